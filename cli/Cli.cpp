@@ -1,0 +1,243 @@
+#include "Cli.h"
+
+#include "Definition.h"
+#include "data/AEDB.h"
+#include "data/DataContext.h"
+#include "notation/SeqUtility.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QString>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace Quillon::Cli {
+
+using Database::TcProgramFolderSet;
+using Database::TmAEDB;
+using Database::TmDataContext;
+using Logic::SeqUtility;
+
+namespace {
+
+constexpr int ExitOk = 0;
+constexpr int ExitError = 1;
+constexpr int ExitUsage = 2;
+
+void out(const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
+}
+
+void outLine(const QString& text)
+{
+    out(text + u'\n');
+}
+
+void err(const QString& text)
+{
+    const QByteArray bytes = (text + u'\n').toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stderr);
+}
+
+/** The lines of a message, without the CR LF the boxes use. */
+void errLines(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    while (text.endsWith(u'\n'))
+        text.chop(1);
+    err(text);
+}
+
+/** The stores a command works on, created on first use in the chosen data folder. */
+class Session
+{
+public:
+    TmDataContext& Context()
+    {
+        if (!FContext) {
+            // The data folder belongs to the desktop program, so both front ends share it.
+            FContext = std::make_unique<TmDataContext>(
+                TcProgramFolderSet::Create(QCoreApplication::applicationFilePath(), QStringLiteral("quillon")));
+        }
+        return *FContext;
+    }
+
+    TmAEDB& Database()
+    {
+        if (!FDatabase) {
+            FDatabase = std::make_unique<TmAEDB>(Context().QuillonDatabasePathName);
+            if (!FDatabase->OpenError().isEmpty())
+                err(QStringLiteral("Error: ") + FDatabase->OpenError());
+        }
+        return *FDatabase;
+    }
+
+    ~Session()
+    {
+        // The database goes first: it may write changed tables into the data folder.
+        FDatabase.reset();
+        FContext.reset();
+    }
+
+private:
+    std::unique_ptr<TmDataContext> FContext;
+    std::unique_ptr<TmAEDB> FDatabase;
+};
+
+struct Command
+{
+    QString Name;
+    QString Usage;
+    QString Summary;
+    std::function<int(Session&, const QStringList&)> Run;
+};
+
+bool wantsHelp(const QStringList& args)
+{
+    return args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"));
+}
+
+int usageError(const QString& message, const QString& usage)
+{
+    err(message);
+    err(QStringLiteral("Usage: quillon-cli ") + usage);
+    return ExitUsage;
+}
+
+int cmdCodebase(Session& session, const QStringList& args)
+{
+    if (args.size() != 1)
+        return usageError(QStringLiteral("codebase takes one sequence."), QStringLiteral("codebase SEQ"));
+    session.Database();
+    outLine(QString::number(SeqUtility::GetSeqCodeBase(args.first())));
+    return ExitOk;
+}
+
+int cmdCheck(Session&, const QStringList& args)
+{
+    if (args.size() != 1)
+        return usageError(QStringLiteral("check takes one sequence."), QStringLiteral("check SEQ"));
+    QString message;
+    if (SeqUtility::SeqCheck(args.first(), message))
+        return ExitOk;
+    errLines(message);
+    return ExitError;
+}
+
+const QString dbUsage = QStringLiteral("db path|default|tables");
+
+int cmdDb(Session& session, const QStringList& args)
+{
+    if (args.size() != 1)
+        return usageError(QStringLiteral("db takes one subcommand."), dbUsage);
+    const QString& sub = args.first();
+    if (sub == QLatin1String("path")) {
+        outLine(session.Context().QuillonDatabasePathName);
+        return ExitOk;
+    }
+    if (sub == QLatin1String("default")) {
+        out(TmAEDB::DefaultDocument());
+        return ExitOk;
+    }
+    if (sub == QLatin1String("tables")) {
+        TmAEDB& db = session.Database();
+        for (const Database::TmMemoryData* table : db.Tables())
+            if (TmAEDB::IsLoadableTable(*table))
+                outLine(table->TableName() + u'\t' + QString::number(table->RecordCount()));
+        return ExitOk;
+    }
+    return usageError(QStringLiteral("Unknown db subcommand: ") + sub, dbUsage);
+}
+
+const std::vector<Command>& commands()
+{
+    static const std::vector<Command> list = {
+        {QStringLiteral("codebase"), QStringLiteral("codebase SEQ"),
+         QStringLiteral("Print the code base of a sequence: 1 (one-letter) or 3 (three-letter)."), cmdCodebase},
+        {QStringLiteral("check"), QStringLiteral("check SEQ"),
+         QStringLiteral("Check that the brackets of a sequence are balanced; the problems go to standard error."), cmdCheck},
+        {QStringLiteral("db"), dbUsage,
+         QStringLiteral("The reference database: its file (path), the built-in default document (default), "
+                        "the loaded tables with their row counts (tables)."),
+         cmdDb},
+    };
+    return list;
+}
+
+QString mainHelp()
+{
+    QString text = QStringLiteral(
+        "Usage: quillon-cli [--data-dir DIR] COMMAND [ARGS]\n"
+        "Peptide calculations of Quillon from the command line.\n\n"
+        "Options:\n"
+        "  --data-dir DIR  use DIR as the data folder (reference database and sequence groups)\n"
+        "  --help          show this help; COMMAND --help shows a command's help\n"
+        "  --version       show the version\n\n"
+        "Commands:\n");
+    for (const Command& command : commands())
+        text += QStringLiteral("  %1\n      %2\n").arg(command.Usage, command.Summary);
+    return text;
+}
+
+} // namespace
+
+int Run(const QStringList& argsIn)
+{
+    QStringList args = argsIn;
+    std::optional<QString> dataDir;
+    while (!args.isEmpty() && args.first().startsWith(QLatin1String("--"))) {
+        const QString option = args.takeFirst();
+        if (option == QLatin1String("--help")) {
+            out(mainHelp());
+            return ExitOk;
+        }
+        if (option == QLatin1String("--version")) {
+            outLine(QStringLiteral("quillon-cli ") + QStringLiteral(QUILLON_VERSION));
+            return ExitOk;
+        }
+        if (option == QLatin1String("--data-dir")) {
+            if (args.isEmpty())
+                return usageError(QStringLiteral("--data-dir needs a folder."), QStringLiteral("--data-dir DIR COMMAND"));
+            dataDir = args.takeFirst();
+            continue;
+        }
+        if (option.startsWith(QLatin1String("--data-dir="))) {
+            dataDir = option.mid(11);
+            continue;
+        }
+        return usageError(QStringLiteral("Unknown option: ") + option, QStringLiteral("[--data-dir DIR] COMMAND [ARGS]"));
+    }
+    if (args.isEmpty()) {
+        err(mainHelp());
+        return ExitUsage;
+    }
+    if (dataDir)
+        qputenv("QUILLON_DATA_DIR", QFileInfo(*dataDir).absoluteFilePath().toUtf8());
+
+    const QString name = args.takeFirst();
+    for (const Command& command : commands()) {
+        if (command.Name != name)
+            continue;
+        if (wantsHelp(args)) {
+            outLine(QStringLiteral("Usage: quillon-cli ") + command.Usage);
+            outLine(command.Summary);
+            return ExitOk;
+        }
+        try {
+            Session session;
+            return command.Run(session, args);
+        } catch (const Corvane::Exception& e) {
+            errLines(e.Message());
+            return ExitError;
+        }
+    }
+    return usageError(QStringLiteral("Unknown command: ") + name, QStringLiteral("[--data-dir DIR] COMMAND [ARGS]"));
+}
+
+} // namespace Quillon::Cli

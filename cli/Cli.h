@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QStringList>
+
+namespace Quillon::Cli {
+
+/** @brief Runs one command line (without the program name). @return the exit status: 0, 1 error, 2 usage. */
+int Run(const QStringList& args);
+
+} // namespace Quillon::Cli

@@ -1,0 +1,148 @@
+#include "XmlHelper.h"
+
+#include "Definition.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace Corvane {
+
+bool LmXmlHelper::FindPair(const QString& sOpen, const QString& sClose, const QString& sText, qsizetype iFrom,
+                           qsizetype& iStart, qsizetype& iEnd)
+{
+    const qsizetype open = sText.indexOf(sOpen, iFrom);
+    if (open < 0)
+        return false;
+    const qsizetype close = sText.indexOf(sClose, open + sOpen.size());
+    if (close < 0)
+        return false;
+    iStart = open;
+    iEnd = close + sClose.size();
+    return true;
+}
+
+QString LmXmlHelper::GetTag(const QString& sOpen, const QString& sClose, const QString& sText)
+{
+    qsizetype start = 0;
+    qsizetype end = 0;
+    if (!FindPair(sOpen, sClose, sText, 0, start, end))
+        return {};
+    return sText.mid(start, end - start);
+}
+
+QString LmXmlHelper::GetTagContent(const QString& sOpen, const QString& sClose, const QString& sText)
+{
+    qsizetype start = 0;
+    qsizetype end = 0;
+    if (!FindPair(sOpen, sClose, sText, 0, start, end))
+        return {};
+    const qsizetype contentStart = start + sOpen.size();
+    return sText.mid(contentStart, end - sClose.size() - contentStart);
+}
+
+QStringList LmXmlHelper::GetTagContentList(const QString& sOpen, const QString& sClose, const QString& sText)
+{
+    QStringList result;
+    qsizetype from = 0;
+    qsizetype start = 0;
+    qsizetype end = 0;
+    while (FindPair(sOpen, sClose, sText, from, start, end)) {
+        const qsizetype contentStart = start + sOpen.size();
+        result.append(sText.mid(contentStart, end - sClose.size() - contentStart));
+        from = end;
+    }
+    return result;
+}
+
+QString LmXmlHelper::SetTag(const QString& sOpen, const QString& sClose, const QString& sText,
+                            const QString& sReplacement)
+{
+    qsizetype start = 0;
+    qsizetype end = 0;
+    if (!FindPair(sOpen, sClose, sText, 0, start, end))
+        return sText;
+    QString result = sText;
+    result.replace(start, end - start, sReplacement);
+    return result;
+}
+
+QString LmXmlHelper::InjectText(int iPos, const QString& sInsert, const QString& sTarget)
+{
+    const qsizetype pos = std::clamp<qsizetype>(iPos, 0, sTarget.size());
+    QString result = sTarget;
+    result.insert(pos, sInsert);
+    return result;
+}
+
+QString LmXmlHelper::XmlEncode(const QString& sValue)
+{
+    QString result;
+    result.reserve(sValue.size());
+    for (const QChar c : sValue) {
+        switch (c.unicode()) {
+        case u'&': result += QLatin1String("&amp;"); break;
+        case u'<': result += QLatin1String("&lt;"); break;
+        case u'>': result += QLatin1String("&gt;"); break;
+        case u'"': result += QLatin1String("&quot;"); break;
+        case u'\'': result += QLatin1String("&apos;"); break;
+        default: result += c;
+        }
+    }
+    return result;
+}
+
+QString LmXmlHelper::XmlDecode(const QString& sValue)
+{
+    static const struct {
+        QLatin1String ref;
+        QChar ch;
+    } refs[] = {{QLatin1String("&amp;"), u'&'},
+                {QLatin1String("&lt;"), u'<'},
+                {QLatin1String("&gt;"), u'>'},
+                {QLatin1String("&quot;"), u'"'},
+                {QLatin1String("&apos;"), u'\''}};
+
+    if (!sValue.contains(u'&'))
+        return sValue;
+    // One pass from left to right, so an escaped "&amp;lt;" becomes "&lt;" and not "<".
+    QString result;
+    result.reserve(sValue.size());
+    qsizetype i = 0;
+    while (i < sValue.size()) {
+        bool matched = false;
+        if (sValue[i] == u'&') {
+            for (const auto& r : refs) {
+                if (QStringView(sValue).mid(i, r.ref.size()).compare(r.ref, Qt::CaseInsensitive) == 0) {
+                    result += r.ch;
+                    i += r.ref.size();
+                    matched = true;
+                    break;
+                }
+            }
+        }
+        if (!matched)
+            result += sValue[i++];
+    }
+    return result;
+}
+
+QString LmXmlHelper::LoadXML(const QString& sPath)
+{
+    QFile file(sPath);
+    if (!file.exists())
+        return {};
+    if (!file.open(QIODevice::ReadOnly))
+        throw EFileError(QStringLiteral("Cannot open file \"%1\". %2").arg(sPath, file.errorString()));
+    return QString::fromUtf8(file.readAll());
+}
+
+void LmXmlHelper::SaveXML(const QString& sText, const QString& sPath)
+{
+    QSaveFile file(sPath);
+    const QByteArray bytes = sText.toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw EFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(sPath, file.errorString()));
+}
+
+} // namespace Corvane

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "DataContext.h"
+#include "MemoryData.h"
+#include "functions/FuncIndex.h"
+
+#include <QString>
+
+#include <array>
+#include <functional>
+
+namespace Quillon::Database {
+
+/**
+ * @brief The reference database: ten named tables loaded from the user's database file, completed from
+ * the built-in default document, and written back when changed.
+ *
+ * One instance serves the run (reached through AEDB()); creating it loads every table that is not excluded.
+ */
+class TmAEDB
+{
+public:
+    using TmPublication = std::function<bool(Logic::TnFuncIndex)>;
+
+    /** @brief Loads from the data context's database file with the build's publication flags. */
+    TmAEDB();
+    /**
+     * @brief Loads from the given database file. Tables of unpublished functions are excluded.
+     * A failure to write the completed file is kept in OpenError(); the tables are loaded all the same.
+     */
+    explicit TmAEDB(const QString& sDatabasePathName, TmPublication isPublished = Logic::IsFuncPublishedByDefault);
+    /** @brief Writes the changed tables (errors swallowed) and closes all tables. */
+    ~TmAEDB();
+    TmAEDB(const TmAEDB&) = delete;
+    TmAEDB& operator=(const TmAEDB&) = delete;
+
+    TmMemoryData tblAmino {QStringLiteral("tblAmino")};
+    TmMemoryData tblDigest {QStringLiteral("tblDigest")};
+    TmMemoryData tblElement {QStringLiteral("tblElement")};
+    TmMemoryData tbl321 {QStringLiteral("tbl321")};
+    TmMemoryData tblDeriv {QStringLiteral("tblDeriv")};
+    TmMemoryData tblFrag {QStringLiteral("tblFrag")};
+    TmMemoryData tblOpt {QStringLiteral("tblOpt")};
+    TmMemoryData tblHPLC {QStringLiteral("tblHPLC")};
+    TmMemoryData tblpKa {QStringLiteral("tblpKa")};
+    TmMemoryData tblSeqPara {QStringLiteral("tblSeqPara")};
+
+    /** @return the tables in the database's fixed order, tblAmino first. */
+    [[nodiscard]] const std::array<TmMemoryData*, 10>& Tables() const { return FTables; }
+    /** @return the table of that name (exact), or null. */
+    [[nodiscard]] TmMemoryData* TableByName(const QString& sName) const;
+
+    [[nodiscard]] const QString& DatabasePathName() const { return FDatabasePathName; }
+    [[nodiscard]] const TcProgramFolderSet& ProgramFolderSet() const { return FProgramFolderSet; }
+
+    /**
+     * @brief Reads the database file, inserts every loadable table it lacks from the default document
+     * (writing the file after each insertion) and loads the tables.
+     * @throws Corvane::EFileError when the completed file cannot be written; the tables are loaded first.
+     */
+    void OpenAllTable();
+    /**
+     * @brief Writes every table marked changed into the file and clears the marks; touches nothing when
+     * no table is marked. A table missing from the file is added to it.
+     * @throws Corvane::EFileError when the file cannot be written; the tables stay marked changed.
+     */
+    void PostModifiedTable();
+    /** @brief PostModifiedTable, then closes every table; errors while closing are ignored. */
+    void CloseAllTable();
+    [[nodiscard]] static bool IsLoadableTable(const TmMemoryData& aTable) { return aTable.ChangeMark() != -1; }
+    /** @brief The text of one table element. */
+    static bool DataToXML(TmMemoryData& aTable, const QString& sTableName, QString& sXml);
+
+    /** @return the error of the load at creation (a file that could not be written), or empty. */
+    [[nodiscard]] const QString& OpenError() const { return FOpenError; }
+    /** @return how often the database file was written by this object. */
+    [[nodiscard]] int FileWriteCount() const { return FFileWriteCount; }
+
+    /** @return the built-in default document (CR LF line ends). */
+    [[nodiscard]] static QString DefaultDocument();
+
+private:
+    void WriteFile(const QString& sText);
+    static QString InsertTableElement(const QString& sWorking, const QString& sElement);
+
+    QString FDatabasePathName;
+    TcProgramFolderSet FProgramFolderSet;
+    std::array<TmMemoryData*, 10> FTables;
+    QString FOpenError;
+    int FFileWriteCount = 0;
+};
+
+/** @return the reference database of the run. @throws Corvane::Exception when none exists. */
+[[nodiscard]] TmAEDB& AEDB();
+/** @return the reference database of the run, or null. */
+[[nodiscard]] TmAEDB* AEDBOrNull();
+
+} // namespace Quillon::Database

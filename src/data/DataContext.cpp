@@ -1,0 +1,146 @@
+#include "DataContext.h"
+
+#include "Definition.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace Quillon::Database {
+
+namespace {
+TmDataContext* instance = nullptr;
+
+QString cleanPart(QString part, bool keepLeading)
+{
+    part = part.trimmed();
+    part.replace(u'\\', u'/');
+    while (part.size() > 1 && part.endsWith(u'/'))
+        part.chop(1);
+    if (!keepLeading)
+        while (part.startsWith(u'/'))
+            part.remove(0, 1);
+    return part == QLatin1String("/") && !keepLeading ? QString() : part;
+}
+} // namespace
+
+TcFilePathBuilder TcFilePathBuilder::Create(const QString& sBasePath)
+{
+    TcFilePathBuilder builder;
+    builder.FPath = cleanPart(sBasePath, true);
+    return builder;
+}
+
+TcFilePathBuilder& TcFilePathBuilder::n(const QString& sPart)
+{
+    const QString part = cleanPart(sPart, false);
+    if (part.isEmpty())
+        return *this;
+    if (!FPath.endsWith(u'/'))
+        FPath += u'/';
+    FPath += part;
+    return *this;
+}
+
+TcFilePathBuilder& TcFilePathBuilder::Ext(const QString& sExt)
+{
+    if (sExt.isEmpty())
+        return *this;
+    FPath += sExt.startsWith(u'.') ? sExt : u'.' + sExt;
+    return *this;
+}
+
+TcProgramFolderSet TcProgramFolderSet::Create(const QString& sExeFilePathName, const QString& sProgramName)
+{
+    TcProgramFolderSet set;
+    const QFileInfo exe(sExeFilePathName);
+    set.FProgExeFilePathName = exe.absoluteFilePath();
+    set.FProgInstallDirectory = TcFilePathBuilder::Create(exe.absolutePath()).ToFilePathName();
+    const QString program = sProgramName.isEmpty() ? exe.completeBaseName() : sProgramName;
+    QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
+    if (dataHome.isEmpty())
+        dataHome = QDir::homePath() + QStringLiteral("/.local/share");
+    set.FProgCommonAppDataDirectory = TcFilePathBuilder::Create(dataHome).n(QStringLiteral("Corvane")).n(program).ToFilePathName();
+    set.FProgLocalAppDataDirectory = set.FProgCommonAppDataDirectory;
+    return set;
+}
+
+bool TcProgramFolderSet::IsInstalledUnderSystemPrefix() const
+{
+    for (const QLatin1String prefix : {QLatin1String("/usr"), QLatin1String("/opt")})
+        if (FProgInstallDirectory == prefix || FProgInstallDirectory.startsWith(prefix + u'/'))
+            return true;
+    return false;
+}
+
+QString TcProgramFolderSet::ProgDataDirectory() const
+{
+    const QString overridden = qEnvironmentVariable("QUILLON_DATA_DIR");
+    if (!overridden.trimmed().isEmpty())
+        return TcFilePathBuilder::Create(QFileInfo(overridden.trimmed()).absoluteFilePath()).ToFilePathName();
+    return IsInstalledUnderSystemPrefix() ? FProgCommonAppDataDirectory : FProgInstallDirectory;
+}
+
+TmDataContext::TmDataContext(const TcProgramFolderSet& aFolders)
+    : FProgramFolderSet(aFolders)
+{
+    ConfigDirectory = FProgramFolderSet.ProgDataDirectory();
+    SeqDataDirectory = TcFilePathBuilder::Create(ConfigDirectory).n(QStringLiteral("SeqGroups")).ToFilePathName();
+    QuillonDatabasePathName = TcFilePathBuilder::Create(ConfigDirectory).n(QuillonDatabaseName).ToFilePathName();
+
+    // A folder that cannot be created leaves the groups without a home; the group list then shows none.
+    QDir().mkpath(SeqDataDirectory);
+
+    if (ConfigDirectory != FProgramFolderSet.FProgInstallDirectory && !QFileInfo::exists(QuillonDatabasePathName)) {
+        const QString beside = TcFilePathBuilder::Create(FProgramFolderSet.FProgInstallDirectory).n(QuillonDatabaseName).ToFilePathName();
+        if (QFileInfo::exists(beside))
+            QFile::copy(beside, QuillonDatabasePathName);
+    }
+    if (!instance)
+        instance = this;
+}
+
+TmDataContext::TmDataContext()
+    : TmDataContext(TcProgramFolderSet::Create(QCoreApplication::applicationFilePath()))
+{
+}
+
+TmDataContext::~TmDataContext()
+{
+    if (instance == this)
+        instance = nullptr;
+}
+
+TmDataContext& DataContext()
+{
+    if (!instance)
+        throw Corvane::Exception(QStringLiteral("The data context has not been created."));
+    return *instance;
+}
+
+bool HasDataContext()
+{
+    return instance != nullptr;
+}
+
+void GetSeqGroupList(const QString& sSeqDataDirectory, QStringList& aList)
+{
+    aList.clear();
+    const QDir dir(sSeqDataDirectory);
+    const QStringList files = dir.entryList({QStringLiteral("*.Seq")}, QDir::Files | QDir::Hidden, QDir::Unsorted);
+    for (const QString& file : files)
+        if (file.endsWith(QLatin1String(".Seq")))
+            aList.append(file.chopped(4));
+    // The list always offers one entry, an empty name when there is no group.
+    if (aList.isEmpty())
+        aList.append(QString());
+}
+
+void GetSeqGroupList(QStringList& aList)
+{
+    GetSeqGroupList(DataContext().SeqDataDirectory, aList);
+}
+
+} // namespace Quillon::Database

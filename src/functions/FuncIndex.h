@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+
+namespace Quillon::Logic {
+
+/** @brief The functions of the system, in registry order. */
+enum class TnFuncIndex : std::uint8_t {
+    FNC_None, FNC_AAA, FNC_Comp, FNC_Digest, FNC_EA, FNC_Frag, FNC_HPLC, FNC_Helix, FNC_Iso, FNC_Lib,
+    FNC_Motif, FNC_MW, FNC_Ref, FNC_Seq, FNC_ZpH, FNC_DB, FNC_Help, FNC_Net
+};
+
+inline constexpr int FuncIndexCount = 18;
+
+/**
+ * @brief Whether a function is offered at all. Fixed at build time: the HPLC, charge-pH, sequence
+ * parameter and on-line reference functions are hidden unless the build publishes them.
+ */
+[[nodiscard]] bool IsFuncPublishedByDefault(TnFuncIndex nIndex);
+
+} // namespace Quillon::Logic
