@@ -69,17 +69,22 @@ TcProgramFolderSet TcProgramFolderSet::Create(const QString& sExeFilePathName, c
 
 bool TcProgramFolderSet::IsInstalledUnderSystemPrefix() const
 {
-    for (const QLatin1String prefix : {QLatin1String("/usr"), QLatin1String("/opt")})
+    for (const QString& prefix : FSystemPrefixes)
         if (FProgInstallDirectory == prefix || FProgInstallDirectory.startsWith(prefix + u'/'))
             return true;
     return false;
 }
 
+bool TcProgramFolderSet::IsDataDirectoryOverridden()
+{
+    return !qEnvironmentVariable("QUILLON_DATA_DIR").trimmed().isEmpty();
+}
+
 QString TcProgramFolderSet::ProgDataDirectory() const
 {
-    const QString overridden = qEnvironmentVariable("QUILLON_DATA_DIR");
-    if (!overridden.trimmed().isEmpty())
-        return TcFilePathBuilder::Create(QFileInfo(overridden.trimmed()).absoluteFilePath()).ToFilePathName();
+    if (IsDataDirectoryOverridden())
+        return TcFilePathBuilder::Create(QFileInfo(qEnvironmentVariable("QUILLON_DATA_DIR").trimmed()).absoluteFilePath())
+            .ToFilePathName();
     return IsInstalledUnderSystemPrefix() ? FProgCommonAppDataDirectory : FProgInstallDirectory;
 }
 
@@ -93,7 +98,8 @@ TmDataContext::TmDataContext(const TcProgramFolderSet& aFolders)
     // A folder that cannot be created leaves the groups without a home; the group list then shows none.
     QDir().mkpath(SeqDataDirectory);
 
-    if (ConfigDirectory != FProgramFolderSet.FProgInstallDirectory && !QFileInfo::exists(QuillonDatabasePathName)) {
+    if (!TcProgramFolderSet::IsDataDirectoryOverridden() && ConfigDirectory != FProgramFolderSet.FProgInstallDirectory
+        && !QFileInfo::exists(QuillonDatabasePathName)) {
         const QString beside = TcFilePathBuilder::Create(FProgramFolderSet.FProgInstallDirectory).n(QuillonDatabaseName).ToFilePathName();
         if (QFileInfo::exists(beside))
             QFile::copy(beside, QuillonDatabasePathName);

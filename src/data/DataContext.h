@@ -35,6 +35,8 @@ public:
     QString FProgInstallDirectory;
     QString FProgCommonAppDataDirectory;
     QString FProgLocalAppDataDirectory;
+    /** @brief Folders under which the program counts as installed; its data then lives apart from it. */
+    QStringList FSystemPrefixes {QStringLiteral("/usr"), QStringLiteral("/opt")};
 
     /**
      * @return the data folder: the per-user application data folder (Corvane/<program>) for a program
@@ -43,6 +45,8 @@ public:
     [[nodiscard]] QString ProgDataDirectory() const;
     /** @return whether the program lies under a system prefix (/usr, /opt). */
     [[nodiscard]] bool IsInstalledUnderSystemPrefix() const;
+    /** @return whether QUILLON_DATA_DIR names the data folder. */
+    [[nodiscard]] static bool IsDataDirectoryOverridden();
 };
 
 /** @brief Where the system keeps its files; one instance for the run. */
@@ -51,7 +55,8 @@ class TmDataContext
 public:
     /**
      * @brief Chooses the data folder, creates its SeqGroups folder and copies a Quillon.DB that lies beside
-     * the program into a data folder that has none (silently, never overwriting).
+     * an installed program into a data folder that has none (silently, never overwriting). A data folder
+     * named by QUILLON_DATA_DIR stands on its own and gets no copy.
      */
     explicit TmDataContext(const TcProgramFolderSet& aFolders);
     /** @brief Uses the running program's own path. */

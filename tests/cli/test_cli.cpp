@@ -1,1 +1,138 @@
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
+
+namespace {
+
+struct Result
+{
+    int Exit = -1;
+    QByteArray Out;
+    QByteArray Err;
+};
+
+class CliTest : public ::testing::Test
+{
+protected:
+    Result Run(QStringList args, bool withDataDir = true)
+    {
+        if (withDataDir)
+            args = QStringList {"--data-dir", FDir.path()} + args;
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("QUILLON_DATA_DIR"));
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(QUILLON_CLI_PATH), args);
+        EXPECT_TRUE(process.waitForFinished(30000));
+        return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+    }
+
+    QTemporaryDir FDir;
+};
+
+} // namespace
+
+TEST_F(CliTest, CodeBaseOfSequences)
+{
+    struct Case
+    {
+        const char* Seq;
+        const char* Expected;
+    };
+    for (const Case& c : {Case {"Ac-AGK-NH2", "3\n"}, Case {"AGK", "1\n"}, Case {"H-Ala-Gly-OH", "3\n"}, Case {"", "1\n"}}) {
+        SCOPED_TRACE(c.Seq);
+        const Result r = Run({"codebase", QLatin1String(c.Seq)});
+        EXPECT_EQ(r.Exit, 0);
+        EXPECT_EQ(r.Out, QByteArray(c.Expected));
+    }
+}
+
+TEST_F(CliTest, CheckReportsBracketProblemsOnStandardError)
+{
+    Result r = Run({"check", "H-Lys(Boc)-OH"});
+    EXPECT_EQ(r.Exit, 0);
+    EXPECT_TRUE(r.Out.isEmpty());
+    EXPECT_TRUE(r.Err.isEmpty());
+
+    r = Run({"check", "K(<[A"});
+    EXPECT_EQ(r.Exit, 1);
+    EXPECT_TRUE(r.Out.isEmpty());
+    EXPECT_EQ(r.Err, QByteArray("Count Of \"(\" Is Not Equal To \")\".\n"
+                                "Count Of \"[\" Is Not Equal To \"]\".\n"
+                                "Count Of \"<\" Is Not Equal To \">\".\n"));
+}
+
+TEST_F(CliTest, DbTablesOnAnEmptyFolderCreatesTheDatabase)
+{
+    const Result r = Run({"db", "tables"});
+    EXPECT_EQ(r.Exit, 0);
+    EXPECT_EQ(r.Out, QByteArray("tblAmino\t81\ntblDigest\t18\ntblElement\t84\ntbl321\t20\ntblDeriv\t36\ntblFrag\t56\ntblOpt\t8\n"));
+    EXPECT_TRUE(QFileInfo(FDir.filePath(QStringLiteral("Quillon.DB"))).isFile());
+    EXPECT_TRUE(QFileInfo(FDir.filePath(QStringLiteral("SeqGroups"))).isDir());
+}
+
+TEST_F(CliTest, DbDefaultPrintsTheBuiltInDocumentByteForByte)
+{
+    const Result r = Run({"db", "default"});
+    EXPECT_EQ(r.Exit, 0);
+    EXPECT_EQ(r.Out, Quillon::Database::TmAEDB::DefaultDocument().toUtf8());
+    EXPECT_TRUE(r.Out.startsWith("<Qlon_Database Name=\"Quillon60\">\r\n"));
+}
+
+TEST_F(CliTest, DbPathNamesTheFileInTheDataFolder)
+{
+    const Result r = Run({"db", "path"});
+    EXPECT_EQ(r.Exit, 0);
+    EXPECT_EQ(r.Out, (QDir(FDir.path()).absolutePath() + QStringLiteral("/Quillon.DB\n")).toUtf8());
+}
+
+TEST_F(CliTest, UsageErrorsExitWithTwoAndPrintNothingOnStandardOutput)
+{
+    for (const QStringList& args : {QStringList {"nonsense"}, QStringList {"codebase"}, QStringList {"db", "nothing"},
+                                    QStringList {"--bogus", "db", "path"}, QStringList {}}) {
+        SCOPED_TRACE(args.join(u' ').toStdString());
+        const Result r = Run(args);
+        EXPECT_EQ(r.Exit, 2);
+        EXPECT_TRUE(r.Out.isEmpty());
+        EXPECT_FALSE(r.Err.isEmpty());
+    }
+}
+
+TEST_F(CliTest, HelpAndVersion)
+{
+    Result r = Run({"--version"}, false);
+    EXPECT_EQ(r.Exit, 0);
+    EXPECT_TRUE(r.Out.startsWith("quillon-cli ")) << r.Out.toStdString();
+    EXPECT_TRUE(r.Out.endsWith("\n"));
+
+    r = Run({"--help"}, false);
+    EXPECT_EQ(r.Exit, 0);
+    for (const char* command : {"codebase", "check", "db", "--data-dir"})
+        EXPECT_TRUE(r.Out.contains(command)) << command;
+
+    r = Run({"db", "--help"});
+    EXPECT_EQ(r.Exit, 0);
+    EXPECT_TRUE(r.Out.contains("db path|default|tables"));
+}
+
+TEST_F(CliTest, UnwritableDataFolderIsAClearErrorNotACrash)
+{
+    QFile blocker(FDir.filePath(QStringLiteral("afile")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QUILLON_DATA_DIR"));
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(QUILLON_CLI_PATH), {"--data-dir", blocker.fileName() + QStringLiteral("/sub"), "db", "tables"});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_TRUE(process.readAllStandardError().startsWith("Error: Cannot create file"));
+    EXPECT_TRUE(process.readAllStandardOutput().startsWith("tblAmino\t81\n")) << "the built-in tables still serve";
+}
