@@ -6,8 +6,10 @@
 #include "MessageBox.h"
 #include "XmlHelper.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace Quillon::Database {
 
@@ -125,6 +127,8 @@ void TmAESeq::DelSeqGroup(const QString& sGroupName)
     const QString path = SeqGroupFilePathName(sGroupName);
     if (!QFileInfo::exists(path))
         return;
+    // The per-user trash lives under the user's data folder, which must exist for the move to find it.
+    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
     if (!QFile::moveToTrash(path))
         QFile::remove(path);
 }

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace Quillon::Test {
@@ -28,6 +29,11 @@ void DataFolderFixture::SetUp()
     FHadDataDir = qEnvironmentVariableIsSet("QUILLON_DATA_DIR");
     FOldDataDir = qgetenv("QUILLON_DATA_DIR");
     qputenv("QUILLON_DATA_DIR", FDir.path().toUtf8());
+    // The trash of deleted groups goes under the per-user data folder; keep it inside the test folder.
+    FOldDataHome = qgetenv("XDG_DATA_HOME");
+    FHadDataHome = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+    QDir().mkpath(FDir.filePath(QStringLiteral("xdg")));
+    qputenv("XDG_DATA_HOME", FDir.filePath(QStringLiteral("xdg")).toUtf8());
     FBoxes = std::make_unique<ScopedMessageBoxRecorder>();
     if (FCreateOnSetUp)
         CreateStores();
@@ -41,6 +47,10 @@ void DataFolderFixture::TearDown()
         qputenv("QUILLON_DATA_DIR", FOldDataDir);
     else
         qunsetenv("QUILLON_DATA_DIR");
+    if (FHadDataHome)
+        qputenv("XDG_DATA_HOME", FOldDataHome);
+    else
+        qunsetenv("XDG_DATA_HOME");
 }
 
 void DataFolderFixture::CreateStores()

@@ -70,6 +70,8 @@ protected:
 private:
     QByteArray FOldDataDir;
     bool FHadDataDir = false;
+    QByteArray FOldDataHome;
+    bool FHadDataHome = false;
 };
 
 /** @return the whole file as bytes (empty when missing). */
