@@ -3,6 +3,8 @@
 #include "Definition.h"
 #include "data/AEDB.h"
 #include "data/DataContext.h"
+#include "MessageBox.h"
+#include "notation/SeqTransFacade.h"
 #include "notation/SeqUtility.h"
 
 #include <QCoreApplication>
@@ -20,7 +22,10 @@ namespace Quillon::Cli {
 using Database::TcProgramFolderSet;
 using Database::TmAEDB;
 using Database::TmDataContext;
+using Logic::SeqTransFacade;
 using Logic::SeqUtility;
+using Logic::TmElementInfo;
+using Logic::TmSeqTokenInfo;
 
 namespace {
 
@@ -53,6 +58,17 @@ void errLines(QString text)
         text.chop(1);
     err(text);
 }
+
+/** Boxes of the logic become lines on standard error; each is answered with its default button. */
+class CliMessageBoxService : public Corvane::IMessageBoxService
+{
+public:
+    Corvane::TmMsgDlgBtn Show(const Corvane::TmMessageBoxRequest& request) override
+    {
+        errLines(request.Text);
+        return request.DefaultButton;
+    }
+};
 
 /** The stores a command works on, created on first use in the chosen data folder. */
 class Session
@@ -130,6 +146,113 @@ int cmdCheck(Session&, const QStringList& args)
     return ExitError;
 }
 
+/** Commands that take exactly one sequence, as given. */
+int oneSequence(const QStringList& args, const QString& usage, QString& seq)
+{
+    if (args.size() != 1)
+        return usageError(QStringLiteral("Give exactly one sequence."), usage);
+    seq = args.first();
+    return ExitOk;
+}
+
+int cmdLinear(Session& session, const QStringList& args)
+{
+    QString seq;
+    if (const int status = oneSequence(args, QStringLiteral("linear SEQ"), seq))
+        return status;
+    session.Database();
+    outLine(SeqTransFacade::GetSeqLinear(seq));
+    return ExitOk;
+}
+
+int cmdTokens(Session& session, const QStringList& args)
+{
+    QString seq;
+    if (const int status = oneSequence(args, QStringLiteral("tokens SEQ"), seq))
+        return status;
+    session.Database();
+    QStringList tokens;
+    SeqTransFacade::LinearSeqToList(SeqTransFacade::GetSeqLinear(seq), tokens, SeqUtility::GetSeqCodeBase(seq));
+    for (const QString& token : tokens)
+        outLine(token);
+    return ExitOk;
+}
+
+Corvane::TmEntityList<TmSeqTokenInfo> stackOf(const QString& seq)
+{
+    Corvane::TmEntityList<TmSeqTokenInfo> list;
+    SeqTransFacade::SeqToStackList(list, seq, SeqUtility::GetSeqCodeBase(seq));
+    return list;
+}
+
+int cmdStack(Session& session, const QStringList& args)
+{
+    QString seq;
+    if (const int status = oneSequence(args, QStringLiteral("stack SEQ"), seq))
+        return status;
+    session.Database();
+    const auto list = stackOf(seq);
+    QString text;
+    for (const TmSeqTokenInfo& token : list)
+        text += token.Name + u'\t' + QString::number(token.Count) + u'\n';
+    out(text);
+    return ExitOk;
+}
+
+int cmdConvert(Session& session, const QStringList& argsIn)
+{
+    const QString usage = QStringLiteral("convert --to 1|3 SEQ");
+    QStringList args = argsIn;
+    QString target;
+    if (args.size() == 3 && args[0] == QLatin1String("--to"))
+        target = args[1];
+    else if (args.size() == 2 && args[0].startsWith(QLatin1String("--to=")))
+        target = args[0].mid(5);
+    else
+        return usageError(QStringLiteral("convert needs --to 1 or --to 3 and one sequence."), usage);
+    if (target != QLatin1String("1") && target != QLatin1String("3"))
+        return usageError(QStringLiteral("--to takes 1 or 3."), usage);
+    const QString seq = args.last();
+    Database::TmAEDB& db = session.Database();
+    outLine(target == QLatin1String("1") ? SeqTransFacade::Seq321(seq, db.tbl321) : SeqTransFacade::Seq123(seq, db.tbl321));
+    return ExitOk;
+}
+
+int cmdFormula(Session& session, const QStringList& args)
+{
+    QString seq;
+    if (const int status = oneSequence(args, QStringLiteral("formula SEQ"), seq))
+        return status;
+    session.Database();
+    const auto tokens = stackOf(seq);
+    if (!SeqUtility::AllFormulaExist(tokens))
+        return ExitError;
+    Corvane::TmEntityList<TmElementInfo> elements;
+    SeqUtility::ResidueListToElementList(tokens, elements);
+    std::int32_t amide = 0;
+    std::int32_t disulfide = 0;
+    SeqUtility::GetBothBridgeCount(seq, amide, disulfide);
+    SeqUtility::SubtractBridgeElement(elements, amide, disulfide);
+    QString text;
+    for (const TmElementInfo& element : elements)
+        text += element.Name + u'\t' + QString::number(element.Count) + u'\n';
+    out(text);
+    return ExitOk;
+}
+
+int cmdBridges(Session& session, const QStringList& args)
+{
+    QString seq;
+    if (const int status = oneSequence(args, QStringLiteral("bridges SEQ"), seq))
+        return status;
+    session.Database();
+    std::int32_t amide = 0;
+    std::int32_t disulfide = 0;
+    SeqUtility::GetBothBridgeCount(seq, amide, disulfide);
+    out(QStringLiteral("amide\t%1\ndisulfide\t%2\n").arg(amide).arg(disulfide));
+    return ExitOk;
+}
+
 const QString dbUsage = QStringLiteral("db path|default|tables");
 
 int cmdDb(Session& session, const QStringList& args)
@@ -162,6 +285,19 @@ const std::vector<Command>& commands()
          QStringLiteral("Print the code base of a sequence: 1 (one-letter) or 3 (three-letter)."), cmdCodebase},
         {QStringLiteral("check"), QStringLiteral("check SEQ"),
          QStringLiteral("Check that the brackets of a sequence are balanced; the problems go to standard error."), cmdCheck},
+        {QStringLiteral("linear"), QStringLiteral("linear SEQ"),
+         QStringLiteral("Print the linear chain: salt, side chains, cyclic brackets and pseudo residues removed, repeats written out."),
+         cmdLinear},
+        {QStringLiteral("tokens"), QStringLiteral("tokens SEQ"),
+         QStringLiteral("Print the residues of the linear chain, one per line."), cmdTokens},
+        {QStringLiteral("stack"), QStringLiteral("stack SEQ"),
+         QStringLiteral("Print each distinct token (residue, group, pseudo residue, salt) with its count: Name<TAB>Count."), cmdStack},
+        {QStringLiteral("convert"), QStringLiteral("convert --to 1|3 SEQ"),
+         QStringLiteral("Convert a sequence to one-letter (1) or three-letter (3) code."), cmdConvert},
+        {QStringLiteral("formula"), QStringLiteral("formula SEQ"),
+         QStringLiteral("Print the elemental formula, peptide bonds and cyclic bridges accounted for: Symbol<TAB>Count."), cmdFormula},
+        {QStringLiteral("bridges"), QStringLiteral("bridges SEQ"),
+         QStringLiteral("Print the number of amide and disulfide bridges of the cyclic brackets."), cmdBridges},
         {QStringLiteral("db"), dbUsage,
          QStringLiteral("The reference database: its file (path), the built-in default document (default), "
                         "the loaded tables with their row counts (tables)."),
@@ -219,6 +355,7 @@ int Run(const QStringList& argsIn)
     }
     if (dataDir)
         qputenv("QUILLON_DATA_DIR", QFileInfo(*dataDir).absoluteFilePath().toUtf8());
+    Corvane::MessageBox::SetService(std::make_unique<CliMessageBoxService>());
 
     const QString name = args.takeFirst();
     for (const Command& command : commands()) {

@@ -11,6 +11,10 @@ namespace Corvane {
 bool LmXmlHelper::FindPair(const QString& sOpen, const QString& sClose, const QString& sText, qsizetype iFrom,
                            qsizetype& iStart, qsizetype& iEnd)
 {
+    // An empty tag text is never found; QString::indexOf would find it everywhere, and a content list
+    // over two empty tags would then never advance.
+    if (sOpen.isEmpty() || sClose.isEmpty())
+        return false;
     const qsizetype open = sText.indexOf(sOpen, iFrom);
     if (open < 0)
         return false;

@@ -5,7 +5,12 @@
 #include "MessageBox.h"
 #include "data/AEDB.h"
 
+#include <QRegularExpression>
 #include <QStringList>
+
+#include <algorithm>
+#include <limits>
+#include <vector>
 
 namespace Quillon::Logic {
 
@@ -36,6 +41,51 @@ void removePairRepeatedly(QString& text, QChar first, QChar second)
             out += c;
     }
     text = out;
+}
+
+/** Bracket pairs of one kind, matched as the pair finder matches them, ordered by their opening position. */
+struct BracketPairs
+{
+    std::vector<std::pair<qsizetype, qsizetype>> Pairs; // only those before the first unclosed opener
+    qsizetype FirstUnclosed = -1;
+};
+
+BracketPairs findPairs(const QString& text, QChar open, QChar close)
+{
+    BracketPairs result;
+    std::vector<qsizetype> stack;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == open) {
+            stack.push_back(i);
+        } else if (c == close && !stack.empty()) {
+            result.Pairs.emplace_back(stack.back(), i);
+            stack.pop_back();
+        }
+    }
+    std::sort(result.Pairs.begin(), result.Pairs.end());
+    if (!stack.empty()) {
+        // The finder works pair by pair from the left and stops at the first opener it cannot close;
+        // every pair before it lies wholly before it.
+        result.FirstUnclosed = stack.front();
+        std::erase_if(result.Pairs, [&](const auto& pair) { return pair.first > result.FirstUnclosed; });
+    }
+    return result;
+}
+
+std::int32_t parseCount(const QString& digits)
+{
+    bool ok = false;
+    const qlonglong value = digits.toLongLong(&ok);
+    if (!ok || value > std::numeric_limits<std::int32_t>::max())
+        throw Corvane::EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(digits));
+    return static_cast<std::int32_t>(value);
+}
+
+[[noreturn]] void throwTooLong()
+{
+    throw Corvane::Exception(QStringLiteral("Repeat expansion too long: the sequence would exceed %1 characters.")
+                                 .arg(SeqUtility::MaxExpandedLength));
 }
 
 } // namespace
@@ -173,7 +223,7 @@ void SeqUtility::DeleteSalt(QString& ASeq)
     ASeq = out;
 }
 
-void SeqUtility::DeleteEnclosed(QString& ASeq, QChar cOpen, QChar cClose)
+void SeqUtility::DeleteEnclosed(QString& ASeq, QChar cOpen, QChar cClose, QStringList* aContents)
 {
     if (!ASeq.contains(cOpen))
         return;
@@ -196,12 +246,71 @@ void SeqUtility::DeleteEnclosed(QString& ASeq, QChar cOpen, QChar cClose)
         }
         if (c == cOpen)
             ++depth;
-        if (c == cClose)
-            --depth;
+        if (c == cClose && --depth == 0 && aContents)
+            aContents->append(ASeq.mid(groupStart + 1, i - groupStart - 1));
     }
     if (depth > 0)
         throw Corvane::Exception(TmEnclosePairFinder::UnbalancedMessage(out + ASeq.mid(groupStart)));
     ASeq = out;
+}
+
+QString SeqUtility::ReplaceEnclosed(const QString& ASeq, QChar cOpen, QChar cClose,
+                                    const std::function<QString(const QString& content)>& replace)
+{
+    // Read left to right as a stack of frames (the text, and above it each replacement still being read),
+    // which is what rescanning the rewritten text from its start would find, without the rescans.
+    struct Frame
+    {
+        QString Text;
+        qsizetype Pos = 0;
+    };
+    std::vector<Frame> frames;
+    frames.push_back({ASeq, 0});
+    QString out;
+    out.reserve(ASeq.size());
+    while (!frames.empty()) {
+        Frame& frame = frames.back();
+        const qsizetype open = frame.Text.indexOf(cOpen, frame.Pos);
+        if (open < 0) {
+            out += QStringView(frame.Text).mid(frame.Pos);
+            frames.pop_back();
+            continue;
+        }
+        out += QStringView(frame.Text).mid(frame.Pos, open - frame.Pos);
+        int depth = 1;
+        qsizetype close = open + 1;
+        for (; close < frame.Text.size(); ++close) {
+            const QChar d = frame.Text.at(close);
+            if (d == cOpen)
+                ++depth;
+            if (d == cClose && --depth == 0)
+                break;
+        }
+        if (depth != 0) {
+            QString source = out;
+            for (auto it = frames.rbegin(); it != frames.rend(); ++it)
+                source += QStringView(it->Text).mid(it == frames.rbegin() ? open : it->Pos);
+            throw Corvane::Exception(TmEnclosePairFinder::UnbalancedMessage(source));
+        }
+        QString replacement = replace(frame.Text.mid(open + 1, close - open - 1));
+        frame.Pos = close + 1;
+        if (out.size() + replacement.size() > MaxExpandedLength)
+            throwTooLong();
+        frames.push_back({std::move(replacement), 0});
+    }
+    return out;
+}
+
+void SeqUtility::CollapseSeparators(QString& ASeq)
+{
+    if (!ASeq.contains(QLatin1String("--")))
+        return;
+    QString result;
+    result.reserve(ASeq.size());
+    for (const QChar c : std::as_const(ASeq))
+        if (c != u'-' || result.isEmpty() || result.back() != u'-')
+            result += c;
+    ASeq = result;
 }
 
 void SeqUtility::DeleteSideChain(QString& ASeq)
@@ -234,6 +343,340 @@ bool SeqUtility::SeqCheck(const QString& ASeq, bool showErrorMsg)
     if (!ok && showErrorMsg)
         Corvane::MessageBox::Show(QStringLiteral("Validation Error"), errorMsg, Corvane::TmMsgDlgType::mtError);
     return ok;
+}
+
+} // namespace Quillon::Logic
+
+namespace Quillon::Logic {
+
+QString SeqUtility::ExpandRepeat(const QString& ASeq, int CodeBase)
+{
+    // The text is read left to right as a stack of frames: the sequence itself, and above it each
+    // expansion still being read. An expansion is read again from its start, so repeats nested in a
+    // repeat and repeats that follow are found, as a rescan of the rewritten text would find them.
+    struct Frame
+    {
+        QString Text;
+        qsizetype Pos = 0;
+    };
+    std::vector<Frame> frames;
+    frames.push_back({ASeq, 0});
+    QString out;
+    out.reserve(ASeq.size());
+
+    while (!frames.empty()) {
+        Frame& frame = frames.back();
+        if (frame.Pos >= frame.Text.size()) {
+            frames.pop_back();
+            continue;
+        }
+        const QChar c = frame.Text.at(frame.Pos);
+        if (c != u'(') {
+            out += c;
+            ++frame.Pos;
+            continue;
+        }
+        int depth = 1;
+        qsizetype close = frame.Pos + 1;
+        for (; close < frame.Text.size(); ++close) {
+            const QChar d = frame.Text.at(close);
+            if (d == u'(')
+                ++depth;
+            else if (d == u')' && --depth == 0)
+                break;
+        }
+        if (depth != 0) {
+            QString source = out;
+            for (auto it = frames.rbegin(); it != frames.rend(); ++it)
+                source += QStringView(it->Text).mid(it->Pos);
+            throw Corvane::Exception(TmEnclosePairFinder::UnbalancedMessage(source));
+        }
+        qsizetype digitsEnd = close + 1;
+        while (digitsEnd < frame.Text.size() && frame.Text.at(digitsEnd).isDigit() && frame.Text.at(digitsEnd) <= u'9')
+            ++digitsEnd;
+        if (digitsEnd == close + 1) {
+            // A side chain or branch: it stays, and its content is read on.
+            out += c;
+            ++frame.Pos;
+            continue;
+        }
+        const std::int32_t count = parseCount(frame.Text.mid(close + 1, digitsEnd - close - 1));
+        const QString content = frame.Text.mid(frame.Pos + 1, close - frame.Pos - 1);
+        const QString unit = CodeBase == 3 ? u'-' + content : content;
+        if (static_cast<qint64>(unit.size()) * count + out.size() > MaxExpandedLength)
+            throwTooLong();
+        frame.Pos = digitsEnd;
+        frames.push_back({unit.repeated(count), 0});
+    }
+    if (out.size() > MaxExpandedLength)
+        throwTooLong();
+
+    CollapseSeparators(out);
+    if (out.startsWith(u'-'))
+        out.remove(0, 1);
+    return out;
+}
+
+bool SeqUtility::ReduceCyclic(QString& ASeq)
+{
+    if (ASeq.trimmed().isEmpty())
+        return false;
+    const int codeBase = GetSeqCodeBase(ASeq);
+    const bool beganWithBracket = ASeq.startsWith(u'[');
+    const bool endedWithBracket = ASeq.endsWith(u']');
+    const BracketPairs found = findPairs(ASeq, u'[', u']');
+
+    QString s = ASeq;
+    for (const auto& [open, close] : found.Pairs) {
+        s[open] = QChar(0);
+        s[close] = QChar(0);
+    }
+    // Brackets of the pairs handled are marked; one-letter code drops them, three-letter code writes "-".
+    const auto rewrite = [codeBase](QString text) {
+        if (codeBase == 3)
+            text.replace(QChar(0), u'-');
+        else
+            text.remove(QChar(0));
+        return text;
+    };
+    if (found.FirstUnclosed >= 0) {
+        // The unclosed part keeps its brackets as written.
+        ASeq = rewrite(s.left(found.FirstUnclosed)) + ASeq.mid(found.FirstUnclosed);
+        throw Corvane::Exception(TmEnclosePairFinder::UnbalancedMessage(ASeq));
+    }
+    ASeq = rewrite(s);
+    if (codeBase == 3) {
+        if (beganWithBracket)
+            ASeq.prepend(u'H');
+        if (endedWithBracket)
+            ASeq.append(QStringLiteral("OH"));
+    }
+    return true;
+}
+
+void SeqUtility::GetBothBridgeCount(const QString& ASeq, std::int32_t& amideBridgeCount, std::int32_t& disulfideBridgeCount)
+{
+    const int width = GetSeqCodeBase(ASeq);
+    const QString key = width == 3 ? QStringLiteral("CYS") : QStringLiteral("C");
+    const BracketPairs found = findPairs(ASeq, u'[', u']');
+    QString s = ASeq;
+    std::int32_t cysStart = 0;
+    std::int32_t otherStart = 0;
+    std::int32_t cysEnd = 0;
+    for (const auto& [open, close] : found.Pairs) {
+        // Brackets of the pairs counted before are blanks by now, as the counting leaves them.
+        if (s.mid(open + 1, width).toUpper() == key)
+            ++cysStart;
+        else
+            ++otherStart;
+        if (close - width >= 0 && s.mid(close - width, width).toUpper() == key)
+            ++cysEnd;
+        s[open] = u' ';
+        s[close] = u' ';
+    }
+    if (found.FirstUnclosed >= 0)
+        throw Corvane::Exception(TmEnclosePairFinder::UnbalancedMessage(s));
+    disulfideBridgeCount = std::min(cysStart, cysEnd);
+    amideBridgeCount = cysStart + otherStart - disulfideBridgeCount;
+}
+
+QString SeqUtility::Residue321(const QString& AResi, TmMemoryData& tbl321)
+{
+    QString r = AResi.trimmed();
+    RemoveDL3(r);
+    const int col = tbl321.FindField(QStringLiteral("Code3"));
+    const int row = col < 0 || r.isEmpty() ? -1 : tbl321.LocateField(col, r);
+    if (row < 0)
+        return r;
+    return tbl321.Text(row, tbl321.FieldIndex(QStringLiteral("Code1"))).trimmed();
+}
+
+QString SeqUtility::Residue123(const QString& AResi, TmMemoryData& tbl321)
+{
+    const QString r = AResi.trimmed();
+    const int col = tbl321.FindField(QStringLiteral("Code1"));
+    const int row = col < 0 || r.isEmpty() ? -1 : tbl321.LocateField(col, r);
+    if (row < 0)
+        return r;
+    return tbl321.Text(row, tbl321.FieldIndex(QStringLiteral("Code3")));
+}
+
+void SeqUtility::AddSeqTokenToList(const QString& AName, std::int32_t ACount,
+                                   Corvane::TmEntityList<TmSeqTokenInfo>& aSeqTokenInfoList)
+{
+    if (AName.isEmpty())
+        return;
+    for (TmSeqTokenInfo& token : aSeqTokenInfoList) {
+        if (token.Name == AName) {
+            token.Count += ACount;
+            return;
+        }
+    }
+    aSeqTokenInfoList.Emplace(AName, ACount);
+}
+
+void SeqUtility::GetElementList(const QString& AFormula, Corvane::TmEntityList<TmElementInfo>& aElementInfoList)
+{
+    const qsizetype slash = AFormula.indexOf(u'/');
+    if (slash < 0) {
+        ParseElementList(AFormula, 1, aElementInfoList);
+        return;
+    }
+    ParseElementList(AFormula.left(slash), 1, aElementInfoList);
+    ParseElementList(AFormula.mid(slash + 1), -1, aElementInfoList);
+}
+
+void SeqUtility::ParseElementList(const QString& AResidue, int iSign, Corvane::TmEntityList<TmElementInfo>& aElementInfoList)
+{
+    const QString& t = AResidue;
+    qsizetype i = 0;
+    while (i < t.size()) {
+        qsizetype symbolLength = 1;
+        if (i + 1 < t.size()) {
+            const QChar second = t.at(i + 1);
+            if (second >= u'a' && second <= u'z')
+                symbolLength = 2;
+        }
+        const QString symbol = t.mid(i, symbolLength);
+        i += symbolLength;
+        const qsizetype digitsStart = i;
+        while (i < t.size() && t.at(i) >= u'0' && t.at(i) <= u'9')
+            ++i;
+        const std::int32_t count = i == digitsStart ? 1 : parseCount(t.mid(digitsStart, i - digitsStart));
+        AddElementInfoToList(symbol, iSign * count, aElementInfoList);
+    }
+}
+
+void SeqUtility::AddElementInfoToList(const QString& AName, std::int32_t ACount,
+                                      Corvane::TmEntityList<TmElementInfo>& aElementInfoList)
+{
+    if (AName.isEmpty())
+        return;
+    for (TmElementInfo& element : aElementInfoList) {
+        if (element.Name == AName) {
+            element.Count += ACount;
+            return;
+        }
+    }
+    aElementInfoList.Emplace(AName, ACount);
+}
+
+void SeqUtility::ResidueListToElementList(const Corvane::TmEntityList<TmSeqTokenInfo>& aSeqTokenInfoList,
+                                          Corvane::TmEntityList<TmElementInfo>& aElementInfoList)
+{
+    Database::TmAEDB* db = AEDBOrNull();
+    if (!db)
+        return;
+    qint64 residues = 0;
+    for (const TmSeqTokenInfo& token : aSeqTokenInfoList) {
+        QString formula;
+        if (IsAmino(token.Name)) {
+            formula = db->tblAmino.Text(db->tblAmino.RecNo(), db->tblAmino.FieldIndex(QStringLiteral("Formula")));
+            residues += token.Count;
+        } else if (IsGroup(token.Name)) {
+            formula = db->tblFrag.Text(db->tblFrag.RecNo(), db->tblFrag.FieldIndex(QStringLiteral("Formula")));
+        } else {
+            continue;
+        }
+        if (token.Count <= 0 || formula.isEmpty())
+            continue;
+        // Adding the formula Count times is adding its atoms times Count.
+        Corvane::TmEntityList<TmElementInfo> once;
+        GetElementList(formula, once);
+        for (const TmElementInfo& element : once) {
+            const qint64 total = static_cast<qint64>(element.Count) * token.Count;
+            if (total > std::numeric_limits<std::int32_t>::max() || total < std::numeric_limits<std::int32_t>::min())
+                throw Corvane::EConvertError(QStringLiteral("Too many atoms of %1 in the formula.").arg(element.Name));
+            AddElementInfoToList(element.Name, static_cast<std::int32_t>(total), aElementInfoList);
+        }
+    }
+    if (residues > 0) {
+        for (TmElementInfo& element : aElementInfoList) {
+            if (element.Name == QLatin1String("H"))
+                element.Count += static_cast<std::int32_t>(2 - 2 * residues);
+            else if (element.Name == QLatin1String("O"))
+                element.Count += static_cast<std::int32_t>(1 - residues);
+        }
+    }
+}
+
+void SeqUtility::SubtractBridgeElement(Corvane::TmEntityList<TmElementInfo>& aElementInfoList, std::int32_t amideBridgeCount,
+                                       std::int32_t disulfideBridgeCount)
+{
+    if (amideBridgeCount <= 0 && disulfideBridgeCount <= 0)
+        return;
+    for (TmElementInfo& element : aElementInfoList) {
+        if (element.Name == QLatin1String("H"))
+            element.Count -= 2 * (amideBridgeCount + disulfideBridgeCount);
+        else if (element.Name == QLatin1String("O"))
+            element.Count -= amideBridgeCount;
+    }
+}
+
+bool SeqUtility::AllFormulaExist(const Corvane::TmEntityList<TmSeqTokenInfo>& aSeqTokenInfoList)
+{
+    Database::TmAEDB* db = AEDBOrNull();
+    const auto fail = [](const QString& text) {
+        Corvane::MessageBox::Information(text);
+        return false;
+    };
+    for (const TmSeqTokenInfo& token : aSeqTokenInfoList) {
+        const QString quoted = QStringLiteral("'") + token.Name + QStringLiteral("'");
+        const bool residue = IsAmino(token.Name);
+        const bool group = IsGroup(token.Name);
+        if (residue && group)
+            return fail(QStringLiteral("Residue : ") + quoted + QStringLiteral(" is in both Amino Acid and Fragment databases."));
+        if (residue) {
+            const QString formula = db->tblAmino.Text(db->tblAmino.RecNo(), db->tblAmino.FieldIndex(QStringLiteral("Formula")));
+            if (formula.trimmed().isEmpty())
+                return fail(QStringLiteral("No formula has been provided for residue : ") + quoted + QStringLiteral(" in Amino Acid database."));
+        } else if (group) {
+            const QString formula = db->tblFrag.Text(db->tblFrag.RecNo(), db->tblFrag.FieldIndex(QStringLiteral("Formula")));
+            if (formula.trimmed().isEmpty())
+                return fail(QStringLiteral("No formula has been provided for fragment : ") + quoted + QStringLiteral(" in Fragment database."));
+        } else {
+            return fail(QStringLiteral("Residue : ") + quoted + QStringLiteral(" is not in Amino Acid or Fragment database."));
+        }
+    }
+    return true;
+}
+
+QStringList SeqUtility::CheckIsotopeFormula(const QString& AFormula)
+{
+    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?\\s*$"));
+    QStringList problems;
+    const qsizetype open = AFormula.count(u'[');
+    const qsizetype close = AFormula.count(u']');
+    const qsizetype colon = AFormula.count(u':');
+    const qsizetype percent = AFormula.count(u'%');
+    if (open != close)
+        problems << QStringLiteral("Count Of \"[\" Is Not Equal To \"]\".");
+    if (open != close || open != colon || open != percent)
+        problems << QStringLiteral("Count Of \"[\", \"]\", \":\", \"%\" is not the same.");
+    if (!problems.isEmpty())
+        return problems;
+
+    // Between a position and the next one, empty when the second comes first.
+    const auto between = [](const QString& text, qsizetype from, qsizetype to) {
+        return from < 0 || to <= from ? QString() : text.mid(from + 1, to - from - 1);
+    };
+    QString t = AFormula;
+    while (t.contains(u'[')) {
+        const qsizetype bracket = t.indexOf(u']');
+        const qsizetype colonAt = t.indexOf(u':');
+        const qsizetype percentAt = t.indexOf(u'%');
+        const QString weight = between(t, bracket, colonAt);
+        if (!number.match(weight).hasMatch())
+            problems << QStringLiteral("Isotope Weight: Entry ") + weight + QStringLiteral(" is not numeric.");
+        const QString abundance = between(t, colonAt, percentAt);
+        if (!number.match(abundance).hasMatch())
+            problems << QStringLiteral("Isotope Abundance%: Entry ") + abundance + QStringLiteral(" is not numeric.");
+        // Out-of-order marks could leave an entry without a "%"; stop rather than loop for ever.
+        if (percentAt < 0)
+            break;
+        t.remove(0, percentAt + 1);
+    }
+    return problems;
 }
 
 } // namespace Quillon::Logic

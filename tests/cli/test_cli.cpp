@@ -68,6 +68,54 @@ TEST_F(CliTest, CheckReportsBracketProblemsOnStandardError)
                                 "Count Of \"<\" Is Not Equal To \">\".\n"));
 }
 
+TEST_F(CliTest, SequenceCommandsPrintWhatTheCoreReturns)
+{
+    struct Case
+    {
+        QStringList Args;
+        const char* Out;
+    };
+    const Case cases[] = {
+        {{"stack", "Boc-Lys(Fmoc)-OMe"}, "Boc\t1\nLys\t1\nFmoc\t1\nOMe\t1\n"},
+        {{"convert", "--to", "1", "H-Ala-Gly-Lys-OH"}, "AGK\n"},
+        {{"convert", "--to", "3", "K(AG)"}, "H-Lys(Ala-Gly-OH)\n"},
+        {{"formula", "H-Ala-Gly-OH"}, "C\t5\nH\t10\nN\t2\nO\t3\n"},
+        {{"formula", "[Cys-Cys]"}, "C\t6\nH\t10\nN\t2\nO\t3\nS\t2\n"},
+        {{"linear", "H-Cys(Acm)-Gly-OH*DCHA"}, "H-Cys-Gly-OH\n"},
+        {{"tokens", "H-Gly-D-Ala-Lys(Boc)-OH"}, "Gly\nD-Ala\nLys\n"},
+        {{"bridges", "[CA[KAE]C]"}, "amide\t1\ndisulfide\t1\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Args.join(u' ').toStdString());
+        const Result r = Run(c.Args);
+        EXPECT_EQ(r.Exit, 0) << r.Err.toStdString();
+        EXPECT_EQ(r.Out, QByteArray(c.Out));
+    }
+}
+
+TEST_F(CliTest, SequenceCommandsReportErrorsOnStandardErrorOnly)
+{
+    struct Case
+    {
+        QStringList Args;
+        const char* Err;
+    };
+    const Case cases[] = {
+        {{"linear", "Lys(Boc"}, "Unbalanced enclosing character count: Lys(Boc\n"},
+        {{"stack", "[CA"}, "Unbalanced enclosing character count: [CA\n"},
+        {{"formula", "H-Ala-Xyz-OH"}, "Residue : 'Xyz' is not in Amino Acid or Fragment database.\n"},
+        {{"linear", "(A)99999999999"}, "'99999999999' is not a valid integer value\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Args.join(u' ').toStdString());
+        const Result r = Run(c.Args);
+        EXPECT_EQ(r.Exit, 1);
+        EXPECT_TRUE(r.Out.isEmpty());
+        EXPECT_EQ(r.Err, QByteArray(c.Err));
+    }
+    EXPECT_EQ(Run({"convert", "--to", "2", "AGK"}).Exit, 2);
+}
+
 TEST_F(CliTest, DbTablesOnAnEmptyFolderCreatesTheDatabase)
 {
     const Result r = Run({"db", "tables"});

@@ -1,0 +1,1 @@
+#include "Proc_Mass.h"

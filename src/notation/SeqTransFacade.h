@@ -1,0 +1,37 @@
+#pragma once
+
+#include "EntityList.h"
+#include "SeqTrans_Def.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace Quillon::Database {
+class TmMemoryData;
+}
+
+namespace Quillon::Logic {
+
+/** @brief The one entry to every sequence transformation; each call uses a fresh worker. */
+class SeqTransFacade
+{
+public:
+    SeqTransFacade() = delete;
+
+    /** @copydoc TmSeqTrans_Linearizer::GetSeqLinear */
+    [[nodiscard]] static QString GetSeqLinear(const QString& ASeq);
+    /** @copydoc TmSeqTrans_Linearizer::LinearSeqToList */
+    static void LinearSeqToList(const QString& ASeq, QStringList& AStrList, int CodeBase);
+    /** @brief Three-letter to one-letter code. */
+    [[nodiscard]] static QString Seq321(const QString& ASeq, Database::TmMemoryData& tbl321);
+    /** @brief One-letter to three-letter code. */
+    [[nodiscard]] static QString Seq123(const QString& ASeq, Database::TmMemoryData& tbl321);
+    /** @copydoc TmSeqTrans_Stacker::SeqToStackList */
+    static void SeqToStackList(Corvane::TmEntityList<TmSeqTokenInfo>& aSeqTokenInfoList, const QString& ASeq, int CodeBase);
+    /** @copydoc TmSeqTrans_Stacker::StackListToMW */
+    [[nodiscard]] static double StackListToMW(const Corvane::TmEntityList<TmSeqTokenInfo>& aSeqTokenInfoList,
+                                              Database::TmMemoryData& AminoTable, Database::TmMemoryData& GroupTable,
+                                              Database::TmMemoryData& ElementTable);
+};
+
+} // namespace Quillon::Logic

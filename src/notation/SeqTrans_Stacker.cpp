@@ -1,0 +1,160 @@
+#include "SeqTrans_Stacker.h"
+
+#include "SeqUtility.h"
+#include "data/MemoryData.h"
+
+#include <QHash>
+
+namespace Quillon::Logic {
+
+namespace {
+
+using TokenList = Corvane::TmEntityList<TmSeqTokenInfo>;
+
+// Adds tokens as AddSeqTokenToList does, finding a token already listed through a hash, so a long
+// sequence of many distinct tokens stays linear.
+class TokenAdder
+{
+public:
+    explicit TokenAdder(TokenList& list)
+        : FList(list)
+    {
+        for (int i = FList.Count() - 1; i >= 0; --i)
+            FIndex.insert(FList[i].Name, i);
+    }
+
+    void Add(const QString& name)
+    {
+        if (name.isEmpty())
+            return;
+        const auto it = FIndex.constFind(name);
+        if (it != FIndex.cend()) {
+            FList[*it].Count += 1;
+            return;
+        }
+        FIndex.insert(name, FList.Count());
+        FList.Emplace(name, 1);
+    }
+
+private:
+    TokenList& FList;
+    QHash<QString, int> FIndex;
+};
+
+// A salt is everything after the first "*"; it is counted once and cut off.
+void takeSalt(QString& s, TokenAdder& list)
+{
+    const qsizetype star = s.indexOf(u'*');
+    if (star < 0)
+        return;
+    list.Add(s.mid(star + 1));
+    s.truncate(star);
+}
+
+QString withoutTermini(const QString& content)
+{
+    QString c = content;
+    SeqUtility::RemoveTerm3(c);
+    return c;
+}
+
+void stackOneLetter(TokenAdder& list, QString s)
+{
+    takeSalt(s, list);
+    if (s.contains(u'-'))
+        SeqUtility::RemoveTerm3(s);
+
+    s = SeqUtility::ExpandRepeat(s, 1);
+    // A protecting group stands apart; a branch of residues joins the chain.
+    s = SeqUtility::ReplaceEnclosed(s, u'(', u')', [](const QString& content) {
+        const QString c = withoutTermini(content);
+        return SeqUtility::IsProtectionGroup(c) ? u'-' + c + u'-' : c;
+    });
+    SeqUtility::CollapseSeparators(s);
+    SeqUtility::ReduceCyclic(s);
+
+    QStringList pseudo;
+    SeqUtility::DeleteEnclosed(s, u'<', u'>', &pseudo);
+    for (const QString& token : pseudo)
+        list.Add(token);
+
+    if (s.contains(u'-')) {
+        QString rest;
+        for (const QString& piece : s.split(u'-')) {
+            if (SeqUtility::IsGroup(piece))
+                list.Add(piece);
+            else
+                rest += piece;
+        }
+        s = rest;
+    }
+    for (const QChar c : std::as_const(s))
+        if (c != u' ' && c != u'-')
+            list.Add(QString(c));
+}
+
+void stackThreeLetter(TokenAdder& list, QString s)
+{
+    takeSalt(s, list);
+    SeqUtility::ReduceCyclic(s);
+    SeqUtility::RemoveTerm3(s);
+
+    s = SeqUtility::ExpandRepeat(s, 3);
+    s = SeqUtility::ReplaceEnclosed(s, u'(', u')', [](const QString& content) { return u'-' + withoutTermini(content) + u'-'; });
+    SeqUtility::CollapseSeparators(s);
+    s.replace(u'<', u'-');
+    s.replace(u'>', u'-');
+
+    // One-character pieces ("D", "L", "p") are prefixes of the token that follows them.
+    const QStringList pieces = s.split(u'-');
+    QString prefix;
+    const auto add = [&](const QString& piece) {
+        list.Add(prefix.isEmpty() ? piece : prefix + u'-' + piece);
+        prefix.clear();
+    };
+    for (qsizetype i = 0; i + 1 < pieces.size(); ++i) {
+        const QString& piece = pieces[i];
+        if (piece.size() == 1)
+            prefix = piece;
+        else if (piece.size() > 1 && !piece.trimmed().isEmpty())
+            add(piece);
+    }
+    const QString last = pieces.last().trimmed();
+    if (!last.isEmpty())
+        add(last);
+}
+
+} // namespace
+
+void TmSeqTrans_Stacker::SeqToStackList(TokenList& aSeqTokenInfoList, const QString& ASeq, int CodeBase) const
+{
+    TokenAdder adder(aSeqTokenInfoList);
+    if (CodeBase == 1)
+        stackOneLetter(adder, ASeq);
+    else if (CodeBase == 3)
+        stackThreeLetter(adder, ASeq);
+}
+
+double TmSeqTrans_Stacker::StackListToMW(const TokenList& aSeqTokenInfoList, Database::TmMemoryData& AminoTable,
+                                         Database::TmMemoryData& GroupTable, Database::TmMemoryData& /*ElementTable*/) const
+{
+    const int mwCol = AminoTable.FindField(QStringLiteral("MW"));
+    const int addOnCol = GroupTable.FindField(QStringLiteral("Add_On"));
+    double sum = 0;
+    qint64 residues = 0;
+    for (const TmSeqTokenInfo& token : aSeqTokenInfoList) {
+        const int aminoRow = mwCol < 0 ? -1 : AminoTable.Locate(token.Name);
+        if (aminoRow >= 0) {
+            sum += AminoTable.AsFloat(aminoRow, mwCol) * token.Count;
+            residues += token.Count;
+        }
+        const int groupRow = addOnCol < 0 ? -1 : GroupTable.Locate(token.Name);
+        if (groupRow >= 0)
+            sum += GroupTable.AsFloat(groupRow, addOnCol) * token.Count;
+    }
+    if (residues > 0)
+        sum -= static_cast<double>(residues - 1) * WaterMW;
+    return sum;
+}
+
+} // namespace Quillon::Logic
