@@ -236,8 +236,12 @@ QString TmCodeConversion::Seq321(const QString& ASeq, int depth)
         if (token.isEmpty() || token == QLatin1String("H") || token == QLatin1String("OH"))
             return;
         const QString code = SeqUtility::Residue321(token, Ftbl321);
+        // A token kept as written (a group, a residue without a one-letter code) stands between
+        // separators, so the one-letter text reads back: "A-Hyp-G", not "AHyp-G".
+        if (code == token && !t.isEmpty() && !t.endsWith(u'-') && !t.endsWith(u'(') && !t.endsWith(u'[')
+            && !t.endsWith(u'<'))
+            t += u'-';
         t += code;
-        // A token kept as written (a group, a residue without a one-letter code) needs its separator.
         if (code == token)
             t += u'-';
     };
@@ -295,10 +299,11 @@ QString TmCodeConversion::Seq321(const QString& ASeq, int depth)
             continue;
         }
         if (c == u'*') {
-            // The salt ends the sequence: it is copied as written, and no final token follows it.
-            t += QStringView(s).mid(i);
+            // The salt ends the sequence: it is copied as written, and no final token follows it. A group
+            // just before it keeps no separator ("Ac-A-NH2*DCHA").
             if (t.endsWith(u'-'))
                 t.chop(1);
+            t += QStringView(s).mid(i);
             return t;
         }
         ++i;

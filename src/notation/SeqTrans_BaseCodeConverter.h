@@ -24,7 +24,7 @@ class TmSeqTrans_BaseCodeConverter
 {
 public:
     /** @brief The deepest nesting of parentheses the conversion follows. */
-    static constexpr int MaxNestingDepth = 256;
+    static constexpr int MaxNestingDepth = 1000;
 
     /**
      * @brief One-letter to three-letter code: AGK gives H-Ala-Gly-Lys-OH, A(GP)3K gives

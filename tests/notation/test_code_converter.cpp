@@ -77,8 +77,10 @@ TEST_F(CodeConverterTest, Seq321DropsTerminiAndChiralityAndKeepsGroups)
         { "D-Ala-L-Lys-OH", "AK" },
         { "Boc-Lys(Fmoc)-OH", "Boc-K(Fmoc)" },
         { "Ala-<Orn>-Gly", "A<Orn>G" }, // a pseudo residue is copied as written
-        { "H-Ala-Hyp-Gly-OH", "AHyp-G" }, // a residue without a one-letter code is kept, followed by "-"
-        { "H-Ala-Gly-Hyp-OH", "AG-Hyp" }, // ... and, as the last token, preceded by one
+        { "H-Ala-Hyp-Gly-OH", "A-Hyp-G" }, // a residue without a one-letter code is kept between separators
+        { "H-Ala-Gly-Hyp-OH", "AG-Hyp" },
+        { "Ac-Ala-NH2*DCHA", "Ac-A-NH2*DCHA" }, // no separator is left before the salt
+        { "H-Lys(Boc)-Hyp-OH", "K(Boc)-Hyp" },
         // Not three-letter code: returned as given.
         { "AGK", "AGK" },
         { "A(GP)3K", "A(GP)3K" },
@@ -122,7 +124,7 @@ TEST_F(CodeConverterTest, ConvertsThroughTheCodeTableItIsGiven)
     table.SetText(row, 1, QStringLiteral("A"));
 
     const TmSeqTrans_BaseCodeConverter converter;
-    EXPECT_EQ(converter.Seq321(QStringLiteral("H-Ala-Gly-Ala-OH"), table), "AGly-A");
+    EXPECT_EQ(converter.Seq321(QStringLiteral("H-Ala-Gly-Ala-OH"), table), "A-Gly-A");
     EXPECT_EQ(converter.Seq123(QStringLiteral("AGA"), table), "H-Ala-G-Ala-OH");
 }
 
@@ -153,11 +155,11 @@ TEST_F(CodeConverterTest, NestingUpToTheLimitConvertsAndDeeperRaises)
     EXPECT_EQ(Seq123(one), three);
     EXPECT_EQ(Seq321(three), one);
 
-    const QString deepOne = nested(1000, "K(", "G", "");
-    const QString deepThree = nested(1000, "Lys(", "Gly-OH", "H-");
+    const QString deepOne = nested(limit + 1, "K(", "G", "");
+    const QString deepThree = nested(limit + 1, "Lys(", "Gly-OH", "H-");
     EXPECT_TRUE(ErrorOf([&] { (void)Seq123(deepOne); }).contains("nested too deeply"));
     EXPECT_TRUE(ErrorOf([&] { (void)Seq321(deepThree); }).contains("nested too deeply"));
-    EXPECT_TRUE(ErrorOf([&] { (void)Seq123(nested(1000, "(", "G", "") + "2"); }).contains("nested too deeply"));
+    EXPECT_TRUE(ErrorOf([&] { (void)Seq123(nested(limit + 1, "(", "G", "") + "2"); }).contains("nested too deeply"));
 }
 
 TEST_F(CodeConverterTest, MalformedTextEitherConvertsOrRaisesTheStructuralError)
