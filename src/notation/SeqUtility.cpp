@@ -82,6 +82,21 @@ std::int32_t parseCount(const QString& digits)
     return static_cast<std::int32_t>(value);
 }
 
+// Tokens and elements alike: the first item of that name gets the count, or a new item is appended.
+template <class T>
+void addNamedCount(const QString& name, std::int32_t count, Corvane::TmEntityList<T>& list)
+{
+    if (name.isEmpty())
+        return;
+    for (T& item : list) {
+        if (item.Name == name) {
+            item.Count += count;
+            return;
+        }
+    }
+    list.Emplace(name, count);
+}
+
 [[noreturn]] void throwTooLong()
 {
     throw Corvane::Exception(QStringLiteral("Repeat expansion too long: the sequence would exceed %1 characters.")
@@ -504,15 +519,7 @@ QString SeqUtility::Residue123(const QString& AResi, TmMemoryData& tbl321)
 void SeqUtility::AddSeqTokenToList(const QString& AName, std::int32_t ACount,
                                    Corvane::TmEntityList<TmSeqTokenInfo>& aSeqTokenInfoList)
 {
-    if (AName.isEmpty())
-        return;
-    for (TmSeqTokenInfo& token : aSeqTokenInfoList) {
-        if (token.Name == AName) {
-            token.Count += ACount;
-            return;
-        }
-    }
-    aSeqTokenInfoList.Emplace(AName, ACount);
+    addNamedCount(AName, ACount, aSeqTokenInfoList);
 }
 
 void SeqUtility::GetElementList(const QString& AFormula, Corvane::TmEntityList<TmElementInfo>& aElementInfoList)
@@ -550,15 +557,7 @@ void SeqUtility::ParseElementList(const QString& AResidue, int iSign, Corvane::T
 void SeqUtility::AddElementInfoToList(const QString& AName, std::int32_t ACount,
                                       Corvane::TmEntityList<TmElementInfo>& aElementInfoList)
 {
-    if (AName.isEmpty())
-        return;
-    for (TmElementInfo& element : aElementInfoList) {
-        if (element.Name == AName) {
-            element.Count += ACount;
-            return;
-        }
-    }
-    aElementInfoList.Emplace(AName, ACount);
+    addNamedCount(AName, ACount, aElementInfoList);
 }
 
 void SeqUtility::ResidueListToElementList(const Corvane::TmEntityList<TmSeqTokenInfo>& aSeqTokenInfoList,
