@@ -1,6 +1,34 @@
 #include "SeqTrans_Def.h"
 
+#include "MathHelper.h"
+
 using namespace Quillon::Logic;
+
+void TmMainWinInitSizeInfo::CalculateGoldenSize(const QRect& aWorkArea, bool bWorkAreaKnown)
+{
+    const auto golden = [](int h) { return static_cast<int>(Corvane::LmMathHelper::RoundHalfEven(2.0 * h * 0.618)) + 50; };
+    const int areaWidth = aWorkArea.width();
+    const int areaHeight = aWorkArea.height();
+    int h = 680;
+    while (h > 0 && (golden(h) >= areaWidth || h >= areaHeight * 95 / 100))
+        h -= 5;
+    int w = golden(h);
+    if (h < 580) {
+        h = areaHeight;
+        w = golden(h) < areaWidth ? golden(h) : areaWidth;
+    }
+    HInit = h;
+    WInit = w;
+    if (!bWorkAreaKnown) {
+        LeftInit = aWorkArea.left();
+        TopInit = aWorkArea.top();
+    } else {
+        LeftInit = w < areaWidth ? aWorkArea.left() + (areaWidth - w) / 2 : aWorkArea.left();
+        TopInit = h < areaHeight ? aWorkArea.top() + (areaHeight - h) / 2 : aWorkArea.top();
+    }
+    if (TopInit < 10)
+        TopInit = 0;
+}
 
 namespace {
 // Property names are matched without regard to case, as published properties are.

@@ -2,6 +2,7 @@
 
 #include "EntityList.h"
 
+#include <QRect>
 #include <QString>
 #include <QVariant>
 
@@ -87,6 +88,23 @@ class TmMotifFreq
 public:
     QString sMotif;
     std::int32_t iFreq = 0;
+};
+
+/** @brief Size and place of the main window at start-up, in pixels. */
+struct TmMainWinInitSizeInfo
+{
+    int WInit = 0;
+    int HInit = 0;
+    int LeftInit = 0;
+    int TopInit = 0;
+
+    /**
+     * @brief The golden size: the tallest height from 680 down in steps of 5 whose golden width
+     * (2 × h × 0.618, rounded half to even, plus 50) fits the work area and that stays below 95 % of its
+     * height; a small screen gets the full work-area height. The window is centred in the work area.
+     * @param bWorkAreaKnown false when the work area could not be read: the window then sits at its corner.
+     */
+    void CalculateGoldenSize(const QRect& aWorkArea, bool bWorkAreaKnown = true);
 };
 
 /** @brief Which arrow the main window's button bar shows. */

@@ -207,6 +207,19 @@ void SeqUtility::RemoveDL3(QString& ASeq)
     removePairRepeatedly(ASeq, u'L', u'-');
 }
 
+QString SeqUtility::CleanEntryText(const QString& AText)
+{
+    QString result;
+    result.reserve(AText.size());
+    for (const QChar c : AText) {
+        const char16_t code = c.unicode();
+        if (code <= 31 || (code >= 127 && code <= 255) || code == u' ')
+            continue;
+        result += c;
+    }
+    return result;
+}
+
 void SeqUtility::TrimAllWhiteSpace(QString& AText)
 {
     AText.remove(u' ');

@@ -51,6 +51,11 @@ public:
     static bool RemoveTerm3(QString& ASeq);
     /** @brief Removes every "D-", then every "L-", from the raw text. */
     static void RemoveDL3(QString& ASeq);
+    /**
+     * @brief Cleans a sequence taken from the entry line: removes CR, LF, tab, every character coded 0 to 31
+     * or 127 to 255, then every blank.
+     */
+    [[nodiscard]] static QString CleanEntryText(const QString& AText);
     /** @brief Removes every blank (U+0020); tabs and line breaks stay. */
     static void TrimAllWhiteSpace(QString& AText);
     /** @brief Removes salts: from each "*" up to the next ")" or to the end. */

@@ -1,38 +1,778 @@
 #include "Win_MDI.h"
 
+#include "CTL_Progress.h"
+#include "EntryLine.h"
+#include "Icons.h"
 #include "MessageBox.h"
+#include "StringGrid.h"
+#include "TabSet.h"
+#include "UiServices.h"
+#include "Win_FuncXChildTemplate.h"
+#include "Win_OptGraphics.h"
 #include "data/AEDB.h"
 #include "data/AESeq.h"
 #include "data/DataContext.h"
+#include "data/DatabaseBackup.h"
+#include "notation/SeqTransFacade.h"
+#include "notation/SeqUtility.h"
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QSplitter>
 #include <QStatusBar>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 namespace Quillon::Presentation {
 
+using Logic::TmSequenceLoadDirection;
+using Logic::TnFuncIndex;
+
+namespace {
+
+const QColor teal(0x00, 0x80, 0x80);
+
+// Suspends painting of a widget for one operation, also when it fails.
+class PaintLock
+{
+public:
+    explicit PaintLock(QWidget* widget)
+        : FWidget(widget)
+        , FWasEnabled(widget->updatesEnabled())
+    {
+        FWidget->setUpdatesEnabled(false);
+    }
+    ~PaintLock() { FWidget->setUpdatesEnabled(FWasEnabled); }
+    PaintLock(const PaintLock&) = delete;
+    PaintLock& operator=(const PaintLock&) = delete;
+
+private:
+    QWidget* FWidget;
+    bool FWasEnabled;
+};
+
+QToolButton* makeButton(QWidget* parent, const char* name, const QString& hint, const QIcon& icon, const QString& caption = {})
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setToolTip(hint);
+    button->setIcon(icon);
+    button->setIconSize(QSize(20, 20));
+    if (!caption.isEmpty()) {
+        button->setText(caption);
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    }
+    button->setAutoRaise(true);
+    return button;
+}
+
+} // namespace
+
+/**
+ * @brief The button bar. Its layout is its own: the arrow centred, copy and print left of it, the code
+ * toggles right of it, database and sequence buttons at the ends.
+ */
+class TmControlBar : public QWidget
+{
+public:
+    explicit TmControlBar(QWidget* parent)
+        : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("pnlControlBar"));
+        const QStyle* s = style();
+        btnDatabase = makeButton(this, "btnDatabase", QStringLiteral("Manage Databases"), TmIcons::Database(),
+                                 QStringLiteral("  Database   "));
+        btnCopy = makeButton(this, "btnCopy", QStringLiteral("Copy Result To Clipboard"), TmIcons::Copy());
+        btnPrint = makeButton(this, "btnPrint", QStringLiteral("Print Result"), TmIcons::Print());
+        btnSeqDnLoad = makeButton(this, "btnSeqDnLoad", QStringLiteral("Sequence Parse To Module"), s->standardIcon(QStyle::SP_ArrowDown));
+        btnSeqUpLoad = makeButton(this, "btnSeqUpLoad", QStringLiteral("Sequence Upload"), s->standardIcon(QStyle::SP_ArrowUp));
+        btn123 = makeButton(this, "btn123", QStringLiteral("Code Base 1 -> 3"), QIcon());
+        btn123->setText(QStringLiteral("1 > 3"));
+        btn123->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        btn321 = makeButton(this, "btn321", QStringLiteral("Code Base 3 -> 1"), QIcon());
+        btn321->setText(QStringLiteral("3 > 1"));
+        btn321->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        btnSeqLoader = makeButton(this, "btnSeqLoader",
+                                  QStringLiteral("Load Sequences From Database or Import from Delimited Text File."),
+                                  TmIcons::Sequence(), QStringLiteral("  Sequence"));
+        for (QToolButton* b : {btnDatabase, btnCopy, btnPrint, btnSeqDnLoad, btnSeqUpLoad, btn123, btn321, btnSeqLoader})
+            b->adjustSize();
+        setFixedHeight(btnDatabase->sizeHint().height() + 6);
+    }
+
+    void LayoutButtons()
+    {
+        const int top = 3;
+        const int middle = width() / 2;
+        const int gap = btn321->width() / 3;
+        for (QToolButton* arrow : {btnSeqDnLoad, btnSeqUpLoad})
+            arrow->move(middle - arrow->width() / 2, top);
+        const int arrowLeft = middle - btnSeqDnLoad->width() / 2;
+        const int arrowRight = arrowLeft + btnSeqDnLoad->width();
+        btnPrint->move(arrowLeft - gap - 10 - btnPrint->width(), top);
+        btnCopy->move(btnPrint->x() - gap - btnCopy->width(), top);
+        btn123->move(arrowRight + gap + 10, top);
+        btn321->move(btn123->x() + btn123->width() + gap, top);
+        btnDatabase->move(4, top);
+        btnSeqLoader->move(width() - btnDatabase->x() - btnSeqLoader->width(), top);
+    }
+
+    QToolButton* btnDatabase;
+    QToolButton* btnCopy;
+    QToolButton* btnPrint;
+    QToolButton* btnSeqDnLoad;
+    QToolButton* btnSeqUpLoad;
+    QToolButton* btn123;
+    QToolButton* btn321;
+    QToolButton* btnSeqLoader;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        LayoutButtons();
+    }
+};
+
 TmWin_MDI::TmWin_MDI(QWidget* parent)
     : QMainWindow(parent)
-    , FMdiArea(new QMdiArea(this))
 {
     setObjectName(QStringLiteral("TmWin_MDI"));
-    setWindowTitle(QStringLiteral("Corvane :: Quillon"));
-    setCentralWidget(FMdiArea);
-    statusBar();
 
+    // The stores, in the order the reference database needs them.
     FDataContext = std::make_unique<Database::TmDataContext>();
     FAESeq = std::make_unique<Database::TmAESeq>();
     FAEDB = std::make_unique<Database::TmAEDB>();
+
+    BuildMenus();
+    BuildBars();
+
+    FScreenScaleFactor = UiServices::Get().ScreenPixelsPerInch() / 96.0;
+
+    for (const TnFuncIndex index : FFuncXItemList.FuncTabSet().Members())
+        FTabSet->AddTab(FFuncXItemList.Item(index).TabString);
+    connect(FTabSet, &TmTabSet::TabClicked, this, &TmWin_MDI::TabClicked);
+
+    MapModuleItems();
+
+    // The loader pane stays hidden (one pixel high) until the user asks for it.
+    FSequenceLoaderPanel->setFixedHeight(1);
+    FSequenceLoaderPanel->setEnabled(false);
+    SetSeqUpDownArrow(TmSequenceLoadDirection::arSeqNone);
+
+    // During the splash only the bars are visible.
+    FEntryPanel->setFixedHeight(1);
+
+    setWindowTitle(ApplicationTitle);
+    FSponsorsMenu->menuAction()->setVisible(false);
+
+    FormatTabTexts();
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
+
+    const QRect workArea = UiServices::Get().ScreenWorkArea();
+    FMDIWinInitSizeInfo.CalculateGoldenSize(workArea, workArea.isValid());
+    setGeometry(FMDIWinInitSizeInfo.LeftInit, FMDIWinInitSizeInfo.TopInit, FMDIWinInitSizeInfo.WInit,
+                FControlBar->height() + statusBar()->sizeHint().height() + menuBar()->sizeHint().height());
+
     if (!FAEDB->OpenError().isEmpty())
         Corvane::MessageBox::Error(FAEDB->OpenError());
-    resize(1024, 700);
 }
 
 TmWin_MDI::~TmWin_MDI()
 {
-    // The stores go in this order: sequence store, reference database (it writes changed tables), data context.
+    // Function windows first, then the stores: sequence store, reference database (it writes changed
+    // tables), data context.
+    FWatchClientArea = false;
+    const auto subWindows = FMdiArea->subWindowList();
+    for (QMdiSubWindow* sub : subWindows)
+        delete sub;
     FAESeq.reset();
     FAEDB.reset();
     FDataContext.reset();
+}
+
+void TmWin_MDI::BuildMenus()
+{
+    QMenuBar* bar = menuBar();
+
+    QMenu* file = bar->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("mnuFile"));
+    const auto add = [this](QMenu* menu, const char* name, const QString& caption, auto slot, const QKeySequence& key = {}) {
+        QAction* action = menu->addAction(caption);
+        action->setObjectName(QLatin1String(name));
+        if (!key.isEmpty())
+            action->setShortcut(key);
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    add(file, "mnuCopy", QStringLiteral("Copy Result To Clipboard"), &TmWin_MDI::CopyResult, QKeySequence(Qt::CTRL | Qt::Key_C))
+        ->setShortcutContext(Qt::ApplicationShortcut);
+    file->addSeparator();
+    add(file, "mnuPrinterSetup", QStringLiteral("Printer Setup"), &TmWin_MDI::PrinterSetup);
+    add(file, "mnuPrint", QStringLiteral("Print Result"), &TmWin_MDI::PrintResult, QKeySequence(Qt::CTRL | Qt::Key_P));
+    file->addSeparator();
+    add(file, "mnuBackupDatabase", QStringLiteral("Backup Database"), &TmWin_MDI::BackupDatabase);
+    add(file, "mnuRecoverDatabase", QStringLiteral("Recover Database"), &TmWin_MDI::RecoverDatabase);
+    add(file, "mnuLocateFolder", QStringLiteral("Locate Folder"), &TmWin_MDI::LocateFolder);
+    file->addSeparator();
+    add(file, "mnuExit", QStringLiteral("Exit"), &QWidget::close);
+
+    FModulesMenu = bar->addMenu(QStringLiteral("&Modules"));
+    FModulesMenu->setObjectName(QStringLiteral("mnuModules"));
+    static const struct {
+        const char* Name;
+        const char* Caption;
+    } modules[] = {
+        {"mnuFuncAAA", "Amino Acid Analysis"}, {"mnuFuncComp", "Building Block Composition"}, {"mnuFuncDigest", "Digest"},
+        {"mnuFuncEA", "Elemental Analysis"},   {"mnuFuncHPLC", "HPLC Retention Time"},        {"mnuFuncFrag", "Fragmentation"},
+        {"mnuFuncHelix", "Helix Wheel/Net"},   {"mnuFuncIso", "Isotopic Profile"},             {"mnuFuncLib", "Combinatorial Library"},
+        {"mnuFuncMotif", "Motif"},             {"mnuFuncMW", "Molecular Weight"},              {"mnuFuncRef", "Reference"},
+        {"mnuFuncSeq", "Sequence Parameters"}, {"mnuFuncZpH", "Z - pH Profile"},
+    };
+    for (const auto& module : modules) {
+        QAction* action = FModulesMenu->addAction(QLatin1String(module.Caption));
+        action->setObjectName(QLatin1String(module.Name));
+        connect(action, &QAction::triggered, this, [this, action] {
+            const int index = action->data().toInt();
+            if (index > 0)
+                SwitchToFuncX(static_cast<TnFuncIndex>(index));
+        });
+    }
+    FModulesMenu->addSeparator();
+    add(FModulesMenu, "mnuDatabaseManagement", QStringLiteral("Database Management"), [this] { SwitchToFuncX(TnFuncIndex::FNC_DB); });
+    FSequenceLoaderAction = add(FModulesMenu, "mnuSequenceLoader", QStringLiteral("Sequence Loader"),
+                                [this] { ToggleSequenceLoaderPane(TmSeqLoaderMode::SeqLoaderMode_Load); });
+    FModulesMenu->addSeparator();
+    add(FModulesMenu, "mnuCorvaneOnLine", QStringLiteral("Corvane On-Line"), [this] {
+        if (!UiServices::Get().OpenUrl(QStringLiteral("https://www.corvane.com")))
+            ShowStatusMessage(QString(), QStringLiteral("Browse Web Page Failed."));
+    });
+
+    FOptionsMenu = bar->addMenu(QStringLiteral("&Options"));
+    FOptionsMenu->setObjectName(QStringLiteral("mnuOptions"));
+    add(FOptionsMenu, "mnuGraphicsSetting", QStringLiteral("Graphics Setting For Printers"), [this] {
+        TmWin_OptGraphics dialog(this);
+        dialog.exec();
+    });
+    FOptionsMenu->menuAction()->setVisible(false);
+
+    FSponsorsMenu = bar->addMenu(QStringLiteral("&Sponsors"));
+    FSponsorsMenu->setObjectName(QStringLiteral("mnuSponsors"));
+
+    QMenu* windows = bar->addMenu(QStringLiteral("&Windows"));
+    windows->setObjectName(QStringLiteral("mnuWindows"));
+    add(windows, "mnuTile", QStringLiteral("Tile"), [this] { FMdiArea->tileSubWindows(); });
+    add(windows, "mnuCascade", QStringLiteral("Cascade"), [this] { FMdiArea->cascadeSubWindows(); });
+    add(windows, "mnuArrangeAll", QStringLiteral("Arrange All"), [this] {
+        // Minimized windows line up along the bottom; the others keep their places.
+        for (QMdiSubWindow* sub : FMdiArea->subWindowList())
+            if (sub->isMinimized())
+                sub->showMinimized();
+        FMdiArea->tileSubWindows();
+    });
+
+    QMenu* help = bar->addMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("mnuHelp"));
+    add(help, "mnuContents", QStringLiteral("Contents"), [this] { SwitchToFuncX(TnFuncIndex::FNC_Help); });
+    add(help, "mnuTopicSearch", QStringLiteral("Topic Search"), [this] { SwitchToFuncX(TnFuncIndex::FNC_Help); },
+        QKeySequence(Qt::Key_F1));
+    QAction* tour = add(help, "mnuQuickStart", QStringLiteral("Quick Start (Demo)"), [] {});
+    // The tour shows the loader pane and the motif window, so it waits for them.
+    tour->setEnabled(false);
+    help->addSeparator();
+    add(help, "mnuAbout", QStringLiteral("About"), [] {
+        Corvane::MessageBox::Show(QStringLiteral("About"),
+                                  QStringLiteral("Quillon %1\r\nA workbench for peptide chemists.\r\n\r\nCorvane").arg(QStringLiteral(QUILLON_VERSION)),
+                                  Corvane::TmMsgDlgType::mtInformation);
+    });
+}
+
+void TmWin_MDI::BuildBars()
+{
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("pnlCentral"));
+    auto* outer = new QVBoxLayout(central);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    FSplitter = new QSplitter(Qt::Vertical, central);
+    FSplitter->setObjectName(QStringLiteral("splSeqEntry"));
+    FSplitter->setChildrenCollapsible(false);
+    outer->addWidget(FSplitter);
+
+    FEntryPanel = new QWidget(FSplitter);
+    FEntryPanel->setObjectName(QStringLiteral("pnlSeqEntry"));
+    auto* entryLayout = new QVBoxLayout(FEntryPanel);
+    entryLayout->setContentsMargins(2, 2, 2, 0);
+    FEntryLine = new TmEntryLine(FEntryPanel);
+    entryLayout->addWidget(FEntryLine);
+
+    auto* lower = new QWidget(FSplitter);
+    lower->setObjectName(QStringLiteral("pnlWork"));
+    auto* lowerLayout = new QVBoxLayout(lower);
+    lowerLayout->setContentsMargins(0, 0, 0, 0);
+    lowerLayout->setSpacing(0);
+    FControlBar = new TmControlBar(lower);
+    lowerLayout->addWidget(FControlBar);
+    FTabSet = new TmTabSet(lower);
+    lowerLayout->addWidget(FTabSet);
+    FSequenceLoaderPanel = new QWidget(lower);
+    FSequenceLoaderPanel->setObjectName(QStringLiteral("pnlSequenceLoader"));
+    lowerLayout->addWidget(FSequenceLoaderPanel);
+    FMdiArea = new QMdiArea(lower);
+    FMdiArea->setObjectName(QStringLiteral("MdiArea"));
+    FMdiArea->setBackground(QBrush(QColor(0xA0, 0xA0, 0xA0)));
+    lowerLayout->addWidget(FMdiArea, 1);
+    FSplitter->setStretchFactor(0, 0);
+    FSplitter->setStretchFactor(1, 1);
+    setCentralWidget(central);
+
+    connect(FMdiArea, &QMdiArea::subWindowActivated, this, &TmWin_MDI::SubWindowActivated);
+
+    connect(FControlBar->btnDatabase, &QToolButton::clicked, this, [this] { SwitchToFuncX(TnFuncIndex::FNC_DB); });
+    connect(FControlBar->btnCopy, &QToolButton::clicked, this, &TmWin_MDI::CopyResult);
+    connect(FControlBar->btnPrint, &QToolButton::clicked, this, &TmWin_MDI::PrintResult);
+    connect(FControlBar->btnSeqDnLoad, &QToolButton::clicked, this, &TmWin_MDI::SeqDnLoadToFunction);
+    connect(FControlBar->btn123, &QToolButton::clicked, this, &TmWin_MDI::CodeBase123);
+    connect(FControlBar->btn321, &QToolButton::clicked, this, &TmWin_MDI::CodeBase321);
+    connect(FControlBar->btnSeqLoader, &QToolButton::clicked, this,
+            [this] { ToggleSequenceLoaderPane(TmSeqLoaderMode::SeqLoaderMode_Load); });
+    // The loader pane brings these to life.
+    FControlBar->btnSeqLoader->setEnabled(false);
+    FControlBar->btnSeqUpLoad->setEnabled(false);
+    FSequenceLoaderAction->setEnabled(false);
+
+    // Status bar: left message, middle message, progress caption, progress bar, a small end panel.
+    auto* panels = new QWidget(this);
+    panels->setObjectName(QStringLiteral("pnlStatusPanels"));
+    auto* panelLayout = new QHBoxLayout(panels);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    panelLayout->setSpacing(2);
+    const int widths[5] = {125, -1, 125, 125, 28};
+    for (int i = 0; i < 5; ++i) {
+        auto* label = new QLabel(panels);
+        label->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        label->setFrameShape(QFrame::Panel);
+        label->setFrameShadow(QFrame::Sunken);
+        if (widths[i] > 0)
+            label->setFixedWidth(widths[i]);
+        panelLayout->addWidget(label, widths[i] > 0 ? 0 : 1);
+        FStatusPanels[i] = label;
+    }
+    statusBar()->addWidget(panels, 1);
+    statusBar()->setSizeGripEnabled(true);
+
+    FProgressBar = new QProgressBar(FStatusPanels[3]);
+    FProgressBar->setObjectName(QStringLiteral("pbrProgress"));
+    FProgressBar->setTextVisible(false);
+    FProgressBar->setStyleSheet(QStringLiteral("QProgressBar { border: none; } QProgressBar::chunk { background-color: #008080; }"));
+    FProgressBar->hide();
+    FCTL_Progress = new TmCTL_Progress(FStatusPanels[2], FProgressBar, this);
+
+    FScratchGrid = new TmStringGrid(this);
+    FScratchGrid->setObjectName(QStringLiteral("grdScratch"));
+    FScratchGrid->hide();
+}
+
+void TmWin_MDI::MapModuleItems()
+{
+    for (QAction* action : FModulesMenu->actions()) {
+        const QString name = action->objectName();
+        if (!name.contains(QLatin1String("Func")))
+            continue;
+        const QString part = name.mid(7);
+        int index = -1;
+        for (const TnFuncIndex candidate : FFuncXItemList.FuncMenuSet().Members())
+            if (QLatin1String(Logic::FuncIndexName(candidate)).endsWith(u'_' + part))
+                index = static_cast<int>(candidate);
+        action->setData(index);
+        action->setVisible(index > 0);
+    }
+}
+
+void TmWin_MDI::FormatTabTexts()
+{
+    const bool small = UiServices::Get().ScreenWorkArea().height() > 0 && UiServices::Get().ScreenWorkArea().height() < 651;
+    for (int i = 0; i < FTabSet->TabCount(); ++i) {
+        const QString text = FTabSet->TabText(i).trimmed();
+        FTabSet->SetTabText(i, small ? text : u' ' + text + u' ');
+        if (QToolButton* tab = FTabSet->TabButton(i))
+            tab->setStyleSheet(small ? QStringLiteral("padding: 2px 3px 2px 1px;") : QStringLiteral("padding: 2px 5px 2px 3px;"));
+    }
+}
+
+QAction* TmWin_MDI::ModuleAction(const QString& sObjectName) const
+{
+    for (QAction* action : FModulesMenu->actions())
+        if (action->objectName() == sObjectName)
+            return action;
+    return nullptr;
+}
+
+TmWin_FuncXChildTemplate* TmWin_MDI::ActiveFunctionWindow() const
+{
+    QMdiSubWindow* sub = FMdiArea->activeSubWindow();
+    return sub ? qobject_cast<TmWin_FuncXChildTemplate*>(sub->widget()) : nullptr;
+}
+
+QList<TmWin_FuncXChildTemplate*> TmWin_MDI::FunctionWindows() const
+{
+    QList<TmWin_FuncXChildTemplate*> windows;
+    for (QMdiSubWindow* sub : FMdiArea->subWindowList(QMdiArea::CreationOrder))
+        if (auto* window = qobject_cast<TmWin_FuncXChildTemplate*>(sub->widget()))
+            windows.append(window);
+    return windows;
+}
+
+QMdiSubWindow* TmWin_MDI::SubWindowOf(TmWin_FuncXChildTemplate* aWindow) const
+{
+    for (QMdiSubWindow* sub : FMdiArea->subWindowList())
+        if (sub->widget() == aWindow)
+            return sub;
+    return nullptr;
+}
+
+QString TmWin_MDI::StatusText(int iPanel) const
+{
+    return iPanel >= 0 && iPanel < 5 ? FStatusPanels[iPanel]->text() : QString();
+}
+
+void TmWin_MDI::ShowStatusMessage(const QString& sLeft, const QString& sMiddle)
+{
+    FStatusPanels[0]->setText(sLeft);
+    FStatusPanels[1]->setText(sMiddle);
+}
+
+void TmWin_MDI::InitProgress(const QString& sCaption, int iMin, int iMax)
+{
+    if (FCTL_Progress)
+        FCTL_Progress->Init(sCaption, iMin, iMax);
+}
+
+void TmWin_MDI::ShowProgress(int iPosition)
+{
+    if (FCTL_Progress)
+        FCTL_Progress->BarTo(iPosition);
+}
+
+TmWin_FuncXChildTemplate* TmWin_MDI::SwitchToFuncX(TnFuncIndex nTarget)
+{
+    PaintLock lock(FMdiArea);
+    const TmFuncIndexSet& tabSet = FFuncXItemList.FuncTabSet();
+
+    if (tabSet.Contains(nTarget)) {
+        const QList<QMdiSubWindow*> subs = FMdiArea->subWindowList(QMdiArea::CreationOrder);
+        for (auto it = subs.rbegin(); it != subs.rend(); ++it) {
+            auto* window = qobject_cast<TmWin_FuncXChildTemplate*>((*it)->widget());
+            if (!window)
+                continue;
+            if ((tabSet.Contains(window->mFuncIndex) || tabSet.Contains(window->mCreatorFuncIndex)) && window->mFuncIndex != nTarget) {
+                (*it)->close();
+                FlushClosedWindows();
+            }
+        }
+    }
+
+    if (FIsSeqLoaderOn)
+        ToggleSequenceLoaderPane(TmSeqLoaderMode::SeqLoaderMode_View);
+
+    FTabSet->SetTabIndex(FTabSet->IndexOfText(FFuncXItemList.Item(nTarget).TabString));
+
+    TmWin_FuncXChildTemplate* window = nullptr;
+    for (TmWin_FuncXChildTemplate* open : FunctionWindows())
+        if (open->mFuncIndex == nTarget)
+            window = open;
+    QMdiSubWindow* sub = nullptr;
+    if (!window) {
+        window = FFuncXItemList.CreateWindow(nTarget, nullptr);
+        sub = FMdiArea->addSubWindow(window);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        connect(sub, &QObject::destroyed, this, &TmWin_MDI::SubWindowDestroyed);
+    } else {
+        sub = SubWindowOf(window);
+    }
+
+    if (FMdiArea->activeSubWindow() != sub)
+        FMdiArea->setActiveSubWindow(sub);
+    if (!sub->isMaximized())
+        sub->showMaximized();
+
+    if (nTarget != TnFuncIndex::FNC_DB && nTarget != TnFuncIndex::FNC_Net)
+        SetSeqUpDownArrow(FIsSeqLoaderOn ? TmSequenceLoadDirection::arSeqUp : TmSequenceLoadDirection::arSeqDn);
+
+    const QString hint = FEntryLine->Hint();
+    if (!hint.isEmpty() && hint != TmEntryLine::MultiSelectHint && FStatusPanels[1]->text() != hint)
+        ShowStatusMessage(QString(), hint);
+    return window;
+}
+
+void TmWin_MDI::ShowResultWindow(TmWin_FuncXChildTemplate* aWindow)
+{
+    QMdiSubWindow* sub = SubWindowOf(aWindow);
+    if (!sub) {
+        sub = FMdiArea->addSubWindow(aWindow);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        connect(sub, &QObject::destroyed, this, &TmWin_MDI::SubWindowDestroyed);
+    }
+    sub->show();
+    FMdiArea->setActiveSubWindow(sub);
+}
+
+void TmWin_MDI::SubWindowActivated(QMdiSubWindow* aSubWindow)
+{
+    if (!aSubWindow)
+        return;
+    if (auto* window = qobject_cast<TmWin_FuncXChildTemplate*>(aSubWindow->widget()))
+        ChildActivateCallBack(window);
+}
+
+void TmWin_MDI::ChildActivateCallBack(TmWin_FuncXChildTemplate* aWindow)
+{
+    const TmFuncIndexSet& tabSet = FFuncXItemList.FuncTabSet();
+    if (!FIsSeqLoaderOn && aWindow->mFuncIndex != TnFuncIndex::FNC_None)
+        SetSeqUpDownArrow(tabSet.Contains(aWindow->mFuncIndex) ? TmSequenceLoadDirection::arSeqDn : TmSequenceLoadDirection::arSeqNone);
+    const TnFuncIndex shown = aWindow->mFuncIndex != TnFuncIndex::FNC_None ? aWindow->mFuncIndex : aWindow->mCreatorFuncIndex;
+    if (shown != TnFuncIndex::FNC_None)
+        SelectTabOf(shown);
+    for (TmWin_FuncXChildTemplate* window : FunctionWindows())
+        ColourGroupBoxes(window);
+}
+
+void TmWin_MDI::SelectTabOf(TnFuncIndex nIndex)
+{
+    FTabSet->SetTabIndex(FTabSet->IndexOfText(FFuncXItemList.Item(nIndex).TabString));
+}
+
+void TmWin_MDI::ColourGroupBoxes(QWidget* aRoot)
+{
+    for (QObject* child : aRoot->children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (!widget)
+            continue;
+        auto* box = qobject_cast<QGroupBox*>(widget);
+        const bool plainCaption = box && box->title() == box->title().trimmed() && !box->title().isEmpty();
+        if (box && box->font().bold() && plainCaption && box->palette().color(QPalette::WindowText) != teal) {
+            QPalette palette = box->palette();
+            palette.setColor(QPalette::WindowText, teal);
+            box->setPalette(palette);
+            // The caption takes the colour; the controls inside keep theirs.
+            for (QWidget* inner : box->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+                QPalette innerPalette = inner->palette();
+                innerPalette.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::WindowText));
+                inner->setPalette(innerPalette);
+            }
+            continue;
+        }
+        ColourGroupBoxes(widget);
+    }
+}
+
+void TmWin_MDI::FlushClosedWindows()
+{
+    // A closed window is freed at once, so the window list never shows one that is going.
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TmWin_MDI::SubWindowDestroyed()
+{
+    if (FWatchClientArea && FMdiArea->subWindowList().isEmpty())
+        FTabSet->SetTabIndex(-1);
+}
+
+void TmWin_MDI::TabClicked(int iIndex)
+{
+    const QString text = FTabSet->TabText(iIndex).trimmed();
+    for (const TnFuncIndex index : FFuncXItemList.FuncTabSet().Members()) {
+        if (FFuncXItemList.Item(index).TabString.trimmed() == text) {
+            SwitchToFuncX(index);
+            return;
+        }
+    }
+}
+
+void TmWin_MDI::SetSeqUpDownArrow(TmSequenceLoadDirection nDirection)
+{
+    FArrow = nDirection;
+    FControlBar->btnSeqUpLoad->setVisible(nDirection == TmSequenceLoadDirection::arSeqUp);
+    FControlBar->btnSeqDnLoad->setVisible(nDirection == TmSequenceLoadDirection::arSeqDn);
+}
+
+void TmWin_MDI::ToggleSequenceLoaderPane(TmSeqLoaderMode nMode)
+{
+    FIsSeqLoaderOn = !FIsSeqLoaderOn;
+    if (FIsSeqLoaderOn) {
+        for (TmWin_FuncXChildTemplate* window : FunctionWindows())
+            if (window->mFuncIndex == TnFuncIndex::FNC_DB)
+                if (QMdiSubWindow* sub = SubWindowOf(window))
+                    sub->close();
+    }
+    if (TmWin_FuncXChildTemplate* active = ActiveFunctionWindow())
+        ChildActivateCallBack(active);
+    if (nMode != TmSeqLoaderMode::SeqLoaderMode_None) {
+        if (FIsSeqLoaderOn) {
+            FSequenceLoaderPanel->setMinimumHeight(0);
+            FSequenceLoaderPanel->setMaximumHeight(QWIDGETSIZE_MAX);
+            FEntryLine->ViewerButton()->setArrowType(Qt::UpArrow);
+            SetSeqUpDownArrow(nMode == TmSeqLoaderMode::SeqLoaderMode_View ? TmSequenceLoadDirection::arSeqNone
+                                                                            : TmSequenceLoadDirection::arSeqUp);
+        } else {
+            FSequenceLoaderPanel->setFixedHeight(1);
+            FEntryLine->ViewerButton()->setArrowType(Qt::DownArrow);
+            SetSeqUpDownArrow(FTabSet->TabIndex() < 0 ? TmSequenceLoadDirection::arSeqNone : TmSequenceLoadDirection::arSeqDn);
+        }
+    }
+    FControlBar->btnDatabase->setVisible(!FIsSeqLoaderOn);
+    FControlBar->btnSeqLoader->setVisible(!FIsSeqLoaderOn);
+    FSequenceLoaderPanel->setEnabled(FSequenceLoaderPanel->height() > 5);
+}
+
+void TmWin_MDI::SeqDnLoadToFunction()
+{
+    TmWin_FuncXChildTemplate* window = ActiveFunctionWindow();
+    if (!window)
+        return;
+    const QString text = Logic::SeqUtility::CleanEntryText(FEntryLine->Text());
+    FEntryLine->SetText(text);
+    if (text.isEmpty()) {
+        Corvane::MessageBox::Information(
+            QStringLiteral("Sequence Work List is empty, click Sequence button to load sequence(s)."));
+        return;
+    }
+    if (!Logic::SeqUtility::SeqCheck(text, true))
+        return;
+    try {
+        window->SeqDnLoad(FEntryLine->Hint() == TmEntryLine::MultiSelectHint ? QString() : FEntryLine->Hint(), text);
+    } catch (const Corvane::Exception& e) {
+        Corvane::MessageBox::Error(e.Message());
+    }
+}
+
+void TmWin_MDI::CodeBase321()
+{
+    const QString text = FEntryLine->Text().trimmed();
+    try {
+        if (!text.isEmpty())
+            FEntryLine->SetText(Logic::SeqTransFacade::Seq321(text, Database::AEDB().tbl321));
+        if (TmWin_FuncXChildTemplate* window = ActiveFunctionWindow())
+            window->Toggle321();
+    } catch (const Corvane::Exception& e) {
+        Corvane::MessageBox::Error(e.Message());
+    }
+}
+
+void TmWin_MDI::CodeBase123()
+{
+    const QString text = FEntryLine->Text().trimmed();
+    try {
+        if (!text.isEmpty() && Logic::SeqUtility::GetSeqCodeBase(text) == 1)
+            FEntryLine->SetText(Logic::SeqTransFacade::Seq123(text, Database::AEDB().tbl321));
+        if (TmWin_FuncXChildTemplate* window = ActiveFunctionWindow())
+            window->Toggle123();
+    } catch (const Corvane::Exception& e) {
+        Corvane::MessageBox::Error(e.Message());
+    }
+}
+
+void TmWin_MDI::CopyResult()
+{
+    if (TmWin_FuncXChildTemplate* window = ActiveFunctionWindow())
+        window->CopyResult();
+}
+
+void TmWin_MDI::PrintResult()
+{
+    TmWin_FuncXChildTemplate* window = ActiveFunctionWindow();
+    if (!window || !UiServices::Get().ExecPrintDialog(UiServices::Printer(), this))
+        return;
+    window->PrintResult();
+}
+
+void TmWin_MDI::PrinterSetup()
+{
+    UiServices::Get().ExecPrinterSetup(UiServices::Printer(), this);
+}
+
+void TmWin_MDI::LocateFolder()
+{
+    UiServices::Get().OpenFolder(FDataContext->ConfigDirectory);
+}
+
+void TmWin_MDI::BackupDatabase()
+{
+    Database::BackupDatabase(FDataContext->QuillonDatabasePathName);
+}
+
+void TmWin_MDI::RecoverDatabase()
+{
+    Database::RecoverDatabase(FDataContext->QuillonDatabasePathName);
+}
+
+void TmWin_MDI::InitMDIHeight()
+{
+    const int h = FMDIWinInitSizeInfo.HInit;
+    FEntryPanel->setMinimumHeight(0);
+    FEntryPanel->setMaximumHeight(QWIDGETSIZE_MAX);
+    const int entryHeight = h > 700 ? 83 : (h <= 600 ? 28 : 54);
+    FSplitter->setSizes({entryHeight, std::max(1, h - entryHeight)});
+    FEntryLine->setStyleSheet(QStringLiteral("QPlainTextEdit { background-color: palette(base); }"));
+    QMdiSubWindow* active = FMdiArea->activeSubWindow();
+    if (active) {
+        active->showNormal();
+        active->showMaximized();
+    }
+    resize(width(), h);
+    QCoreApplication::processEvents();
+    if (active) {
+        TmWin_FuncXChildTemplate::SetReferenceHeight(active->widget()->height());
+        if (auto* window = qobject_cast<TmWin_FuncXChildTemplate*>(active->widget()))
+            window->CenterPanels();
+    }
+}
+
+void TmWin_MDI::closeEvent(QCloseEvent* event)
+{
+    bool stopping = false;
+    for (TmWin_FuncXChildTemplate* window : FunctionWindows()) {
+        if (window->HasStoppableProcess()) {
+            window->StopProcess();
+            stopping = true;
+        }
+    }
+    if (stopping) {
+        // Closing waits until the calculations have ended; the user closes again then.
+        FWatchClientArea = false;
+        event->ignore();
+        return;
+    }
+    FWatchClientArea = false;
+    const QList<QMdiSubWindow*> subs = FMdiArea->subWindowList(QMdiArea::CreationOrder);
+    for (auto it = subs.rbegin(); it != subs.rend(); ++it) {
+        (*it)->close();
+        FlushClosedWindows();
+    }
+    try {
+        FAESeq.reset();
+        FAEDB.reset();
+    } catch (...) {
+        // Errors while closing are ignored.
+    }
+    event->accept();
+}
+
+void TmWin_MDI::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        QDir::setCurrent(QCoreApplication::applicationDirPath());
+    QMainWindow::changeEvent(event);
 }
 
 } // namespace Quillon::Presentation

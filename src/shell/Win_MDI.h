@@ -1,10 +1,20 @@
 #pragma once
 
+#include "FuncXItemList.h"
+#include "notation/SeqTrans_Def.h"
+
 #include <QMainWindow>
 
 #include <memory>
 
+class QAction;
+class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QProgressBar;
+class QSplitter;
+class QToolButton;
 
 namespace Quillon::Database {
 class TmAEDB;
@@ -14,22 +24,126 @@ class TmDataContext;
 
 namespace Quillon::Presentation {
 
-/** @brief The main window: owns the data context, the sequence store and the reference database. */
+class TmControlBar;
+class TmCTL_Progress;
+class TmEntryLine;
+class TmStringGrid;
+class TmTabSet;
+class TmWin_FuncXChildTemplate;
+
+/** @brief Which way the loader pane is shown. */
+enum class TmSeqLoaderMode { SeqLoaderMode_None, SeqLoaderMode_Load, SeqLoaderMode_View };
+
+/**
+ * @brief The main window: menus, entry line, button bar, function tabs, status bar and the function
+ * windows. It owns the data context, the sequence store and the reference database for the whole run.
+ */
 class TmWin_MDI : public QMainWindow
 {
     Q_OBJECT
 
 public:
+    /** @brief The application's title, the main window's caption. */
+    static inline const QString ApplicationTitle = QStringLiteral("Corvane :: Quillon");
+
     explicit TmWin_MDI(QWidget* parent = nullptr);
     ~TmWin_MDI() override;
 
+    /** @brief Opens the window of a function or brings it forward; closes other tab functions first. */
+    TmWin_FuncXChildTemplate* SwitchToFuncX(Logic::TnFuncIndex nTarget);
+    /** @brief Shows a result window (a spectrum, a chromatogram) that a function opened; it names its creator. */
+    void ShowResultWindow(TmWin_FuncXChildTemplate* aWindow);
+    /** @brief Called when a function window becomes active: arrow, tab, group-box captions. */
+    void ChildActivateCallBack(TmWin_FuncXChildTemplate* aWindow);
+    /** @brief Sets the texts of status panels 0 and 1. */
+    void ShowStatusMessage(const QString& sLeft, const QString& sMiddle);
+    /** @brief Forwards to the progress display. */
+    void InitProgress(const QString& sCaption, int iMin, int iMax);
+    void ShowProgress(int iPosition);
+    /** @brief Applies the final height at the end of start-up. */
+    void InitMDIHeight();
+    /** @brief Shows the upload arrow, the send arrow or neither. */
+    void SetSeqUpDownArrow(Logic::TmSequenceLoadDirection nDirection);
+    [[nodiscard]] Logic::TmSequenceLoadDirection SeqUpDownArrow() const { return FArrow; }
+    /** @brief Shows or hides the loader pane in a mode. */
+    void ToggleSequenceLoaderPane(TmSeqLoaderMode nMode);
+    [[nodiscard]] bool IsSeqLoaderOn() const { return FIsSeqLoaderOn; }
+
+    /** @brief "Sequence Parse To Module": sends the entry line (or the loaded sequences) to the active function. */
+    void SeqDnLoadToFunction();
+    /** @brief "Code Base 3 -> 1" and "Code Base 1 -> 3". */
+    void CodeBase321();
+    void CodeBase123();
+    /** @brief Copy and print of the active window's result (print shows the print dialog first). */
+    void CopyResult();
+    void PrintResult();
+    void PrinterSetup();
+    void LocateFolder();
+    void BackupDatabase();
+    void RecoverDatabase();
+
+    [[nodiscard]] const TmFuncXItemList& FuncXItemList() const { return FFuncXItemList; }
+    [[nodiscard]] TmFuncXItemList& FuncXItemList() { return FFuncXItemList; }
     [[nodiscard]] QMdiArea* MdiArea() const { return FMdiArea; }
+    [[nodiscard]] TmEntryLine* EntryLine() const { return FEntryLine; }
+    [[nodiscard]] TmTabSet* TabSet() const { return FTabSet; }
+    [[nodiscard]] TmCTL_Progress* Progress() const { return FCTL_Progress; }
+    [[nodiscard]] TmStringGrid* ScratchGrid() const { return FScratchGrid; }
+    /** @return the active child when it is a function window, else null. */
+    [[nodiscard]] TmWin_FuncXChildTemplate* ActiveFunctionWindow() const;
+    /** @return every open function window, in the order they were opened. */
+    [[nodiscard]] QList<TmWin_FuncXChildTemplate*> FunctionWindows() const;
+    /** @return a status panel's text (0 to 4). */
+    [[nodiscard]] QString StatusText(int iPanel) const;
+    /** @brief Screen pixels per inch over 96, for grid column widths. */
+    [[nodiscard]] double ScreenScaleFactor() const { return FScreenScaleFactor; }
+    [[nodiscard]] const Logic::TmMainWinInitSizeInfo& MDIWinInitSizeInfo() const { return FMDIWinInitSizeInfo; }
+    /** @brief The menu item of a function in the "Modules" menu (mnuFuncAAA … mnuFuncZpH). */
+    [[nodiscard]] QAction* ModuleAction(const QString& sObjectName) const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
-    QMdiArea* FMdiArea = nullptr;
+    void BuildMenus();
+    void BuildBars();
+    void MapModuleItems();
+    void FormatTabTexts();
+    void SubWindowActivated(QMdiSubWindow* aSubWindow);
+    void SubWindowDestroyed();
+    void FlushClosedWindows();
+    void TabClicked(int iIndex);
+    void SelectTabOf(Logic::TnFuncIndex nIndex);
+    void ColourGroupBoxes(QWidget* aRoot);
+    [[nodiscard]] QMdiSubWindow* SubWindowOf(TmWin_FuncXChildTemplate* aWindow) const;
+
+    TmFuncXItemList FFuncXItemList;
     std::unique_ptr<Database::TmDataContext> FDataContext;
     std::unique_ptr<Database::TmAESeq> FAESeq;
     std::unique_ptr<Database::TmAEDB> FAEDB;
+
+    QMdiArea* FMdiArea = nullptr;
+    QSplitter* FSplitter = nullptr;
+    QWidget* FEntryPanel = nullptr;
+    TmEntryLine* FEntryLine = nullptr;
+    TmControlBar* FControlBar = nullptr;
+    TmTabSet* FTabSet = nullptr;
+    QWidget* FSequenceLoaderPanel = nullptr;
+    QLabel* FStatusPanels[5] = {};
+    QProgressBar* FProgressBar = nullptr;
+    TmCTL_Progress* FCTL_Progress = nullptr;
+    TmStringGrid* FScratchGrid = nullptr;
+    QMenu* FModulesMenu = nullptr;
+    QMenu* FOptionsMenu = nullptr;
+    QMenu* FSponsorsMenu = nullptr;
+    QAction* FSequenceLoaderAction = nullptr;
+
+    Logic::TmSequenceLoadDirection FArrow = Logic::TmSequenceLoadDirection::arSeqNone;
+    bool FIsSeqLoaderOn = false;
+    bool FWatchClientArea = true;
+    double FScreenScaleFactor = 1.0;
+    Logic::TmMainWinInitSizeInfo FMDIWinInitSizeInfo;
 };
 
 } // namespace Quillon::Presentation

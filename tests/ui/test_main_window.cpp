@@ -1,11 +1,32 @@
+#include "UiTestSupport.h"
+#include "shell/CTL_Progress.h"
+#include "shell/EntryLine.h"
+#include "shell/FormHelper.h"
+#include "shell/Splash.h"
+#include "shell/StringGrid.h"
+#include "shell/TabSet.h"
 #include "shell/Win_MDI.h"
-#include "support/TestSupport.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QFileInfo>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QProcess>
+#include <QProgressBar>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
+
+using namespace Quillon::Presentation;
+using Quillon::Logic::TmSequenceLoadDirection;
+using Quillon::Logic::TnFuncIndex;
+using Quillon::Test::TmRecordingFunctionWindow;
+using Quillon::Test::TmTestUiServices;
 
 namespace {
 
@@ -13,19 +34,386 @@ class MainWindowTest : public Quillon::Test::DataFolderFixture
 {
 protected:
     MainWindowTest() { FCreateOnSetUp = false; }
+
+    void SetUp() override
+    {
+        DataFolderFixture::SetUp();
+        auto services = std::make_unique<TmTestUiServices>();
+        FUi = services.get();
+        FUi->PdfPath = FDir.filePath(QStringLiteral("print.pdf"));
+        FPreviousUi = UiServices::Set(std::move(services));
+    }
+
+    void TearDown() override
+    {
+        delete FWindow;
+        UiServices::Set(std::move(FPreviousUi));
+        DataFolderFixture::TearDown();
+    }
+
+    TmWin_MDI& Window()
+    {
+        if (!FWindow) {
+            FWindow = new TmWin_MDI;
+            // Every tab function opens a recording window.
+            for (const TnFuncIndex index : FWindow->FuncXItemList().OrderedKeys())
+                if (index != TnFuncIndex::FNC_None)
+                    FWindow->FuncXItemList().SetFuncClass(index, [](QWidget* parent) { return new TmRecordingFunctionWindow(parent); });
+            FWindow->show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(FWindow));
+        }
+        return *FWindow;
+    }
+
+    TmRecordingFunctionWindow* Open(TnFuncIndex index)
+    {
+        return static_cast<TmRecordingFunctionWindow*>(Window().SwitchToFuncX(index));
+    }
+
+    QToolButton* Button(const char* name) { return Window().findChild<QToolButton*>(QLatin1String(name)); }
+
+    QStringList BoxTexts() const
+    {
+        QStringList texts;
+        for (const auto& box : (*FBoxes)->Boxes)
+            texts << box.Caption + u'/' + box.Text;
+        return texts;
+    }
+
+    TmTestUiServices* FUi = nullptr;
+    std::unique_ptr<IUiServices> FPreviousUi;
+    TmWin_MDI* FWindow = nullptr;
 };
 
 } // namespace
 
-TEST_F(MainWindowTest, StartsWithItsTitleAndLoadsTheDatabaseIntoTheDataFolder)
+TEST_F(MainWindowTest, TenTabsInIndexOrderAndNoMenuItemsForUnpublishedFunctions)
 {
-    Quillon::Presentation::TmWin_MDI window;
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("Corvane :: Quillon"));
-    EXPECT_NE(window.MdiArea(), nullptr);
-    EXPECT_EQ(Quillon::Database::AEDB().tblAmino.RecordCount(), 81);
-    EXPECT_TRUE(QFileInfo(DatabasePath()).isFile());
-    EXPECT_TRUE((*FBoxes)->Boxes.isEmpty());
-    window.grab().save(QStringLiteral("/tmp/quillon-main-window.png"));
+    TmWin_MDI& w = Window();
+    QStringList tabs;
+    for (int i = 0; i < w.TabSet()->TabCount(); ++i)
+        tabs << w.TabSet()->TabText(i);
+    EXPECT_EQ(tabs, (QStringList {" AAA ", " Comp ", " Digest ", " E A ", " Frag ", " Helix ", " Iso ", " Lib ", " Motif ", " M W "}));
+    EXPECT_EQ(w.TabSet()->TabIndex(), -1);
+
+    for (const char* hidden : {"mnuFuncHPLC", "mnuFuncRef", "mnuFuncSeq", "mnuFuncZpH"}) {
+        SCOPED_TRACE(hidden);
+        ASSERT_NE(w.ModuleAction(QLatin1String(hidden)), nullptr);
+        EXPECT_FALSE(w.ModuleAction(QLatin1String(hidden))->isVisible());
+    }
+    for (const char* shown : {"mnuFuncAAA", "mnuFuncMW", "mnuFuncMotif", "mnuFuncEA"}) {
+        SCOPED_TRACE(shown);
+        EXPECT_TRUE(w.ModuleAction(QLatin1String(shown))->isVisible());
+    }
+    EXPECT_EQ(w.ModuleAction(QStringLiteral("mnuFuncMW"))->data().toInt(), static_cast<int>(TnFuncIndex::FNC_MW));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Corvane :: Quillon"));
+
+    const auto& registry = w.FuncXItemList();
+    EXPECT_TRUE(registry.IsItemPublished(TnFuncIndex::FNC_DB));
+    EXPECT_FALSE(registry.IsItemPublished(TnFuncIndex::FNC_ZpH));
+    EXPECT_FALSE(registry.FuncTabSet().Contains(TnFuncIndex::FNC_None));
+    EXPECT_TRUE(registry.FuncMenuSet().Contains(TnFuncIndex::FNC_None));
+    EXPECT_EQ(Quillon::Database::AEDB().tblHPLC.ChangeMark(), -1) << "the database excludes what the registry hides";
+
+    QMenuBar* bar = w.menuBar();
+    QStringList menus;
+    for (QAction* action : bar->actions())
+        if (action->isVisible())
+            menus << action->text();
+    EXPECT_EQ(menus, (QStringList {"&File", "&Modules", "&Windows", "&Help"}));
+}
+
+TEST_F(MainWindowTest, SwitchingTabFunctionsClosesTheOtherAndItsResultWindowsButNotTheDatabaseWindow)
+{
+    TmWin_MDI& w = Window();
+    Open(TnFuncIndex::FNC_DB);
+    TmRecordingFunctionWindow* iso = Open(TnFuncIndex::FNC_Iso);
+    auto* spectrum = new TmRecordingFunctionWindow;
+    spectrum->mCreatorFuncIndex = TnFuncIndex::FNC_Iso;
+    w.ShowResultWindow(spectrum);
+    EXPECT_EQ(w.FunctionWindows().size(), 3);
+    EXPECT_EQ(w.TabSet()->TabIndex(), w.TabSet()->IndexOfText(QStringLiteral("Iso"))) << "a result window shows its creator's tab";
+
+    // The same tab again closes only the result windows.
+    EXPECT_EQ(Open(TnFuncIndex::FNC_Iso), iso);
+    QApplication::processEvents();
+    EXPECT_EQ(w.FunctionWindows().size(), 2);
+
+    auto* again = new TmRecordingFunctionWindow;
+    again->mCreatorFuncIndex = TnFuncIndex::FNC_Iso;
+    w.ShowResultWindow(again);
+    TmRecordingFunctionWindow* frag = Open(TnFuncIndex::FNC_Frag);
+    QApplication::processEvents();
+    QList<TnFuncIndex> open;
+    for (TmWin_FuncXChildTemplate* window : w.FunctionWindows())
+        open << window->mFuncIndex;
+    EXPECT_EQ(open, (QList<TnFuncIndex> {TnFuncIndex::FNC_DB, TnFuncIndex::FNC_Frag}));
+    EXPECT_EQ(w.ActiveFunctionWindow(), frag);
+    EXPECT_TRUE(w.MdiArea()->activeSubWindow()->isMaximized());
+    EXPECT_EQ(w.TabSet()->TabIndex(), w.TabSet()->IndexOfText(QStringLiteral("Frag")));
+    EXPECT_EQ(w.SeqUpDownArrow(), TmSequenceLoadDirection::arSeqDn);
+    EXPECT_TRUE(Button("btnSeqDnLoad")->isVisible());
+    EXPECT_FALSE(Button("btnSeqUpLoad")->isVisible());
+}
+
+TEST_F(MainWindowTest, TabClicksAndMenuItemsOpenTheirFunctionAndClosingTheLastClearsTheTab)
+{
+    TmWin_MDI& w = Window();
+    QTest::mouseClick(w.TabSet()->TabButton(w.TabSet()->IndexOfText(QStringLiteral("M W"))), Qt::LeftButton);
+    ASSERT_NE(w.ActiveFunctionWindow(), nullptr);
+    EXPECT_EQ(w.ActiveFunctionWindow()->mFuncIndex, TnFuncIndex::FNC_MW);
+
+    w.ModuleAction(QStringLiteral("mnuFuncDigest"))->trigger();
+    EXPECT_EQ(w.ActiveFunctionWindow()->mFuncIndex, TnFuncIndex::FNC_Digest);
+    EXPECT_EQ(w.FunctionWindows().size(), 1);
+
+    w.MdiArea()->activeSubWindow()->close();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.FunctionWindows().isEmpty());
+    EXPECT_EQ(w.TabSet()->TabIndex(), -1);
+}
+
+TEST(MainWindowSizeTest, GoldenSizeOnSeveralScreens)
+{
+    struct Case
+    {
+        QRect WorkArea;
+        int W, H, Left, Top;
+    };
+    const Case cases[] = {
+        {{0, 0, 1280, 984}, 890, 680, 195, 152},
+        {{0, 0, 1024, 738}, 890, 680, 67, 29},
+        {{0, 0, 800, 570}, 755, 570, 22, 0},
+        {{100, 40, 1920, 1040}, 890, 680, 100 + 515, 40 + 180},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.W);
+        Quillon::Logic::TmMainWinInitSizeInfo size;
+        size.CalculateGoldenSize(c.WorkArea);
+        EXPECT_EQ(size.WInit, c.W);
+        EXPECT_EQ(size.HInit, c.H);
+        EXPECT_EQ(size.LeftInit, c.Left);
+        EXPECT_EQ(size.TopInit, c.Top);
+    }
+    Quillon::Logic::TmMainWinInitSizeInfo tiny;
+    tiny.CalculateGoldenSize(QRect(0, 0, 10, 10));
+    EXPECT_EQ(tiny.HInit, 10) << "a tiny screen ends the search instead of looping";
+}
+
+TEST_F(MainWindowTest, PasteCleansTheTextAndForgetsTheName)
+{
+    TmWin_MDI& w = Window();
+    TmEntryLine* line = w.EntryLine();
+    line->SetText(QStringLiteral("AGK"));
+    line->SetHint(QStringLiteral("Peptide 1"));
+    line->setFocus();
+    line->moveCursor(QTextCursor::End);
+    QApplication::clipboard()->setText(QStringLiteral("\r\nH-Ala -\tGly\x01-OH \u00e9\n"));
+    QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(line->Text(), QStringLiteral("AGKH-Ala-Gly-OH"));
+    EXPECT_TRUE(line->Hint().isEmpty());
+    EXPECT_TRUE(line->toolTip().isEmpty());
+
+    // Enter neither changes the text nor adds a line.
+    QTest::keyClick(line, Qt::Key_Return);
+    EXPECT_EQ(line->Text(), QStringLiteral("AGKH-Ala-Gly-OH"));
+}
+
+TEST_F(MainWindowTest, SendingTheEntryLineChecksAndCleansFirst)
+{
+    TmWin_MDI& w = Window();
+    TmRecordingFunctionWindow* mw = Open(TnFuncIndex::FNC_MW);
+
+    w.EntryLine()->SetText(QString());
+    QTest::mouseClick(Button("btnSeqDnLoad"), Qt::LeftButton);
+    EXPECT_EQ(BoxTexts(), QStringList {"Information/Sequence Work List is empty, click Sequence button to load sequence(s)."});
+    EXPECT_TRUE(mw->Received.isEmpty());
+
+    (*FBoxes)->Boxes.clear();
+    w.EntryLine()->SetText(QStringLiteral("H-Lys(Boc -OH"));
+    QTest::mouseClick(Button("btnSeqDnLoad"), Qt::LeftButton);
+    EXPECT_EQ(BoxTexts(), QStringList {"Validation Error/Count Of \"(\" Is Not Equal To \")\".\r\n"});
+    EXPECT_TRUE(mw->Received.isEmpty());
+    EXPECT_EQ(w.EntryLine()->Text(), QStringLiteral("H-Lys(Boc-OH")) << "the cleaned text replaces the line";
+
+    (*FBoxes)->Boxes.clear();
+    w.EntryLine()->SetText(QStringLiteral(" H-Ala-\nGly-OH "));
+    w.EntryLine()->SetHint(QStringLiteral("Dipeptide"));
+    QTest::mouseClick(Button("btnSeqDnLoad"), Qt::LeftButton);
+    EXPECT_TRUE(BoxTexts().isEmpty());
+    EXPECT_EQ(mw->Received, QStringList {"Dipeptide|H-Ala-Gly-OH"});
+}
+
+TEST_F(MainWindowTest, CodeTogglesConvertTheEntryLineAndAskTheWindow)
+{
+    TmWin_MDI& w = Window();
+    TmRecordingFunctionWindow* mw = Open(TnFuncIndex::FNC_MW);
+    w.EntryLine()->SetText(QStringLiteral("H-Ala-Gly-Lys-OH"));
+    QTest::mouseClick(Button("btn321"), Qt::LeftButton);
+    EXPECT_EQ(w.EntryLine()->Text(), QStringLiteral("AGK"));
+    QTest::mouseClick(Button("btn123"), Qt::LeftButton);
+    EXPECT_EQ(w.EntryLine()->Text(), QStringLiteral("H-Ala-Gly-Lys-OH"));
+    // Already three-letter code: the line stays, the window still converts its own inputs.
+    QTest::mouseClick(Button("btn123"), Qt::LeftButton);
+    EXPECT_EQ(w.EntryLine()->Text(), QStringLiteral("H-Ala-Gly-Lys-OH"));
+    EXPECT_EQ(mw->Calls, (QStringList {"321", "123", "123"}));
+}
+
+TEST_F(MainWindowTest, PrintAsksForThePrinterFirst)
+{
+    TmWin_MDI& w = Window();
+    TmRecordingFunctionWindow* mw = Open(TnFuncIndex::FNC_MW);
+    FUi->PrintAnswer = false;
+    QTest::mouseClick(Button("btnPrint"), Qt::LeftButton);
+    EXPECT_EQ(FUi->PrintDialogs, 1);
+    EXPECT_TRUE(mw->Calls.isEmpty()) << "a cancelled print dialog prints nothing";
+    FUi->PrintAnswer = true;
+    QTest::mouseClick(Button("btnPrint"), Qt::LeftButton);
+    QTest::mouseClick(Button("btnCopy"), Qt::LeftButton);
+    EXPECT_EQ(mw->Calls, (QStringList {"print", "copy"}));
+    (void)w;
+}
+
+TEST_F(MainWindowTest, GridCopyAndPrintCarryTheTable)
+{
+    TmStringGrid grid;
+    grid.SetColCount(3);
+    grid.SetRowCount(4);
+    const QStringList rows[] = {{"No.", "Fragment", "MW"}, {"1", "Ala-Gly", "146.1455"}, {"2", "Lys", "146.1888"}, {"", "", ""}};
+    for (int row = 0; row < 4; ++row)
+        for (int col = 0; col < 3; ++col)
+            grid.SetCells(col, row, rows[row][col]);
+    LmFormHelper::CopyGridToClipboard(grid, true);
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              QStringLiteral("No.\tFragment\tMW\r\n1\tAla-Gly\t146.1455\r\n2\tLys\t146.1888\r\n\t\t\r\n"));
+    LmFormHelper::CopyGridToClipboard(grid, false);
+    EXPECT_TRUE(QApplication::clipboard()->text().startsWith(QStringLiteral("1\tAla-Gly")));
+
+    const QString html = LmFormHelper::GridToHtml(TmGridView::Of(grid));
+    EXPECT_EQ(html.count(QStringLiteral("<tr>")), 3) << "trailing blank rows are not printed";
+    EXPECT_TRUE(html.contains(QStringLiteral("align=\"right\">146.1455&nbsp;&nbsp;")));
+    EXPECT_TRUE(html.contains(QStringLiteral("align=\"left\">Ala-Gly&nbsp;&nbsp;")));
+    EXPECT_TRUE(html.contains(QStringLiteral("&nbsp;&nbsp;Fragment&nbsp;&nbsp;")));
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(FDir.filePath(QStringLiteral("grid.pdf")));
+    LmFormHelper::PrintGrid(grid, printer);
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {"-layout", printer.outputFileName(), "-"});
+    ASSERT_TRUE(pdftotext.waitForFinished(30000));
+    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    EXPECT_TRUE(text.contains(QStringLiteral("Fragment"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("146.1888")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Ala-Gly")));
+}
+
+TEST_F(MainWindowTest, ProgressBarWrapsAndEnds)
+{
+    TmWin_MDI& w = Window();
+    QProgressBar* bar = w.findChild<QProgressBar*>(QStringLiteral("pbrProgress"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(bar->isVisible());
+    w.InitProgress(QStringLiteral("Looping ..."), 0, 0);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(w.StatusText(2), QStringLiteral("Looping ..."));
+    EXPECT_EQ(bar->minimum(), 0);
+    EXPECT_EQ(bar->maximum(), 1) << "a bar from 0 to 0 becomes 0 to 1";
+    w.InitProgress(QStringLiteral("Sampling ..."), 0, 100);
+    w.ShowProgress(250);
+    EXPECT_EQ(bar->value(), 50);
+    w.ShowProgress(-5);
+    EXPECT_EQ(bar->value(), 0);
+    w.Progress()->BarToPercent(0, 50);
+    EXPECT_EQ(bar->value(), 0);
+    w.Progress()->BarToPercent(200, 50);
+    EXPECT_EQ(bar->value(), 25);
+    w.Progress()->BarToPercent(200, 500);
+    EXPECT_EQ(bar->value(), 100);
+    w.InitProgress(QStringLiteral("Scanning ..."), 50, 10);
+    EXPECT_EQ(bar->minimum(), 50);
+    EXPECT_EQ(bar->maximum(), 51);
+    w.ShowProgress(-1);
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_TRUE(w.StatusText(2).isEmpty());
+    w.Progress()->End_(QStringLiteral("Done"));
+    EXPECT_EQ(w.StatusText(2), QStringLiteral("Done"));
+}
+
+TEST_F(MainWindowTest, ClosingIsRefusedWhileACalculationRuns)
+{
+    TmWin_MDI& w = Window();
+    TmRecordingFunctionWindow* iso = Open(TnFuncIndex::FNC_Iso);
+    iso->Running = true;
+    EXPECT_FALSE(w.close());
+    EXPECT_EQ(iso->Calls, QStringList {"stop"});
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.FunctionWindows().size(), 1) << "no half-closed window";
+
+    // Switching tabs cannot pull the running window away either.
+    Open(TnFuncIndex::FNC_MW);
+    QApplication::processEvents();
+    EXPECT_TRUE(w.FunctionWindows().contains(iso));
+
+    iso->Running = false;
+    const QString dbPath = DatabasePath();
+    Quillon::Database::AEDB().tblDeriv.SetChangeMark(1);
+    const int row = Quillon::Database::AEDB().tblDeriv.Locate(QStringLiteral("Methyl"));
+    Quillon::Database::AEDB().tblDeriv.SetText(row, 1, QStringLiteral("14.5"));
+    EXPECT_TRUE(w.close());
+    EXPECT_TRUE(Quillon::Test::ReadBytes(dbPath).contains("<Qlon_Field>14.5</Qlon_Field>")) << "changed tables are written at close";
+    delete FWindow;
+    FWindow = nullptr;
+}
+
+TEST_F(MainWindowTest, BackupAndRecoverShowTheirBoxes)
+{
+    TmWin_MDI& w = Window();
+    w.BackupDatabase();
+    w.BackupDatabase();
+    EXPECT_EQ(BoxTexts(), (QStringList {"Informaiton/Database has been backed up as Quillon.DB.BAK.",
+                                        "Informaiton/Database has been backed up as Quillon.DB.BAK."}));
+    EXPECT_EQ(Quillon::Test::ReadBytes(DatabasePath() + QStringLiteral(".BAK")), Quillon::Test::ReadBytes(DatabasePath()));
+
+    (*FBoxes)->Boxes.clear();
+    (*FBoxes)->Answers = {Corvane::TmMsgDlgBtn::mbCancel};
+    Quillon::Test::WriteBytes(DatabasePath(), "current");
+    w.RecoverDatabase();
+    EXPECT_EQ(Quillon::Test::ReadBytes(DatabasePath()), "current") << "cancel changes nothing";
+    EXPECT_FALSE(QFileInfo::exists(DatabasePath() + QStringLiteral(".OLD")));
+
+    (*FBoxes)->Boxes.clear();
+    w.RecoverDatabase();
+    EXPECT_EQ(BoxTexts().last(), QStringLiteral("Information/Database recovery succeeded."));
+    EXPECT_EQ(Quillon::Test::ReadBytes(DatabasePath() + QStringLiteral(".OLD")), "current");
+    EXPECT_EQ(Quillon::Test::ReadBytes(DatabasePath()), Quillon::Test::ReadBytes(DatabasePath() + QStringLiteral(".BAK")));
+
+    QFile::remove(DatabasePath() + QStringLiteral(".BAK"));
+    (*FBoxes)->Boxes.clear();
+    w.RecoverDatabase();
+    EXPECT_EQ(BoxTexts(), (QStringList {"Confirmation/This function should only be used when there is a database corruption, i.e. due to power "
+                                        "failure.  All changes made after last backup will be lost. Proceed?",
+                                        "Warning/An error occured in recovery process. Check to see if you have write permission to the program folder."}));
+
+    w.LocateFolder();
+    EXPECT_EQ(FUi->Opened, QStringList {DataDir()});
+}
+
+TEST_F(MainWindowTest, StartupShowsTheSplashLinesAndOpensMolecularWeight)
+{
+    TmWin_MDI* w = RunStartup();
+    FWindow = w;
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(FUi->Pauses, (QList<int> {180, 180, 180, 180, 180, 180, 180, 180, 800, 800, 800}));
+    ASSERT_NE(w->ActiveFunctionWindow(), nullptr);
+    EXPECT_EQ(w->ActiveFunctionWindow()->mFuncIndex, TnFuncIndex::FNC_MW);
+    EXPECT_EQ(w->TabSet()->TabIndex(), w->TabSet()->IndexOfText(QStringLiteral("M W")));
+    EXPECT_EQ(w->geometry().width(), 890);
+    EXPECT_EQ(w->height(), 680);
+    EXPECT_GT(TmWin_FuncXChildTemplate::ReferenceHeight(), 0);
+    EXPECT_GE(w->EntryLine()->height(), 40) << "the entry line is opened up at the end";
+    w->grab().save(QStringLiteral("/tmp/quillon-main-window.png"));
+    EXPECT_TRUE(w->close());
+    FWindow = nullptr;
 }

@@ -1,0 +1,89 @@
+#include "Icons.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+namespace Quillon::Presentation {
+
+namespace {
+
+const QColor ink(0x30, 0x30, 0x30);
+const QColor teal(0x00, 0x80, 0x80);
+
+template <class Draw>
+QIcon drawn(Draw draw)
+{
+    QPixmap pixmap(40, 40);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(2, 2);
+    draw(painter);
+    return QIcon(pixmap);
+}
+
+void page(QPainter& p, QRectF r)
+{
+    p.setPen(QPen(ink, 1.2));
+    p.setBrush(Qt::white);
+    p.drawRect(r);
+    p.setPen(QPen(QColor(0x90, 0x90, 0x90), 1));
+    for (qreal y = r.top() + 3; y < r.bottom() - 1; y += 2.5)
+        p.drawLine(QPointF(r.left() + 2, y), QPointF(r.right() - 2, y));
+}
+
+} // namespace
+
+QIcon TmIcons::Copy()
+{
+    return drawn([](QPainter& p) {
+        page(p, QRectF(2.5, 2.5, 10, 12));
+        page(p, QRectF(7.5, 5.5, 10, 12));
+    });
+}
+
+QIcon TmIcons::Print()
+{
+    return drawn([](QPainter& p) {
+        page(p, QRectF(5.5, 1.5, 9, 7));
+        p.setPen(QPen(ink, 1.2));
+        p.setBrush(QColor(0xC8, 0xC8, 0xC8));
+        p.drawRoundedRect(QRectF(1.5, 7.5, 17, 7), 1.5, 1.5);
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(5.5, 12.5, 9, 6));
+        p.setPen(Qt::NoPen);
+        p.setBrush(teal);
+        p.drawEllipse(QPointF(15.5, 10), 1, 1);
+    });
+}
+
+QIcon TmIcons::Database()
+{
+    return drawn([](QPainter& p) {
+        p.setPen(QPen(ink, 1.2));
+        p.setBrush(QColor(0xB0, 0xD8, 0xD8));
+        p.drawRect(QRectF(3.5, 4, 13, 12));
+        p.drawEllipse(QRectF(3.5, 13, 13, 5));
+        p.setBrush(QColor(0xD8, 0xF0, 0xF0));
+        p.drawEllipse(QRectF(3.5, 1.5, 13, 5));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(3.5, 6.5, 13, 5), 180 * 16, 180 * 16);
+        p.drawArc(QRectF(3.5, 10, 13, 5), 180 * 16, 180 * 16);
+    });
+}
+
+QIcon TmIcons::Sequence()
+{
+    return drawn([](QPainter& p) {
+        p.setPen(QPen(ink, 1.2));
+        for (int i = 0; i < 3; ++i) {
+            p.setBrush(i == 1 ? teal : QColor(0xB0, 0xD8, 0xD8));
+            p.drawEllipse(QRectF(1.5 + i * 6, 7, 5, 5));
+        }
+        p.drawLine(QPointF(6.5, 9.5), QPointF(7.5, 9.5));
+        p.drawLine(QPointF(12.5, 9.5), QPointF(13.5, 9.5));
+    });
+}
+
+} // namespace Quillon::Presentation

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "functions/FuncIndex.h"
+
+#include <QWidget>
+
+namespace Quillon::Presentation {
+
+class TmStringGrid;
+
+/**
+ * @brief The window every function lives in, shown as a child of the main window. Its operations are the
+ * main window's contract with a function: take a sequence, switch code base, copy and print the result,
+ * and stop a running calculation.
+ *
+ * Direct child widgets whose object name starts with "pnl" are panels: on every resize each one that
+ * does not fill the window is centred (see CenterPanels).
+ */
+class TmWin_FuncXChildTemplate : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TmWin_FuncXChildTemplate(QWidget* parent = nullptr);
+
+    /** @brief Takes one named sequence from the main window into the window's input. */
+    virtual void SeqDnLoad(const QString& AName, const QString& ASeq);
+    /** @brief Converts the sequences shown from three-letter to one-letter code. */
+    virtual void Toggle321();
+    /** @brief Converts the sequences shown from one-letter to three-letter code. */
+    virtual void Toggle123();
+    /** @brief Copies the window's result to the clipboard. */
+    virtual void CopyResult();
+    /** @brief Prints the window's result on the printer the main window chose just before. */
+    virtual void PrintResult();
+    /** @return whether a calculation that can be stopped is running. */
+    [[nodiscard]] virtual bool HasStoppableProcess() const;
+    /** @brief Asks the running calculation to stop. */
+    virtual void StopProcess();
+
+    /** @brief Clears every cell of the grid and leaves it one row high. */
+    static void InitResultGrid(TmStringGrid* grid);
+    /** @return false for a grid without rows; for one row, whether its first cell holds more than blanks. */
+    [[nodiscard]] static bool IsResultGridFilled(const TmStringGrid* grid);
+
+    /**
+     * @brief Centres each panel that does not fill the window, then raises it, when lower, to where it
+     * would sit centred in the reference height.
+     */
+    void CenterPanels();
+    /** @brief The client height of the active function window at the end of start-up (-1 until known). */
+    static void SetReferenceHeight(int iHeight) { FReferenceHeight = iHeight; }
+    [[nodiscard]] static int ReferenceHeight() { return FReferenceHeight; }
+
+    Logic::TnFuncIndex mFuncIndex = Logic::TnFuncIndex::FNC_None;
+    Logic::TnFuncIndex mCreatorFuncIndex = Logic::TnFuncIndex::FNC_None;
+    bool mSeqMultipleSelect = false;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    /** @brief A window whose calculation runs is not closed: it is asked to stop instead. */
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    static inline int FReferenceHeight = -1;
+};
+
+} // namespace Quillon::Presentation

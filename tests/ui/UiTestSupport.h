@@ -1,0 +1,73 @@
+#pragma once
+
+#include "shell/UiServices.h"
+#include "shell/Win_FuncXChildTemplate.h"
+#include "support/TestSupport.h"
+
+#include <QPrinter>
+#include <QStringList>
+
+namespace Quillon::Test {
+
+/** @brief Desktop services for tests: a fixed screen, no pauses, print dialogs answered from a script. */
+class TmTestUiServices : public Presentation::IUiServices
+{
+public:
+    bool ExecPrintDialog(QPrinter& printer, QWidget*) override
+    {
+        ++PrintDialogs;
+        if (!PrintAnswer)
+            return false;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(PdfPath);
+        return true;
+    }
+    bool ExecPrinterSetup(QPrinter&, QWidget*) override
+    {
+        ++PrinterSetups;
+        return true;
+    }
+    QRect ScreenWorkArea() override { return WorkArea; }
+    double ScreenPixelsPerInch() override { return 96.0; }
+    void Pause(int iMilliseconds) override { Pauses.append(iMilliseconds); }
+    bool OpenFolder(const QString& sPath) override
+    {
+        Opened.append(sPath);
+        return true;
+    }
+    bool OpenUrl(const QString& sUrl) override
+    {
+        Opened.append(sUrl);
+        return OpenUrlWorks;
+    }
+
+    QRect WorkArea {0, 0, 1280, 984};
+    bool PrintAnswer = true;
+    QString PdfPath;
+    int PrintDialogs = 0;
+    int PrinterSetups = 0;
+    QList<int> Pauses;
+    QStringList Opened;
+    bool OpenUrlWorks = true;
+};
+
+/** @brief A function window that records what the main window hands it. */
+class TmRecordingFunctionWindow : public Presentation::TmWin_FuncXChildTemplate
+{
+public:
+    using TmWin_FuncXChildTemplate::TmWin_FuncXChildTemplate;
+
+    void SeqDnLoad(const QString& AName, const QString& ASeq) override { Received.append(AName + u'|' + ASeq); }
+    void Toggle321() override { Calls.append(QStringLiteral("321")); }
+    void Toggle123() override { Calls.append(QStringLiteral("123")); }
+    void CopyResult() override { Calls.append(QStringLiteral("copy")); }
+    void PrintResult() override { Calls.append(QStringLiteral("print")); }
+    [[nodiscard]] bool HasStoppableProcess() const override { return Running; }
+    void StopProcess() override { Calls.append(QStringLiteral("stop")); }
+
+    QStringList Received;
+    QStringList Calls;
+    bool Running = false;
+};
+
+} // namespace Quillon::Test
