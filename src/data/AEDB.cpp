@@ -6,13 +6,15 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QList>
 
 namespace Quillon::Database {
 
 using Corvane::LmXmlHelper;
 
 namespace {
-TmAEDB* instance = nullptr;
+// Every live instance, newest last; the newest serves the run.
+QList<TmAEDB*> instances;
 const QString rootClose = QStringLiteral("</Qlon_Database>");
 const QString crlf = QStringLiteral("\r\n");
 } // namespace
@@ -45,8 +47,7 @@ TmAEDB::TmAEDB(const QString& sDatabasePathName, TmPublication isPublished)
     } catch (const Corvane::Exception& e) {
         FOpenError = e.Message();
     }
-    if (!instance)
-        instance = this;
+    instances.append(this);
 }
 
 TmAEDB::~TmAEDB()
@@ -56,8 +57,7 @@ TmAEDB::~TmAEDB()
     } catch (...) {
         // Shutdown goes on whatever the disk says.
     }
-    if (instance == this)
-        instance = nullptr;
+    instances.removeAll(this);
 }
 
 TmMemoryData* TmAEDB::TableByName(const QString& sName) const
@@ -178,14 +178,14 @@ bool TmAEDB::DataToXML(TmMemoryData& aTable, const QString& sTableName, QString&
 
 TmAEDB& AEDB()
 {
-    if (!instance)
+    if (instances.isEmpty())
         throw Corvane::Exception(QStringLiteral("The reference database has not been created."));
-    return *instance;
+    return *instances.last();
 }
 
 TmAEDB* AEDBOrNull()
 {
-    return instance;
+    return instances.isEmpty() ? nullptr : instances.last();
 }
 
 } // namespace Quillon::Database

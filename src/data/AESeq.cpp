@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QList>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -16,7 +17,8 @@ namespace Quillon::Database {
 using Corvane::LmXmlHelper;
 
 namespace {
-TmAESeq* instance = nullptr;
+// Every live instance, newest last; the newest serves the run.
+QList<TmAESeq*> instances;
 const QString tableName = QStringLiteral("tblSequence");
 } // namespace
 
@@ -29,14 +31,12 @@ TmAESeq::TmAESeq(const QString& sSeqDataDirectory)
     : FSeqDataDirectory(sSeqDataDirectory)
 {
     DefineSequenceTable();
-    if (!instance)
-        instance = this;
+    instances.append(this);
 }
 
 TmAESeq::~TmAESeq()
 {
-    if (instance == this)
-        instance = nullptr;
+    instances.removeAll(this);
 }
 
 void TmAESeq::DefineSequenceTable()
@@ -135,9 +135,9 @@ void TmAESeq::DelSeqGroup(const QString& sGroupName)
 
 TmAESeq& AESeq()
 {
-    if (!instance)
+    if (instances.isEmpty())
         throw Corvane::Exception(QStringLiteral("The sequence store has not been created."));
-    return *instance;
+    return *instances.last();
 }
 
 } // namespace Quillon::Database

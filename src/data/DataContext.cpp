@@ -5,13 +5,15 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QList>
 #include <QFileInfo>
 #include <QStandardPaths>
 
 namespace Quillon::Database {
 
 namespace {
-TmDataContext* instance = nullptr;
+// Every live instance, newest last; the newest serves the run.
+QList<TmDataContext*> instances;
 
 QString cleanPart(QString part, bool keepLeading)
 {
@@ -104,8 +106,7 @@ TmDataContext::TmDataContext(const TcProgramFolderSet& aFolders)
         if (QFileInfo::exists(beside))
             QFile::copy(beside, QuillonDatabasePathName);
     }
-    if (!instance)
-        instance = this;
+    instances.append(this);
 }
 
 TmDataContext::TmDataContext()
@@ -115,20 +116,19 @@ TmDataContext::TmDataContext()
 
 TmDataContext::~TmDataContext()
 {
-    if (instance == this)
-        instance = nullptr;
+    instances.removeAll(this);
 }
 
 TmDataContext& DataContext()
 {
-    if (!instance)
+    if (instances.isEmpty())
         throw Corvane::Exception(QStringLiteral("The data context has not been created."));
-    return *instance;
+    return *instances.last();
 }
 
 bool HasDataContext()
 {
-    return instance != nullptr;
+    return !instances.isEmpty();
 }
 
 void GetSeqGroupList(const QString& sSeqDataDirectory, QStringList& aList)

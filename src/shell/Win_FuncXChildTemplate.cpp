@@ -52,7 +52,8 @@ void TmWin_FuncXChildTemplate::CenterPanels()
         auto* panel = qobject_cast<QWidget*>(child);
         if (!panel || panel->isWindow() || !panel->objectName().startsWith(QLatin1String("pnl")))
             continue;
-        if (panel->width() >= width && panel->height() >= height)
+        // A panel laid out to fill the window stays where it is.
+        if (panel->size() == size())
             continue;
         const int left = panel->width() > width ? 0 : (width - panel->width()) / 2;
         int top = panel->height() > height ? 0 : (height - panel->height()) / 2;

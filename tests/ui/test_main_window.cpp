@@ -415,5 +415,6 @@ TEST_F(MainWindowTest, StartupShowsTheSplashLinesAndOpensMolecularWeight)
     EXPECT_GE(w->EntryLine()->height(), 40) << "the entry line is opened up at the end";
     w->grab().save(QStringLiteral("/tmp/quillon-main-window.png"));
     EXPECT_TRUE(w->close());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     FWindow = nullptr;
 }
