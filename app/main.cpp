@@ -5,6 +5,24 @@
 #include "shell/Win_MDI.h"
 
 #include <QApplication>
+#include <QPointer>
+#include <QTimer>
+
+#include <atomic>
+#include <csignal>
+
+namespace {
+
+// Set by SIGINT or SIGTERM; the event loop then closes the main window as "Exit" does, so changed
+// tables are written before the program ends.
+std::atomic<bool> quitRequested {false};
+
+void requestQuit(int)
+{
+    quitRequested = true;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -20,7 +38,21 @@ int main(int argc, char* argv[])
 
     QApplication::setApplicationDisplayName(Quillon::Presentation::TmWin_MDI::ApplicationTitle);
     Corvane::MessageBox::SetService(std::make_unique<Quillon::Presentation::TmGuiMessageBoxService>());
-    Quillon::Presentation::TmWin_MDI* window = Quillon::Presentation::RunStartup();
+
+    std::signal(SIGINT, requestQuit);
+    std::signal(SIGTERM, requestQuit);
+    QPointer<Quillon::Presentation::TmWin_MDI> window = Quillon::Presentation::RunStartup();
     monitor.SetMainWindow(window);
+
+    QTimer quitWatch;
+    QObject::connect(&quitWatch, &QTimer::timeout, [&window] {
+        if (!quitRequested.exchange(false))
+            return;
+        if (window)
+            window->close();
+        else
+            QCoreApplication::quit();
+    });
+    quitWatch.start(200);
     return QApplication::exec();
 }
