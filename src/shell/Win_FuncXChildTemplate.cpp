@@ -2,8 +2,19 @@
 
 #include "StringGrid.h"
 
+#include <QHeaderView>
+
+#include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QResizeEvent>
+#include <QTextEdit>
 
 namespace Quillon::Presentation {
 
@@ -14,6 +25,87 @@ TmWin_FuncXChildTemplate::TmWin_FuncXChildTemplate(QWidget* parent)
     setObjectName(QStringLiteral("TmWin_FuncXChildTemplate"));
     setWindowTitle(QStringLiteral("Function"));
     setMinimumSize(200, 120);
+    // Keys reach the window's controls first; the filter sees them on their way (cell editors included).
+    qApp->installEventFilter(this);
+}
+
+bool TmWin_FuncXChildTemplate::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || (widget != this && !isAncestorOf(widget)))
+        return QWidget::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Escape) {
+        FTourEscape = true;
+        return true;
+    }
+    if (FSpaceActsAsTab && key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+        QApplication::sendEvent(widget, &tab);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TmWin_FuncXChildTemplate::SetEntriesEnabled(bool bEnabled)
+{
+    for (QWidget* widget : findChildren<QWidget*>()) {
+        if (qobject_cast<QTableWidget*>(widget) || qobject_cast<QLineEdit*>(widget) || qobject_cast<QPlainTextEdit*>(widget)
+            || qobject_cast<QTextEdit*>(widget) || qobject_cast<QComboBox*>(widget) || qobject_cast<QRadioButton*>(widget)) {
+            // A line edit inside a combo box follows its combo box.
+            if (qobject_cast<QLineEdit*>(widget) && qobject_cast<QComboBox*>(widget->parentWidget()))
+                continue;
+            widget->setEnabled(bEnabled);
+        }
+    }
+}
+
+void TmWin_FuncXChildTemplate::ClearEntries()
+{
+    for (QWidget* widget : findChildren<QWidget*>()) {
+        if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+            if (!qobject_cast<QComboBox*>(edit->parentWidget()))
+                edit->clear();
+        } else if (auto* memo = qobject_cast<QPlainTextEdit*>(widget)) {
+            memo->clear();
+        } else if (auto* rich = qobject_cast<QTextEdit*>(widget)) {
+            rich->clear();
+        } else if (auto* check = qobject_cast<QCheckBox*>(widget)) {
+            check->setChecked(false);
+        } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
+            list->clear();
+        } else if (auto* grid = qobject_cast<TmStringGrid*>(widget)) {
+            for (int row = 1; row < grid->RowCount(); ++row) {
+                for (int col = 0; col < grid->ColCount(); ++col)
+                    if (!grid->Cells(col, row).isEmpty())
+                        grid->SetCells(col, row, QString());
+                grid->setRowHeight(row - 1, grid->verticalHeader()->defaultSectionSize());
+            }
+        }
+    }
+}
+
+void TmWin_FuncXChildTemplate::TrimEntries()
+{
+    for (QWidget* widget : findChildren<QWidget*>()) {
+        if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+            if (!qobject_cast<QComboBox*>(edit->parentWidget()) && edit->text() != edit->text().trimmed())
+                edit->setText(edit->text().trimmed());
+        } else if (auto* memo = qobject_cast<QPlainTextEdit*>(widget)) {
+            if (memo->toPlainText() != memo->toPlainText().trimmed())
+                memo->setPlainText(memo->toPlainText().trimmed());
+        } else if (auto* grid = qobject_cast<TmStringGrid*>(widget)) {
+            for (int row = 1; row < grid->RowCount(); ++row) {
+                for (int col = 0; col < grid->ColCount(); ++col) {
+                    const QString text = grid->Cells(col, row);
+                    if (text != text.trimmed())
+                        grid->SetCells(col, row, text.trimmed());
+                }
+            }
+        }
+    }
 }
 
 void TmWin_FuncXChildTemplate::SeqDnLoad(const QString& /*AName*/, const QString& /*ASeq*/) {}

@@ -52,17 +52,37 @@ public:
     static void SetReferenceHeight(int iHeight) { FReferenceHeight = iHeight; }
     [[nodiscard]] static int ReferenceHeight() { return FReferenceHeight; }
 
+    /** @brief Enables or disables every entry (grids, edits, memos, combo boxes, radio buttons); check boxes stay usable. */
+    void SetEntriesEnabled(bool bEnabled);
+    /**
+     * @brief Clears every entry: edits and memos emptied, check boxes unchecked, list boxes emptied, grid
+     * cells below the header emptied with their rows at the default height; combo boxes and radio buttons keep their values.
+     */
+    void ClearEntries();
+    /** @brief Trims every edit, memo and grid cell below the header. */
+    void TrimEntries();
+    /** @brief Makes the space key act as the Tab key inside the window. */
+    void SetSpaceActsAsTab(bool bOn) { FSpaceActsAsTab = bOn; }
+
+    /** @brief The quick-start tour's escape flag, set by Esc in the windows the tour drives. */
+    [[nodiscard]] static bool TourEscape() { return FTourEscape; }
+    static void SetTourEscape(bool bOn) { FTourEscape = bOn; }
+
     Logic::TnFuncIndex mFuncIndex = Logic::TnFuncIndex::FNC_None;
     Logic::TnFuncIndex mCreatorFuncIndex = Logic::TnFuncIndex::FNC_None;
     bool mSeqMultipleSelect = false;
 
 protected:
+    /** @brief Space as Tab, and Esc for the tour, for every control of the window. */
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     /** @brief A window whose calculation runs is not closed: it is asked to stop instead. */
     void closeEvent(QCloseEvent* event) override;
 
 private:
     static inline int FReferenceHeight = -1;
+    static inline bool FTourEscape = false;
+    bool FSpaceActsAsTab = false;
 };
 
 } // namespace Quillon::Presentation

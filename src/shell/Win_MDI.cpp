@@ -10,6 +10,7 @@
 #include "Win_FuncXChildTemplate.h"
 #include "Win_OptGraphics.h"
 #include "data/AEDB.h"
+#include "functions/mw/Win_MW.h"
 #include "data/AESeq.h"
 #include "data/DataContext.h"
 #include "data/DatabaseBackup.h"
@@ -148,6 +149,8 @@ TmWin_MDI::TmWin_MDI(QWidget* parent)
     setObjectName(QStringLiteral("TmWin_MDI"));
 
     // The stores, in the order the reference database needs them.
+    FFuncXItemList.SetFuncClass(TnFuncIndex::FNC_MW, [](QWidget* parent) { return new TmWin_MW(parent); });
+
     FDataContext = std::make_unique<Database::TmDataContext>();
     FAESeq = std::make_unique<Database::TmAESeq>();
     FAEDB = std::make_unique<Database::TmAEDB>();

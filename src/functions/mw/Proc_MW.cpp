@@ -1,0 +1,155 @@
+#include "Proc_MW.h"
+
+#include "StringHelper.h"
+#include "data/AEDB.h"
+#include "notation/SeqTransFacade.h"
+#include "notation/SeqTrans_Stacker.h"
+#include "notation/SeqUtility.h"
+
+namespace Quillon::Logic {
+
+namespace {
+const QChar quote = u'"';
+}
+
+TmMWInput TmMWInput::FromSequence(const QString& ASeq)
+{
+    TmMWInput input;
+    std::int32_t amide = 0;
+    std::int32_t disulfide = 0;
+    SeqUtility::GetBothBridgeCount(ASeq, amide, disulfide);
+    if (amide > 0) {
+        input.Amide = true;
+        input.AmideCount = QString::number(amide);
+    }
+    if (disulfide > 0) {
+        input.Disulfide = true;
+        input.DisulfideCount = QString::number(disulfide);
+    }
+    Corvane::TmEntityList<TmSeqTokenInfo> stack;
+    SeqTransFacade::SeqToStackList(stack, ASeq, SeqUtility::GetSeqCodeBase(ASeq));
+    for (const TmSeqTokenInfo& token : stack)
+        input.Residues.append({token.Name, QString::number(token.Count)});
+    return input;
+}
+
+void TmMWData::Reset()
+{
+    TmDataCollectorBase::Reset();
+    ResidueInfoList.Clear();
+    ElementInfoList.Clear();
+    AmideBridgeCount = 0;
+    DisulfideBridgeCount = 0;
+}
+
+void TmMWData::CollectResidue(int iRow, const QString& sName, const QString& sCount)
+{
+    const QString section = QStringLiteral("Residues");
+    const QString row = QStringLiteral("Row ") + QString::number(iRow);
+    auto& info = ResidueInfoList.Instantiate_n_AppendEntityItem();
+    const bool residue = SeqUtility::IsAmino(sName);
+    if (residue) {
+        Database::TmMemoryData& amino = Database::AEDB().tblAmino;
+        info.Name = sName.left(255);
+        info.MW = amino.AsFloat(amino.RecNo(), amino.FieldIndex(QStringLiteral("MW")));
+        info.ID = 1;
+    }
+    const bool group = SeqUtility::IsGroup(sName);
+    if (group) {
+        Database::TmMemoryData& frag = Database::AEDB().tblFrag;
+        info.Name = sName.left(255);
+        info.MW = frag.AsFloat(frag.RecNo(), frag.FieldIndex(QStringLiteral("Add_On")));
+        info.ID = 0;
+    }
+    if (residue && group)
+        ValidationErrorList.AddValidationError(section, row + QStringLiteral(": ") + quote + sName + quote
+                                                            + QStringLiteral(" is in both Amino Acid and Fragment databases."));
+    else if (!residue && !group)
+        ValidationErrorList.AddValidationError(section, row + QStringLiteral(": ") + quote + sName + quote
+                                                            + QStringLiteral(" is not in Amino Acid or Fragment database."));
+    info.Count = TryParseInteger(section, row + QStringLiteral(" Count"), sCount);
+}
+
+void TmMWData::CollectElement(int iRow, const QString& sName, const QString& sCount)
+{
+    const QString section = QStringLiteral("Exceptions");
+    const QString row = QStringLiteral("Row ") + QString::number(iRow);
+    auto& info = ElementInfoList.Instantiate_n_AppendEntityItem();
+    if (SeqUtility::IsElement(sName)) {
+        Database::TmMemoryData& elements = Database::AEDB().tblElement;
+        info.Name = sName;
+        info.AW = elements.AsFloat(elements.RecNo(), elements.FieldIndex(QStringLiteral("AW")));
+    } else {
+        ValidationErrorList.AddValidationError(section, row + QStringLiteral(" Element ") + quote + sName + quote
+                                                            + QStringLiteral(" is not in Element database."));
+    }
+    info.Count = TryParseInteger(section, row + QStringLiteral(" Count"), sCount);
+}
+
+void TmMWData::CollectBridge(TmBridgeType bridgeType, const QString& sBridgeCount)
+{
+    const QString section = QStringLiteral("Bridge");
+    if (bridgeType == TmBridgeType::bgAmide)
+        AmideBridgeCount = TryParseInteger(section, QStringLiteral("Amide Bridge Count"), sBridgeCount, {TnSign::sgnPositive});
+    else
+        DisulfideBridgeCount = TryParseInteger(section, QStringLiteral("Disulfide Bridge Count"), sBridgeCount, {TnSign::sgnPositive});
+}
+
+void TmMWData::CollectInput(const TmMWInput& aInput)
+{
+    Reset();
+    for (int i = 0; i < aInput.Residues.size(); ++i) {
+        const QString name = aInput.Residues[i].Name.trimmed();
+        if (!name.isEmpty())
+            CollectResidue(i + 1, name, aInput.Residues[i].Count.trimmed());
+    }
+    if (aInput.Amide)
+        CollectBridge(TmBridgeType::bgAmide, aInput.AmideCount.trimmed());
+    if (aInput.Disulfide)
+        CollectBridge(TmBridgeType::bgDisulfide, aInput.DisulfideCount.trimmed());
+    for (int i = 0; i < aInput.Elements.size(); ++i) {
+        const QString name = aInput.Elements[i].Name.trimmed();
+        if (!name.isEmpty())
+            CollectElement(i + 1, name, aInput.Elements[i].Count.trimmed());
+    }
+}
+
+std::int64_t TmMWData::GetAminoCount() const
+{
+    std::int64_t count = 0;
+    for (const TmResidueInfo& info : ResidueInfoList)
+        if (info.ID == 1)
+            count += info.Count;
+    return count;
+}
+
+std::int64_t TmMWData::GetGroupCount() const
+{
+    std::int64_t count = 0;
+    for (const TmResidueInfo& info : ResidueInfoList)
+        if (info.ID == 0)
+            count += info.Count;
+    return count;
+}
+
+QString TmMWProcessor::GetMWString(const TmMWData& _MWData) const
+{
+    double sum = 0;
+    for (const TmResidueInfo& info : _MWData.ResidueInfoList)
+        sum += info.Count * info.MW;
+    const std::int64_t residues = _MWData.GetAminoCount();
+    if (residues > 0)
+        sum -= static_cast<double>(residues - 1) * WaterMW;
+    if (_MWData.AmideBridgeCount > 0)
+        sum -= _MWData.AmideBridgeCount * WaterMW;
+    if (_MWData.DisulfideBridgeCount > 0)
+        sum -= _MWData.DisulfideBridgeCount * HydrogenMoleculeMW;
+    for (const TmElementInfo& info : _MWData.ElementInfoList)
+        sum += info.Count * info.AW;
+    QString text = Corvane::LmStringHelper::FormatFixed(sum, 4, 10);
+    if (residues == 0 && _MWData.ElementInfoList.Count() == 0)
+        text.prepend(QStringLiteral("Add On : "));
+    return text;
+}
+
+} // namespace Quillon::Logic

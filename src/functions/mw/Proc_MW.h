@@ -1,0 +1,81 @@
+#pragma once
+
+#include "EntityList.h"
+#include "functions/DataCollector.h"
+#include "notation/SeqTrans_Def.h"
+
+#include <QList>
+#include <QString>
+
+namespace Quillon::Logic {
+
+/** @brief One input row of the molecular-weight function: a name and its count, as typed. */
+struct TmNameCountText
+{
+    QString Name;
+    QString Count;
+};
+
+/**
+ * @brief The inputs of the molecular-weight function as the window holds them: residue rows, element
+ * rows (row i of a list is grid row i + 1) and the two bridge boxes.
+ */
+struct TmMWInput
+{
+    QList<TmNameCountText> Residues;
+    QList<TmNameCountText> Elements;
+    bool Amide = false;
+    QString AmideCount;
+    bool Disulfide = false;
+    QString DisulfideCount;
+
+    /**
+     * @brief The inputs a sequence gives: its stack list as residue rows, and its cyclic bridges checked
+     * with their counts.
+     * @throws Corvane::Exception for unbalanced brackets.
+     */
+    [[nodiscard]] static TmMWInput FromSequence(const QString& ASeq);
+};
+
+/** @brief The collector of the molecular-weight function: residue and group rows, element rows, bridges. */
+class TmMWData : public TmDataCollectorBase
+{
+public:
+    TmMWData() { TmMWData::Reset(); }
+
+    void Reset() override;
+    /** @brief A residue (from tblAmino, ID 1) or group (tblFrag, ID 0) row, filed under "Residues". */
+    void CollectResidue(int iRow, const QString& sName, const QString& sCount);
+    /** @brief An element row, filed under "Exceptions". */
+    void CollectElement(int iRow, const QString& sName, const QString& sCount);
+    /** @brief A bridge count, which must be above 0, filed under "Bridge". */
+    void CollectBridge(TmBridgeType bridgeType, const QString& sBridgeCount);
+    /** @brief Collects the inputs as the window's "=" does: entries trimmed, empty names skipped. */
+    void CollectInput(const TmMWInput& aInput);
+
+    /** @return the residue count: the sum of the counts of rows with ID 1. */
+    [[nodiscard]] std::int64_t GetAminoCount() const;
+    /** @return the sum of the counts of group rows (ID 0). */
+    [[nodiscard]] std::int64_t GetGroupCount() const;
+
+    Corvane::TmEntityList<TmResidueInfo> ResidueInfoList;
+    Corvane::TmEntityList<TmElementInfo> ElementInfoList;
+    std::int32_t AmideBridgeCount = 0;
+    std::int32_t DisulfideBridgeCount = 0;
+};
+
+/** @brief Hydrogen molecule (g/mol), released by each disulfide bridge. */
+inline constexpr double HydrogenMoleculeMW = 2.0159;
+
+/** @brief The calculation of the molecular-weight function. */
+class TmMWProcessor
+{
+public:
+    /**
+     * @return the average molecular weight (g/mol) with 4 decimals, right-aligned in 10 characters, "." as
+     * separator ("  146.1455"); "Add On : " in front when there are neither residues nor elements.
+     */
+    [[nodiscard]] QString GetMWString(const TmMWData& _MWData) const;
+};
+
+} // namespace Quillon::Logic

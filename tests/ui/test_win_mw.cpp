@@ -1,0 +1,236 @@
+#include "UiTestSupport.h"
+#include "functions/mw/Win_MW.h"
+#include "shell/CTL_CyclicBridge.h"
+#include "shell/EntryLine.h"
+#include "shell/StringGrid.h"
+#include "shell/Win_MDI.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace Quillon::Presentation;
+using Quillon::Logic::TnFuncIndex;
+using Quillon::Test::TmTestUiServices;
+
+namespace {
+
+class WinMWTest : public Quillon::Test::DataFolderFixture
+{
+protected:
+    WinMWTest() { FCreateOnSetUp = false; }
+
+    void SetUp() override
+    {
+        DataFolderFixture::SetUp();
+        auto services = std::make_unique<TmTestUiServices>();
+        FUi = services.get();
+        FUi->PdfPath = FDir.filePath(QStringLiteral("mw.pdf"));
+        FPreviousUi = UiServices::Set(std::move(services));
+        FMain = new TmWin_MDI;
+        FMain->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(FMain));
+        FWindow = qobject_cast<TmWin_MW*>(FMain->SwitchToFuncX(TnFuncIndex::FNC_MW));
+        ASSERT_NE(FWindow, nullptr);
+        FResidues = FWindow->findChild<TmStringGrid*>(QStringLiteral("grdResidues"));
+        FElements = FWindow->findChild<TmStringGrid*>(QStringLiteral("grdElements"));
+        FOutput = FWindow->findChild<QLabel*>(QStringLiteral("pnlOutput"));
+        FExec = FWindow->findChild<QPushButton*>(QStringLiteral("btnExec"));
+        FClear = FWindow->findChild<QPushButton*>(QStringLiteral("btnClear"));
+    }
+
+    void TearDown() override
+    {
+        delete FMain;
+        UiServices::Set(std::move(FPreviousUi));
+        DataFolderFixture::TearDown();
+    }
+
+    // Types into a cell as a user does: select it, type, and leave it with the given key.
+    void Type(TmStringGrid* grid, int col, int row, const QString& text, Qt::Key leave = Qt::Key_Return)
+    {
+        grid->setFocus();
+        grid->setCurrentCell(row - 1, col);
+        // The first key opens the cell's editor; the rest go to whatever has the focus then.
+        for (const QChar c : text)
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        QTest::keyClick(QApplication::focusWidget(), leave);
+        QApplication::processEvents();
+    }
+
+    void Calculate() { QTest::mouseClick(FExec, Qt::LeftButton); }
+
+    QStringList Rows(TmStringGrid* grid, int count)
+    {
+        QStringList rows;
+        for (int row = 1; row <= count; ++row)
+            rows << grid->Cells(0, row) + u' ' + grid->Cells(1, row);
+        return rows;
+    }
+
+    TmTestUiServices* FUi = nullptr;
+    std::unique_ptr<IUiServices> FPreviousUi;
+    TmWin_MDI* FMain = nullptr;
+    TmWin_MW* FWindow = nullptr;
+    TmStringGrid* FResidues = nullptr;
+    TmStringGrid* FElements = nullptr;
+    QLabel* FOutput = nullptr;
+    QPushButton* FExec = nullptr;
+    QPushButton* FClear = nullptr;
+};
+
+} // namespace
+
+TEST_F(WinMWTest, OpensWithItsCaptionsAndHeaders)
+{
+    EXPECT_EQ(FWindow->windowTitle(), QStringLiteral("Molecular Weight"));
+    EXPECT_EQ(FResidues->RowCount(), 1000);
+    EXPECT_EQ(FElements->RowCount(), 100);
+    EXPECT_EQ(FResidues->Cells(0, 0), QStringLiteral("Name"));
+    EXPECT_EQ(FResidues->Cells(1, 0), QStringLiteral("Count"));
+    EXPECT_EQ(FElements->Cells(0, 0), QStringLiteral("Element"));
+    EXPECT_EQ(FExec->text(), QStringLiteral("="));
+    EXPECT_EQ(FClear->text(), QStringLiteral("CE"));
+    EXPECT_TRUE(FOutput->text().isEmpty());
+    EXPECT_EQ(FWindow->findChild<QCheckBox*>(QStringLiteral("chkAmideBridge"))->text(), QStringLiteral("Amide"));
+    EXPECT_EQ(FWindow->findChild<QCheckBox*>(QStringLiteral("chkDisulfideBridge"))->text(), QStringLiteral("Disulfide"));
+    FMain->grab().save(QStringLiteral("/tmp/quillon-mw-window.png"));
+}
+
+TEST_F(WinMWTest, TypedRowsGiveTheWeightAndSpaceMovesOn)
+{
+    Type(FResidues, 0, 1, QStringLiteral("Ala"), Qt::Key_Space);
+    EXPECT_EQ(FResidues->currentColumn(), 1) << "space moves to the count as Tab would";
+    QTest::keyClick(QApplication::focusWidget(), '1');
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    Type(FResidues, 0, 2, QStringLiteral("Gly"));
+    Type(FResidues, 1, 2, QStringLiteral("1"));
+    EXPECT_EQ(Rows(FResidues, 2), (QStringList {"Ala 1", "Gly 1"}));
+    Calculate();
+    EXPECT_EQ(FOutput->text(), QStringLiteral("  146.1455"));
+    EXPECT_TRUE(FResidues->isEnabled());
+    EXPECT_TRUE(FExec->isEnabled());
+
+    QTest::mouseClick(FClear, Qt::LeftButton);
+    EXPECT_TRUE(FOutput->text().isEmpty());
+    EXPECT_TRUE(FResidues->Cells(0, 1).isEmpty());
+    Type(FElements, 0, 1, QStringLiteral("Na"));
+    Type(FElements, 1, 1, QStringLiteral("1"));
+    Calculate();
+    EXPECT_EQ(FOutput->text(), QStringLiteral("   22.9898"));
+}
+
+TEST_F(WinMWTest, InputErrorsComeInOneBoxAndNothingIsComputed)
+{
+    Type(FResidues, 0, 1, QStringLiteral("Xyz"));
+    Type(FResidues, 1, 1, QStringLiteral("99999999999"));
+    Type(FElements, 0, 2, QStringLiteral("Qq"));
+    Type(FElements, 1, 2, QStringLiteral("1"));
+    QTest::mouseClick(FWindow->findChild<QCheckBox*>(QStringLiteral("chkAmideBridge")), Qt::LeftButton, {}, QPoint(6, 6));
+    Calculate();
+    ASSERT_EQ((*FBoxes)->Boxes.size(), 1);
+    EXPECT_EQ((*FBoxes)->Boxes[0].Caption, QStringLiteral("Input Error"));
+    EXPECT_EQ((*FBoxes)->Boxes[0].Text,
+              QStringLiteral("Section: Residues\r\nRow 1: \"Xyz\" is not in Amino Acid or Fragment database.\r\n"
+                             "Row 1 Count: \"99999999999\" Is Not Integer.\r\n\r\n"
+                             "Section: Bridge\r\nAmide Bridge Count: \"\" Is Not Integer.\r\n\r\n"
+                             "Section: Exceptions\r\nRow 2 Element \"Qq\" is not in Element database.\r\n\r\n"));
+    EXPECT_TRUE(FOutput->text().isEmpty());
+    EXPECT_TRUE(FResidues->isEnabled()) << "the window stays usable";
+
+    // A space cannot be typed into a name (it moves on), but a pasted name may hold blanks and control
+    // characters: the user is told about the name as it stands.
+    (*FBoxes)->Boxes.clear();
+    QTest::mouseClick(FClear, Qt::LeftButton);
+    FResidues->SetCells(0, 1, QStringLiteral("A la\t"));
+    FResidues->SetCells(1, 1, QStringLiteral("1"));
+    Calculate();
+    ASSERT_EQ((*FBoxes)->Boxes.size(), 1);
+    EXPECT_TRUE((*FBoxes)->Boxes[0].Text.contains(QStringLiteral("Row 1: \"A la\" is not in Amino Acid or Fragment database.")));
+}
+
+TEST_F(WinMWTest, SequenceSentFromTheEntryLineFillsTheRowsAndBridges)
+{
+    FMain->EntryLine()->SetText(QStringLiteral("[Cys-Ala-Cys]"));
+    QTest::mouseClick(FMain->findChild<QToolButton*>(QStringLiteral("btnSeqDnLoad")), Qt::LeftButton);
+    EXPECT_EQ(Rows(FResidues, 3), (QStringList {"Cys 2", "Ala 1", " "}));
+    auto* disulfide = FWindow->findChild<QCheckBox*>(QStringLiteral("chkDisulfideBridge"));
+    EXPECT_TRUE(disulfide->isChecked());
+    EXPECT_EQ(FWindow->findChild<QLineEdit*>(QStringLiteral("edtDisulfideBridgeCount"))->text(), QStringLiteral("1"));
+    EXPECT_TRUE(FOutput->text().isEmpty()) << "sending does not calculate";
+    Calculate();
+    // 2 x 121.1538 + 89.0938 - 2 x 18.01528 - 2.0159
+    EXPECT_EQ(FOutput->text(), QStringLiteral("  293.3549"));
+
+    // Unchecking a bridge clears its count.
+    QTest::mouseClick(disulfide, Qt::LeftButton, {}, QPoint(6, 6));
+    EXPECT_TRUE(FWindow->findChild<QLineEdit*>(QStringLiteral("edtDisulfideBridgeCount"))->text().isEmpty());
+}
+
+TEST_F(WinMWTest, UnbalancedSequenceIsReportedAndTheWindowStaysUsable)
+{
+    FWindow->SeqDnLoad(QString(), QStringLiteral("Ala-Gly"));
+    FMain->EntryLine()->SetText(QStringLiteral("Lys(Boc"));
+    QTest::mouseClick(FMain->findChild<QToolButton*>(QStringLiteral("btnSeqDnLoad")), Qt::LeftButton);
+    ASSERT_EQ((*FBoxes)->Boxes.size(), 1);
+    EXPECT_EQ((*FBoxes)->Boxes[0].Caption, QStringLiteral("Validation Error"));
+    EXPECT_EQ(FResidues->Cells(0, 1), QStringLiteral("Ala")) << "nothing was sent";
+
+    // Counts that balance but brackets out of order pass the check and fail in the window.
+    (*FBoxes)->Boxes.clear();
+    FMain->EntryLine()->SetText(QStringLiteral("Ala)-(Gly"));
+    QTest::mouseClick(FMain->findChild<QToolButton*>(QStringLiteral("btnSeqDnLoad")), Qt::LeftButton);
+    ASSERT_EQ((*FBoxes)->Boxes.size(), 1);
+    EXPECT_EQ((*FBoxes)->Boxes[0].Caption, QStringLiteral("Error"));
+    EXPECT_EQ((*FBoxes)->Boxes[0].Text, QStringLiteral("Unbalanced enclosing character count: Ala)-(Gly"));
+    Type(FResidues, 0, 1, QStringLiteral("Gly"));
+    Type(FResidues, 1, 1, QStringLiteral("1"));
+    Calculate();
+    EXPECT_EQ(FOutput->text(), QStringLiteral("   75.0670"));
+}
+
+TEST_F(WinMWTest, CodeTogglesConvertTheResidueNames)
+{
+    FWindow->SeqDnLoad(QString(), QStringLiteral("H-Ala-D-Lys-Hyp-OH"));
+    EXPECT_EQ(Rows(FResidues, 3), (QStringList {"Ala 1", "D-Lys 1", "Hyp 1"}));
+    QTest::mouseClick(FMain->findChild<QToolButton*>(QStringLiteral("btn321")), Qt::LeftButton);
+    EXPECT_EQ(Rows(FResidues, 3), (QStringList {"A 1", "K 1", "Hyp 1"}));
+    QTest::mouseClick(FMain->findChild<QToolButton*>(QStringLiteral("btn123")), Qt::LeftButton);
+    EXPECT_EQ(Rows(FResidues, 3), (QStringList {"Ala 1", "Lys 1", "Hyp 1"}));
+}
+
+TEST_F(WinMWTest, CopyAndPrintTheResult)
+{
+    FWindow->SeqDnLoad(QString(), QStringLiteral("H-Ala-Gly-OH"));
+    Calculate();
+    QTest::mouseClick(FMain->findChild<QToolButton*>(QStringLiteral("btnCopy")), Qt::LeftButton);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("  146.1455"));
+    QTest::mouseClick(FMain->findChild<QToolButton*>(QStringLiteral("btnPrint")), Qt::LeftButton);
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {FUi->PdfPath, "-"});
+    ASSERT_TRUE(pdftotext.waitForFinished(30000));
+    EXPECT_TRUE(pdftotext.readAllStandardOutput().contains("The molecular weight is 146.1455"));
+}
+
+TEST_F(WinMWTest, LongSequencesAddRows)
+{
+    QString seq;
+    QStringList names;
+    // 1 200 distinct tokens: pseudo residues named P0 … P1199 in one-letter code.
+    for (int i = 0; i < 1200; ++i) {
+        names << QStringLiteral("P%1").arg(i);
+        seq += QStringLiteral("<P%1>").arg(i);
+    }
+    FWindow->SeqDnLoad(QString(), QStringLiteral("A") + seq);
+    EXPECT_GE(FResidues->RowCount(), 1202);
+    EXPECT_EQ(FResidues->Cells(0, 1200), QStringLiteral("P1199"));
+    EXPECT_EQ(FResidues->Cells(0, 1201), QStringLiteral("A"));
+}
