@@ -4,12 +4,15 @@
 #include "data/AEDB.h"
 #include "data/DataContext.h"
 #include "MessageBox.h"
+#include "functions/mw/Proc_MW.h"
 #include "notation/SeqTransFacade.h"
 #include "notation/SeqUtility.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QString>
+#include <QTextStream>
 
 #include <cstdio>
 #include <functional>
@@ -253,6 +256,181 @@ int cmdBridges(Session& session, const QStringList& args)
     return ExitOk;
 }
 
+/** A sequence as the main window sends it: blanks and control characters removed, brackets checked. */
+bool cleanSequence(const QString& raw, QString& seq, QString& error)
+{
+    seq = SeqUtility::CleanEntryText(raw);
+    if (seq.isEmpty()) {
+        error = QStringLiteral("Sequence Work List is empty, click Sequence button to load sequence(s).");
+        return false;
+    }
+    return SeqUtility::SeqCheck(seq, error);
+}
+
+QString withoutCrLf(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    while (text.endsWith(u'\n'))
+        text.chop(1);
+    return text;
+}
+
+struct MWOptions
+{
+    std::optional<QString> Amide;
+    std::optional<QString> Disulfide;
+    QList<Logic::TmNameCountText> Elements;
+    std::optional<QList<Logic::TmNameCountText>> Rows;
+};
+
+/** Weighs one input as the window's "=" does. @return false with the error text. */
+bool weigh(const Logic::TmMWInput& input, QString& result)
+{
+    Logic::TmMWData data;
+    data.CollectInput(input);
+    if (!data.Validate(false)) {
+        result = withoutCrLf(data.ValidationErrorList.ErrorText());
+        return false;
+    }
+    result = Logic::TmMWProcessor().GetMWString(data);
+    return true;
+}
+
+Logic::TmMWInput mwInput(const QString& seq, const MWOptions& options)
+{
+    Logic::TmMWInput input = seq.isEmpty() ? Logic::TmMWInput() : Logic::TmMWInput::FromSequence(seq);
+    if (options.Rows)
+        input.Residues = *options.Rows;
+    if (options.Amide) {
+        input.Amide = true;
+        input.AmideCount = *options.Amide;
+    }
+    if (options.Disulfide) {
+        input.Disulfide = true;
+        input.DisulfideCount = *options.Disulfide;
+    }
+    input.Elements = options.Elements;
+    return input;
+}
+
+const QString mwUsage = QStringLiteral(
+    "mw [--bridge amide=N] [--bridge disulfide=N] [--element SYMBOL=COUNT ...] [--rows FILE] [SEQ ... | -]");
+
+int cmdMW(Session& session, const QStringList& argsIn)
+{
+    MWOptions options;
+    QStringList sequences;
+    QStringList args = argsIn;
+    while (!args.isEmpty()) {
+        const QString arg = args.takeFirst();
+        const auto value = [&](const QString& option) -> std::optional<QString> {
+            if (arg.startsWith(option + u'='))
+                return arg.mid(option.size() + 1);
+            if (arg == option && !args.isEmpty())
+                return args.takeFirst();
+            return std::nullopt;
+        };
+        if (arg == QLatin1String("--bridge") || arg.startsWith(QLatin1String("--bridge="))) {
+            const std::optional<QString> bridge = value(QStringLiteral("--bridge"));
+            const qsizetype eq = bridge ? bridge->indexOf(u'=') : -1;
+            const QString kind = eq < 0 ? QString() : bridge->left(eq).trimmed().toLower();
+            if (kind == QLatin1String("amide"))
+                options.Amide = bridge->mid(eq + 1);
+            else if (kind == QLatin1String("disulfide"))
+                options.Disulfide = bridge->mid(eq + 1);
+            else
+                return usageError(QStringLiteral("--bridge takes amide=N or disulfide=N."), mwUsage);
+        } else if (arg == QLatin1String("--element") || arg.startsWith(QLatin1String("--element="))) {
+            const std::optional<QString> element = value(QStringLiteral("--element"));
+            const qsizetype eq = element ? element->indexOf(u'=') : -1;
+            if (eq < 0)
+                return usageError(QStringLiteral("--element takes SYMBOL=COUNT."), mwUsage);
+            options.Elements.append({element->left(eq), element->mid(eq + 1)});
+        } else if (arg == QLatin1String("--rows") || arg.startsWith(QLatin1String("--rows="))) {
+            const std::optional<QString> file = value(QStringLiteral("--rows"));
+            if (!file)
+                return usageError(QStringLiteral("--rows needs a file."), mwUsage);
+            QFile rowsFile(*file);
+            if (!rowsFile.open(QIODevice::ReadOnly)) {
+                err(QStringLiteral("Cannot open file \"%1\". %2").arg(*file, rowsFile.errorString()));
+                return ExitError;
+            }
+            QList<Logic::TmNameCountText> rows;
+            for (const QString& line : QString::fromUtf8(rowsFile.readAll()).split(u'\n')) {
+                QString text = line;
+                if (text.endsWith(u'\r'))
+                    text.chop(1);
+                if (text.trimmed().isEmpty())
+                    continue;
+                const qsizetype tab = text.indexOf(u'\t');
+                rows.append({tab < 0 ? text : text.left(tab), tab < 0 ? QString() : text.mid(tab + 1)});
+            }
+            options.Rows = rows;
+        } else if (arg.startsWith(QLatin1String("--")) && arg.size() > 2) {
+            return usageError(QStringLiteral("Unknown option: ") + arg, mwUsage);
+        } else {
+            sequences.append(arg);
+        }
+    }
+    session.Database();
+
+    // Batch input: "-" reads one sequence (or name<TAB>sequence) per line from standard input.
+    QList<std::pair<QString, QString>> batch;
+    bool named = sequences.size() > 1;
+    for (const QString& arg : std::as_const(sequences)) {
+        if (arg != QLatin1String("-")) {
+            batch.append({arg, arg});
+            continue;
+        }
+        named = true;
+        QTextStream in(stdin);
+        QString line;
+        while (in.readLineInto(&line)) {
+            if (line.trimmed().isEmpty())
+                continue;
+            const qsizetype tab = line.indexOf(u'\t');
+            batch.append({tab < 0 ? line : line.left(tab), tab < 0 ? line : line.mid(tab + 1)});
+        }
+    }
+
+    if (batch.isEmpty()) {
+        if (!options.Rows && options.Elements.isEmpty())
+            return usageError(QStringLiteral("Give a sequence, - for standard input, or rows and elements."), mwUsage);
+        QString result;
+        if (!weigh(mwInput(QString(), options), result)) {
+            err(result);
+            return ExitError;
+        }
+        outLine(result);
+        return ExitOk;
+    }
+
+    int status = ExitOk;
+    QString output;
+    for (const auto& [name, raw] : std::as_const(batch)) {
+        QString seq;
+        QString result;
+        bool ok = cleanSequence(raw, seq, result);
+        if (ok) {
+            try {
+                ok = weigh(mwInput(seq, options), result);
+            } catch (const Corvane::Exception& e) {
+                result = e.Message();
+                ok = false;
+            }
+        }
+        if (!ok) {
+            status = ExitError;
+            err(named ? name + QStringLiteral(": ") + withoutCrLf(result).replace(u'\n', QStringLiteral("\n") + name + QStringLiteral(": "))
+                      : withoutCrLf(result));
+            continue;
+        }
+        output += named ? name + u'\t' + result + u'\n' : result + u'\n';
+    }
+    out(output);
+    return status;
+}
+
 const QString dbUsage = QStringLiteral("db path|default|tables");
 
 int cmdDb(Session& session, const QStringList& args)
@@ -298,6 +476,10 @@ const std::vector<Command>& commands()
          QStringLiteral("Print the elemental formula, peptide bonds and cyclic bridges accounted for: Symbol<TAB>Count."), cmdFormula},
         {QStringLiteral("bridges"), QStringLiteral("bridges SEQ"),
          QStringLiteral("Print the number of amide and disulfide bridges of the cyclic brackets."), cmdBridges},
+        {QStringLiteral("mw"), mwUsage,
+         QStringLiteral("Print the average molecular weight as the Molecular Weight window shows it; several sequences "
+                        "(or - for one per line, optionally name<TAB>sequence) give name<TAB>result lines."),
+         cmdMW},
         {QStringLiteral("db"), dbUsage,
          QStringLiteral("The reference database: its file (path), the built-in default document (default), "
                         "the loaded tables with their row counts (tables)."),
