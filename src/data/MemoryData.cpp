@@ -129,6 +129,13 @@ TmMemoryData::TmMemoryData(const QString& sTableName)
 {
 }
 
+TmMemoryData::~TmMemoryData()
+{
+    const QList<ITableObserver*> observers = FObservers;
+    for (ITableObserver* observer : observers)
+        observer->TableDestroyed();
+}
+
 void TmMemoryData::ClearFieldDefs()
 {
     Close();

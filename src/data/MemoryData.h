@@ -35,6 +35,8 @@ public:
     virtual void TableReset() = 0;
     /** @brief One row's values changed. */
     virtual void RowChanged(int iRow) = 0;
+    /** @brief The table is going away; drop every reference to it. */
+    virtual void TableDestroyed() {}
 };
 
 /**
@@ -48,6 +50,7 @@ class TmMemoryData
 {
 public:
     explicit TmMemoryData(const QString& sTableName);
+    ~TmMemoryData();
     TmMemoryData(const TmMemoryData&) = delete;
     TmMemoryData& operator=(const TmMemoryData&) = delete;
 
