@@ -40,6 +40,7 @@ using Logic::TnFuncIndex;
 namespace {
 
 const QColor teal(0x00, 0x80, 0x80);
+QList<TmWin_MDI*> mainWindows;
 
 // Suspends painting of a widget for one operation, also when it fails.
 class PaintLock
@@ -147,6 +148,7 @@ TmWin_MDI::TmWin_MDI(QWidget* parent)
     : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("TmWin_MDI"));
+    mainWindows.append(this);
 
     // The stores, in the order the reference database needs them.
     FFuncXItemList.SetFuncClass(TnFuncIndex::FNC_MW, [](QWidget* parent) { return new TmWin_MW(parent); });
@@ -189,8 +191,14 @@ TmWin_MDI::TmWin_MDI(QWidget* parent)
         Corvane::MessageBox::Error(FAEDB->OpenError());
 }
 
+TmWin_MDI* TmWin_MDI::Instance()
+{
+    return mainWindows.isEmpty() ? nullptr : mainWindows.last();
+}
+
 TmWin_MDI::~TmWin_MDI()
 {
+    mainWindows.removeAll(this);
     // Function windows first, then the stores: sequence store, reference database (it writes changed
     // tables), data context.
     FWatchClientArea = false;

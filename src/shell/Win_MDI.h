@@ -49,6 +49,9 @@ public:
     explicit TmWin_MDI(QWidget* parent = nullptr);
     ~TmWin_MDI() override;
 
+    /** @return the main window of the run, or null when there is none (the newest, when tests make several). */
+    [[nodiscard]] static TmWin_MDI* Instance();
+
     /** @brief Opens the window of a function or brings it forward; closes other tab functions first. */
     TmWin_FuncXChildTemplate* SwitchToFuncX(Logic::TnFuncIndex nTarget);
     /** @brief Shows a result window (a spectrum, a chromatogram) that a function opened; it names its creator. */
