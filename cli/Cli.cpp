@@ -1,8 +1,12 @@
 #include "Cli.h"
 
 #include "Definition.h"
+#include "FileHelper.h"
 #include "data/AEDB.h"
+#include "data/AESeq.h"
 #include "data/DataContext.h"
+#include "data/DatabaseBackup.h"
+#include "data/SeqImport.h"
 #include "MessageBox.h"
 #include "functions/mw/Proc_MW.h"
 #include "notation/SeqTransFacade.h"
@@ -10,11 +14,13 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QString>
 #include <QTextStream>
 
 #include <cstdio>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -97,9 +103,17 @@ public:
         return *FDatabase;
     }
 
+    Database::TmAESeq& Sequences()
+    {
+        if (!FSequences)
+            FSequences = std::make_unique<Database::TmAESeq>(Context().SeqDataDirectory);
+        return *FSequences;
+    }
+
     ~Session()
     {
         // The database goes first: it may write changed tables into the data folder.
+        FSequences.reset();
         FDatabase.reset();
         FContext.reset();
     }
@@ -107,6 +121,7 @@ public:
 private:
     std::unique_ptr<TmDataContext> FContext;
     std::unique_ptr<TmAEDB> FDatabase;
+    std::unique_ptr<Database::TmAESeq> FSequences;
 };
 
 struct Command
@@ -431,13 +446,69 @@ int cmdMW(Session& session, const QStringList& argsIn)
     return status;
 }
 
-const QString dbUsage = QStringLiteral("db path|default|tables");
+const QString dbUsage = QStringLiteral("db path|default|tables|backup|recover");
+
+/**
+ * The boxes of the database menu commands on the command line: information on standard output, warnings on
+ * standard error; the confirmation is answered with OK, as there is nobody to ask.
+ */
+class MenuCommandBoxes : public Corvane::IMessageBoxService
+{
+public:
+    Corvane::TmMsgDlgBtn Show(const Corvane::TmMessageBoxRequest& request) override
+    {
+        if (request.Type == Corvane::TmMsgDlgType::mtConfirmation)
+            return Corvane::TmMsgDlgBtn::mbOK;
+        ++Shown;
+        if (request.Type == Corvane::TmMsgDlgType::mtInformation)
+            outLine(withoutCrLf(request.Text));
+        else
+            errLines(request.Text);
+        return request.DefaultButton;
+    }
+
+    int Shown = 0;
+};
+
+/** Runs a database menu command with its boxes turned into lines; a failure without a box says silentFailure. */
+int runMenuCommand(const std::function<bool()>& command, const QString& silentFailure)
+{
+    auto boxes = std::make_unique<MenuCommandBoxes>();
+    MenuCommandBoxes& shown = *boxes;
+    auto previous = Corvane::MessageBox::SetService(std::move(boxes));
+    bool ok = false;
+    try {
+        ok = command();
+    } catch (...) {
+        Corvane::MessageBox::SetService(std::move(previous));
+        throw;
+    }
+    const bool silent = shown.Shown == 0;
+    Corvane::MessageBox::SetService(std::move(previous));
+    // The desktop stops a recovery silently when the current file cannot be kept; here the exit status
+    // alone would leave the user guessing.
+    if (!ok && silent)
+        err(silentFailure);
+    return ok ? ExitOk : ExitError;
+}
 
 int cmdDb(Session& session, const QStringList& args)
 {
     if (args.size() != 1)
         return usageError(QStringLiteral("db takes one subcommand."), dbUsage);
     const QString& sub = args.first();
+    // Backup and recovery copy the file as it lies on disk; the database is not opened, so nothing of it
+    // is written back over a recovered file.
+    if (sub == QLatin1String("backup")) {
+        const QString path = session.Context().QuillonDatabasePathName;
+        return runMenuCommand([&path] { return Database::BackupDatabase(path); }, QString());
+    }
+    if (sub == QLatin1String("recover")) {
+        const QString path = session.Context().QuillonDatabasePathName;
+        return runMenuCommand([&path] { return Database::RecoverDatabase(path); },
+                              QStringLiteral("Recovery stopped: the database file could not be kept as ")
+                                  + QFileInfo(path).fileName() + QStringLiteral(".OLD; nothing was changed."));
+    }
     if (sub == QLatin1String("path")) {
         outLine(session.Context().QuillonDatabasePathName);
         return ExitOk;
@@ -454,6 +525,186 @@ int cmdDb(Session& session, const QStringList& args)
         return ExitOk;
     }
     return usageError(QStringLiteral("Unknown db subcommand: ") + sub, dbUsage);
+}
+
+const QString groupUsage = QStringLiteral(
+    "group list | show NAME | import FILE --into NAME [--new] [--delimiter D] [--qualifier Q] [--sequence-only] "
+    "| delete NAME");
+
+/** The group folder must be there; a data folder that cannot be created leaves it missing. */
+bool groupFolderExists(Session& session)
+{
+    const QString folder = session.Context().SeqDataDirectory;
+    if (QFileInfo(folder).isDir())
+        return true;
+    err(QStringLiteral("Cannot create folder \"%1\". The data folder is missing or not writable.").arg(folder));
+    return false;
+}
+
+int groupList(Session& session)
+{
+    if (!groupFolderExists(session))
+        return ExitError;
+    QStringList groups;
+    Database::GetSeqGroupList(session.Context().SeqDataDirectory, groups);
+    groups.removeAll(QString());
+    std::sort(groups.begin(), groups.end(), [](const QString& a, const QString& b) {
+        const int folded = a.compare(b, Qt::CaseInsensitive);
+        return folded != 0 ? folded < 0 : a < b;
+    });
+    QString text;
+    for (const QString& group : std::as_const(groups))
+        text += group + u'\n';
+    out(text);
+    return ExitOk;
+}
+
+int groupShow(Session& session, const QString& name)
+{
+    if (!groupFolderExists(session))
+        return ExitError;
+    Database::TmAESeq& store = session.Sequences();
+    store.LoadSeqGroup(name);
+    // A missing group has shown its warning on standard error and left nothing loaded.
+    if (store.CurrentSeqGroupName() != name)
+        return ExitError;
+    const Database::TmMemoryData& table = store.tblSequence;
+    const int nameCol = table.FieldIndex(QStringLiteral("NAME"));
+    const int seqCol = table.FieldIndex(QStringLiteral("SEQUENCE"));
+    QString text = QStringLiteral("NAME\tSEQUENCE\n");
+    for (int row = 0; row < table.RecordCount(); ++row)
+        text += table.Text(row, nameCol) + u'\t' + table.Text(row, seqCol) + u'\n';
+    out(text);
+    return ExitOk;
+}
+
+int groupImport(Session& session, const QStringList& argsIn)
+{
+    const QString usage = QStringLiteral(
+        "group import FILE --into NAME [--new] [--delimiter D] [--qualifier Q] [--sequence-only]");
+    QStringList args = argsIn;
+    QStringList files;
+    std::optional<QString> into;
+    bool createGroup = false;
+    Database::TmSeqImportSettings settings;
+    settings.Delimiter = QStringLiteral(",");
+    while (!args.isEmpty()) {
+        const QString arg = args.takeFirst();
+        std::optional<QString> value;
+        const auto option = [&](const QString& name) {
+            if (arg.startsWith(name + u'=')) {
+                value = arg.mid(name.size() + 1);
+                return true;
+            }
+            if (arg != name)
+                return false;
+            if (!args.isEmpty())
+                value = args.takeFirst();
+            return true;
+        };
+        if (arg == QLatin1String("--new")) {
+            createGroup = true;
+        } else if (arg == QLatin1String("--sequence-only")) {
+            settings.Mode = Database::TnSeqImportMode::simSeqOnly;
+        } else if (option(QStringLiteral("--into"))) {
+            if (!value)
+                return usageError(QStringLiteral("--into needs a group name."), usage);
+            into = value;
+        } else if (option(QStringLiteral("--delimiter"))) {
+            if (!value)
+                return usageError(QStringLiteral("--delimiter needs a delimiter."), usage);
+            const QString word = value->toLower();
+            if (word == QLatin1String("tab") || word == QLatin1String("{tab}"))
+                settings.Delimiter = QStringLiteral("\t");
+            else if (word == QLatin1String("space") || word == QLatin1String("{space}"))
+                settings.Delimiter = QStringLiteral(" ");
+            else
+                settings.Delimiter = *value;
+        } else if (option(QStringLiteral("--qualifier"))) {
+            if (!value)
+                return usageError(QStringLiteral("--qualifier needs a text qualifier."), usage);
+            settings.Qualifier = *value;
+        } else if (arg.startsWith(QLatin1String("--")) && arg.size() > 2) {
+            return usageError(QStringLiteral("Unknown option: ") + arg, usage);
+        } else {
+            files.append(arg);
+        }
+    }
+    if (files.size() != 1)
+        return usageError(QStringLiteral("group import takes one file."), usage);
+    if (!into)
+        return usageError(QStringLiteral("group import needs --into NAME."), usage);
+    if (!settings.HasDelimiter())
+        return usageError(Database::LmSeqImport::NoDelimiterText, usage);
+    if (createGroup) {
+        QString error;
+        if (!Corvane::LmFileHelper::IsValidFileName(*into, error)) {
+            errLines(error);
+            return ExitError;
+        }
+    }
+    if (!groupFolderExists(session))
+        return ExitError;
+
+    QString text;
+    QString error;
+    if (!Database::LmSeqImport::LoadImportFile(files.first(), text, error)) {
+        err(error);
+        return ExitError;
+    }
+    Corvane::TmEntityList<Logic::TmNameSeq> entries;
+    Database::LmSeqImport::ParseText(text, settings, entries);
+    const auto result = Database::LmSeqImport::FinishImport(session.Sequences(), *into, createGroup, settings.Mode, entries);
+    if (!result.Done)
+        return ExitError;
+    QString report = QStringLiteral("Added %1 sequence(s) to group \"%2\".\n").arg(result.Added).arg(*into);
+    if (result.Skipped > 0)
+        report += QStringLiteral("Skipped %1 sequence(s) whose name the group already holds.\n").arg(result.Skipped);
+    out(report);
+    return ExitOk;
+}
+
+int groupDelete(Session& session, const QString& name)
+{
+    if (name == QLatin1String("Default")) {
+        err(QStringLiteral("Default sequence group should not be deleted?"));
+        return ExitError;
+    }
+    if (!groupFolderExists(session))
+        return ExitError;
+    Database::TmAESeq& store = session.Sequences();
+    if (!store.IsSeqGroupExist(name)) {
+        err(QStringLiteral("Sequence group file: ") + name + QStringLiteral(" not found."));
+        return ExitError;
+    }
+    store.DelSeqGroup(name);
+    if (store.IsSeqGroupExist(name)) {
+        err(QStringLiteral("Cannot delete file \"%1\". The folder is not writable.").arg(store.SeqGroupFilePathName(name)));
+        return ExitError;
+    }
+    return ExitOk;
+}
+
+int cmdGroup(Session& session, const QStringList& argsIn)
+{
+    QStringList args = argsIn;
+    if (args.isEmpty())
+        return usageError(QStringLiteral("group takes a subcommand."), groupUsage);
+    const QString sub = args.takeFirst();
+    if (sub == QLatin1String("list")) {
+        if (!args.isEmpty())
+            return usageError(QStringLiteral("group list takes no arguments."), QStringLiteral("group list"));
+        return groupList(session);
+    }
+    if (sub == QLatin1String("import"))
+        return groupImport(session, args);
+    if (sub == QLatin1String("show") || sub == QLatin1String("delete")) {
+        const QString usage = QStringLiteral("group ") + sub + QStringLiteral(" NAME");
+        if (args.size() != 1 || args.first().isEmpty())
+            return usageError(QStringLiteral("Give one group name."), usage);
+        return sub == QLatin1String("show") ? groupShow(session, args.first()) : groupDelete(session, args.first());
+    }
+    return usageError(QStringLiteral("Unknown group subcommand: ") + sub, groupUsage);
 }
 
 const std::vector<Command>& commands()
@@ -482,8 +733,18 @@ const std::vector<Command>& commands()
          cmdMW},
         {QStringLiteral("db"), dbUsage,
          QStringLiteral("The reference database: its file (path), the built-in default document (default), "
-                        "the loaded tables with their row counts (tables)."),
+                        "the loaded tables with their row counts (tables); backup copies the file to Quillon.DB.BAK, "
+                        "recover keeps the file as Quillon.DB.OLD and puts the backup in its place (as the File menu "
+                        "does, but without asking: the confirmation is answered with OK)."),
          cmdDb},
+        {QStringLiteral("group"), groupUsage,
+         QStringLiteral("Sequence groups: list the groups (sorted without regard to case), show a group as "
+                        "NAME<TAB>SEQUENCE lines under a header, import a delimited text file into a group, delete a "
+                        "group (never Default). Import: one name and sequence per line cut at the delimiter (default \",\"; "
+                        "tab and space by name), fields optionally enclosed in the qualifier; --sequence-only takes "
+                        "one sequence per line and names it Seq_k with the next free k; pairs whose name the group "
+                        "holds are skipped; --new creates the group when missing, otherwise it must exist."),
+         cmdGroup},
     };
     return list;
 }

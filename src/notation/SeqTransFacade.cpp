@@ -3,6 +3,10 @@
 #include "SeqTrans_BaseCodeConverter.h"
 #include "SeqTrans_Linearizer.h"
 #include "SeqTrans_Stacker.h"
+#include "engine/BigLoop_RandomRowMonteCarlo.h"
+#include "engine/BigLoop_RandomRowMultiplier.h"
+#include "engine/BigLoop_RandomRowRangeScanner.h"
+#include "engine/BigLoop_RandomRowRepeater.h"
 
 namespace Quillon::Logic {
 
@@ -36,6 +40,45 @@ double SeqTransFacade::StackListToMW(const Corvane::TmEntityList<TmSeqTokenInfo>
                                      Database::TmMemoryData& ElementTable)
 {
     return TmSeqTrans_Stacker().StackListToMW(aSeqTokenInfoList, AminoTable, GroupTable, ElementTable);
+}
+
+Corvane::TmEntityList<TmBinFreq> SeqTransFacade::GetRNDRowPascalTriangle(int BinCodeWidth, int CurrRowRepeat,
+                                                                         const QStringList& lstRNDVar,
+                                                                         const QStringList& lstRowRNDVar)
+{
+    return TmBigLoop_RandomRowRepeater().GetRNDRowPascalTriangle(BinCodeWidth, CurrRowRepeat, lstRNDVar, lstRowRNDVar);
+}
+
+Corvane::TmEntityList<TmBinFreq> SeqTransFacade::MultiplyRNDRow(
+    int iBinCodeWidth, const Corvane::TmEntityList<Corvane::TmEntityList<TmBinFreq>>& aRowBinFreqListCollection,
+    const QStringList& sAllRNDVarList)
+{
+    return TmBigLoop_RandomRowMultiplier().Multiply(iBinCodeWidth, aRowBinFreqListCollection, sAllRNDVarList);
+}
+
+Corvane::TmEntityList<TmBinFreq> SeqTransFacade::CreateMonteCarloSampleList(
+    int iBinCodeWidth, const Corvane::TmEntityList<Corvane::TmEntityList<TmBinFreq>>& aRowBinFreqListCollection,
+    int MonteCarloSampleCount, const QStringList& sAllRNDVarList)
+{
+    return TmBigLoop_RandomRowMonteCarlo().CreateMonteCarloSampleList(iBinCodeWidth, aRowBinFreqListCollection,
+                                                                      MonteCarloSampleCount, sAllRNDVarList);
+}
+
+TmHashedStringList SeqTransFacade::ScanCombinatorial(
+    int iBinCodeWidth, const Corvane::TmEntityList<TmRNDVarPara_RangeScan>& aRNDVarPara_RangeScanList,
+    double targetThreshold, double targetMW, TmUniqueRNDVarInfo& aUniqueRNDVarInfo)
+{
+    return TmBigLoop_RandomRowRangeScanner().ScanCombinatorial(iBinCodeWidth, aRNDVarPara_RangeScanList, targetThreshold,
+                                                               targetMW, aUniqueRNDVarInfo);
+}
+
+TmHashedStringList SeqTransFacade::ScanMonteCarlo(
+    int iBinCodeWidth, const Corvane::TmEntityList<TmRNDVarPara_RangeScan>& aRNDVarPara_RangeScanList,
+    int MonteCarloSampleCount, double targetThreshold, double targetMW, TmUniqueRNDVarInfo& aUniqueRNDVarInfo)
+{
+    return TmBigLoop_RandomRowRangeScanner().ScanMonteCarlo(iBinCodeWidth, aRNDVarPara_RangeScanList,
+                                                            MonteCarloSampleCount, targetThreshold, targetMW,
+                                                            aUniqueRNDVarInfo);
 }
 
 } // namespace Quillon::Logic

@@ -2,6 +2,8 @@
 
 #include "EntityList.h"
 #include "SeqTrans_Def.h"
+#include "engine/HashedStringList.h"
+#include "engine/UniqueRNDVarInfo.h"
 
 #include <QString>
 #include <QStringList>
@@ -32,6 +34,29 @@ public:
     [[nodiscard]] static double StackListToMW(const Corvane::TmEntityList<TmSeqTokenInfo>& aSeqTokenInfoList,
                                               Database::TmMemoryData& AminoTable, Database::TmMemoryData& GroupTable,
                                               Database::TmMemoryData& ElementTable);
+
+    /** @copydoc TmBigLoop_RandomRowRepeater::GetRNDRowPascalTriangle */
+    [[nodiscard]] static Corvane::TmEntityList<TmBinFreq> GetRNDRowPascalTriangle(int BinCodeWidth, int CurrRowRepeat,
+                                                                                  const QStringList& lstRNDVar,
+                                                                                  const QStringList& lstRowRNDVar);
+    /** @copydoc TmBigLoop_RandomRowMultiplier::Multiply */
+    [[nodiscard]] static Corvane::TmEntityList<TmBinFreq>
+    MultiplyRNDRow(int iBinCodeWidth, const Corvane::TmEntityList<Corvane::TmEntityList<TmBinFreq>>& aRowBinFreqListCollection,
+                   const QStringList& sAllRNDVarList);
+    /** @copydoc TmBigLoop_RandomRowMonteCarlo::CreateMonteCarloSampleList */
+    [[nodiscard]] static Corvane::TmEntityList<TmBinFreq>
+    CreateMonteCarloSampleList(int iBinCodeWidth,
+                               const Corvane::TmEntityList<Corvane::TmEntityList<TmBinFreq>>& aRowBinFreqListCollection,
+                               int MonteCarloSampleCount, const QStringList& sAllRNDVarList);
+    /** @copydoc TmBigLoop_RandomRowRangeScanner::ScanCombinatorial */
+    [[nodiscard]] static TmHashedStringList
+    ScanCombinatorial(int iBinCodeWidth, const Corvane::TmEntityList<TmRNDVarPara_RangeScan>& aRNDVarPara_RangeScanList,
+                      double targetThreshold, double targetMW, TmUniqueRNDVarInfo& aUniqueRNDVarInfo);
+    /** @copydoc TmBigLoop_RandomRowRangeScanner::ScanMonteCarlo */
+    [[nodiscard]] static TmHashedStringList
+    ScanMonteCarlo(int iBinCodeWidth, const Corvane::TmEntityList<TmRNDVarPara_RangeScan>& aRNDVarPara_RangeScanList,
+                   int MonteCarloSampleCount, double targetThreshold, double targetMW,
+                   TmUniqueRNDVarInfo& aUniqueRNDVarInfo);
 };
 
 } // namespace Quillon::Logic

@@ -1,6 +1,7 @@
 #include "Win_MDI.h"
 
 #include "CTL_Progress.h"
+#include "CTL_SequenceLoaderPane.h"
 #include "EntryLine.h"
 #include "Icons.h"
 #include "MessageBox.h"
@@ -160,6 +161,14 @@ TmWin_MDI::TmWin_MDI(QWidget* parent)
     BuildMenus();
     BuildBars();
 
+    // The loader pane, inside its panel, with the entry line and the two menu items it keeps up to date.
+    FSequenceLoaderPane = new TmCTL_SequenceLoaderPane(this, FEntryLine, FSequenceInfoAction, FSeqSingleNAction, FSequenceLoaderPanel);
+    auto* paneLayout = new QVBoxLayout(FSequenceLoaderPanel);
+    paneLayout->setContentsMargins(0, 0, 0, 0);
+    paneLayout->addWidget(FSequenceLoaderPane);
+    FEntryLine->SetSequenceLookup([this](const QString& name) { return FSequenceLoaderPane->GetSequenceByName(name); });
+    ColourGroupBoxes(FSequenceLoaderPane);
+
     FScreenScaleFactor = UiServices::Get().ScreenPixelsPerInch() / 96.0;
 
     for (const TnFuncIndex index : FFuncXItemList.FuncTabSet().Members())
@@ -299,6 +308,21 @@ void TmWin_MDI::BuildMenus()
     // The tour shows the loader pane and the motif window, so it waits for them.
     tour->setEnabled(false);
     help->addSeparator();
+    FSeqIconAction = bar->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QString());
+    FSeqIconAction->setObjectName(QStringLiteral("mnuSeqIcon"));
+    FSeqIconAction->setToolTip(QStringLiteral("Show Loaded Sequence(s)"));
+    connect(FSeqIconAction, &QAction::triggered, this, [this] {
+        ToggleSequenceLoaderPane(FSequenceLoaderPane->LoadedSequenceCount() == 0 ? TmSeqLoaderMode::SeqLoaderMode_Load
+                                                                                  : TmSeqLoaderMode::SeqLoaderMode_View);
+    });
+    FSequenceInfoAction = bar->addAction(QString());
+    FSequenceInfoAction->setObjectName(QStringLiteral("g_mnuSequenceInfo"));
+    connect(FSequenceInfoAction, &QAction::triggered, this, [this] { ToggleSequenceLoaderPane(TmSeqLoaderMode::SeqLoaderMode_View); });
+    FSeqSingleNAction = bar->addAction(QString());
+    FSeqSingleNAction->setObjectName(QStringLiteral("g_mnuSeqSingleN"));
+    FSeqSingleNAction->setVisible(false);
+    connect(FSeqSingleNAction, &QAction::triggered, this, [this] { ToggleSequenceLoaderPane(TmSeqLoaderMode::SeqLoaderMode_View); });
+
     add(help, "mnuAbout", QStringLiteral("About"), [] {
         Corvane::MessageBox::Show(QStringLiteral("About"),
                                   QStringLiteral("Quillon %1\r\nA workbench for peptide chemists.\r\n\r\nCorvane").arg(QStringLiteral(QUILLON_VERSION)),
@@ -337,7 +361,7 @@ void TmWin_MDI::BuildBars()
     lowerLayout->addWidget(FTabSet);
     FSequenceLoaderPanel = new QWidget(lower);
     FSequenceLoaderPanel->setObjectName(QStringLiteral("pnlSequenceLoader"));
-    lowerLayout->addWidget(FSequenceLoaderPanel);
+    lowerLayout->addWidget(FSequenceLoaderPanel, 1);
     FMdiArea = new QMdiArea(lower);
     FMdiArea->setObjectName(QStringLiteral("MdiArea"));
     FMdiArea->setBackground(QBrush(QColor(0xA0, 0xA0, 0xA0)));
@@ -356,10 +380,8 @@ void TmWin_MDI::BuildBars()
     connect(FControlBar->btn321, &QToolButton::clicked, this, &TmWin_MDI::CodeBase321);
     connect(FControlBar->btnSeqLoader, &QToolButton::clicked, this,
             [this] { ToggleSequenceLoaderPane(TmSeqLoaderMode::SeqLoaderMode_Load); });
-    // The loader pane brings these to life.
-    FControlBar->btnSeqLoader->setEnabled(false);
-    FControlBar->btnSeqUpLoad->setEnabled(false);
-    FSequenceLoaderAction->setEnabled(false);
+    connect(FControlBar->btnSeqUpLoad, &QToolButton::clicked, this, [this] { FSequenceLoaderPane->SeqUpLoad(); });
+    connect(FEntryLine->ViewerButton(), &QToolButton::clicked, this, [this] { ToggleSequenceLoaderPane(TmSeqLoaderMode::SeqLoaderMode_View); });
 
     // Status bar: left message, middle message, progress caption, progress bar, a small end panel.
     auto* panels = new QWidget(this);
@@ -511,6 +533,9 @@ TmWin_FuncXChildTemplate* TmWin_MDI::SwitchToFuncX(TnFuncIndex nTarget)
         sub = SubWindowOf(window);
     }
 
+    if (window->mSeqMultipleSelect != FSequenceLoaderPane->SeqMultipleSelect())
+        FSequenceLoaderPane->SetSeqMultipleSelect(window->mSeqMultipleSelect);
+
     if (FMdiArea->activeSubWindow() != sub)
         FMdiArea->setActiveSubWindow(sub);
     if (!sub->isMaximized())
@@ -625,25 +650,37 @@ void TmWin_MDI::ToggleSequenceLoaderPane(TmSeqLoaderMode nMode)
             if (window->mFuncIndex == TnFuncIndex::FNC_DB)
                 if (QMdiSubWindow* sub = SubWindowOf(window))
                     sub->close();
+        FlushClosedWindows();
     }
     if (TmWin_FuncXChildTemplate* active = ActiveFunctionWindow())
         ChildActivateCallBack(active);
+    if (nMode == TmSeqLoaderMode::SeqLoaderMode_Load)
+        FSequenceLoaderPane->SetViewPage(false);
+    else if (nMode == TmSeqLoaderMode::SeqLoaderMode_View)
+        FSequenceLoaderPane->SetViewPage(true);
     if (nMode != TmSeqLoaderMode::SeqLoaderMode_None) {
         if (FIsSeqLoaderOn) {
+            // The pane takes the room of the function windows until it is closed.
             FSequenceLoaderPanel->setMinimumHeight(0);
             FSequenceLoaderPanel->setMaximumHeight(QWIDGETSIZE_MAX);
+            FMdiArea->hide();
             FEntryLine->ViewerButton()->setArrowType(Qt::UpArrow);
+            FSequenceLoaderPane->ShowControls();
             SetSeqUpDownArrow(nMode == TmSeqLoaderMode::SeqLoaderMode_View ? TmSequenceLoadDirection::arSeqNone
                                                                             : TmSequenceLoadDirection::arSeqUp);
         } else {
             FSequenceLoaderPanel->setFixedHeight(1);
+            FMdiArea->show();
             FEntryLine->ViewerButton()->setArrowType(Qt::DownArrow);
             SetSeqUpDownArrow(FTabSet->TabIndex() < 0 ? TmSequenceLoadDirection::arSeqNone : TmSequenceLoadDirection::arSeqDn);
         }
     }
     FControlBar->btnDatabase->setVisible(!FIsSeqLoaderOn);
     FControlBar->btnSeqLoader->setVisible(!FIsSeqLoaderOn);
-    FSequenceLoaderPanel->setEnabled(FSequenceLoaderPanel->height() > 5);
+    FSequenceLoaderPanel->setEnabled(FIsSeqLoaderOn);
+    // Lay out at once, so the pane is usable the moment it shows.
+    if (QLayout* layout = FSequenceLoaderPanel->parentWidget()->layout())
+        layout->activate();
 }
 
 void TmWin_MDI::SeqDnLoadToFunction()
@@ -651,17 +688,37 @@ void TmWin_MDI::SeqDnLoadToFunction()
     TmWin_FuncXChildTemplate* window = ActiveFunctionWindow();
     if (!window)
         return;
-    const QString text = Logic::SeqUtility::CleanEntryText(FEntryLine->Text());
-    FEntryLine->SetText(text);
-    if (text.isEmpty()) {
-        Corvane::MessageBox::Information(
-            QStringLiteral("Sequence Work List is empty, click Sequence button to load sequence(s)."));
-        return;
-    }
-    if (!Logic::SeqUtility::SeqCheck(text, true))
-        return;
     try {
-        window->SeqDnLoad(FEntryLine->Hint() == TmEntryLine::MultiSelectHint ? QString() : FEntryLine->Hint(), text);
+        if (FSequenceLoaderPane->SeqMultipleSelect() && FSequenceLoaderPane->LoadedSequenceCount() > 0) {
+            // Every loaded sequence goes; one that fails the check is skipped without a word.
+            for (int i = 1; i <= FSequenceLoaderPane->LoadedSequenceCount(); ++i) {
+                const Logic::TmNameSeq entry = FSequenceLoaderPane->GetSequence(i);
+                const QString text = Logic::SeqUtility::CleanEntryText(entry.Seq);
+                if (Logic::SeqUtility::SeqCheck(text, false))
+                    window->SeqDnLoad(entry.Name, text);
+            }
+            return;
+        }
+        // The name is read before cleaning: a loaded sequence written with blanks keeps its name.
+        const QString hint = FEntryLine->Hint() == TmEntryLine::MultiSelectHint ? QString() : FEntryLine->Hint();
+        const QString text = Logic::SeqUtility::CleanEntryText(FEntryLine->Text());
+        FEntryLine->SetText(text);
+        if (FSequenceLoaderPane->SeqMultipleSelect()) {
+            if (text.isEmpty()) {
+                Corvane::MessageBox::Information(QStringLiteral("Load sequence work list first."));
+                return;
+            }
+            window->SeqDnLoad(QString(), text);
+            return;
+        }
+        if (text.isEmpty()) {
+            Corvane::MessageBox::Information(
+                QStringLiteral("Sequence Work List is empty, click Sequence button to load sequence(s)."));
+            return;
+        }
+        if (!Logic::SeqUtility::SeqCheck(text, true))
+            return;
+        window->SeqDnLoad(hint, text);
     } catch (const Corvane::Exception& e) {
         Corvane::MessageBox::Error(e.Message());
     }
@@ -671,6 +728,10 @@ void TmWin_MDI::CodeBase321()
 {
     const QString text = FEntryLine->Text().trimmed();
     try {
+        if (FIsSeqLoaderOn) {
+            FSequenceLoaderPane->Toggle321();
+            return;
+        }
         if (!text.isEmpty())
             FEntryLine->SetText(Logic::SeqTransFacade::Seq321(text, Database::AEDB().tbl321));
         if (TmWin_FuncXChildTemplate* window = ActiveFunctionWindow())
@@ -684,6 +745,10 @@ void TmWin_MDI::CodeBase123()
 {
     const QString text = FEntryLine->Text().trimmed();
     try {
+        if (FIsSeqLoaderOn) {
+            FSequenceLoaderPane->Toggle123();
+            return;
+        }
         if (!text.isEmpty() && Logic::SeqUtility::GetSeqCodeBase(text) == 1)
             FEntryLine->SetText(Logic::SeqTransFacade::Seq123(text, Database::AEDB().tbl321));
         if (TmWin_FuncXChildTemplate* window = ActiveFunctionWindow())
@@ -695,6 +760,10 @@ void TmWin_MDI::CodeBase123()
 
 void TmWin_MDI::CopyResult()
 {
+    if (FIsSeqLoaderOn) {
+        FSequenceLoaderPane->CopyResult();
+        return;
+    }
     if (TmWin_FuncXChildTemplate* window = ActiveFunctionWindow())
         window->CopyResult();
 }
@@ -702,9 +771,12 @@ void TmWin_MDI::CopyResult()
 void TmWin_MDI::PrintResult()
 {
     TmWin_FuncXChildTemplate* window = ActiveFunctionWindow();
-    if (!window || !UiServices::Get().ExecPrintDialog(UiServices::Printer(), this))
+    if ((!window && !FIsSeqLoaderOn) || !UiServices::Get().ExecPrintDialog(UiServices::Printer(), this))
         return;
-    window->PrintResult();
+    if (FIsSeqLoaderOn)
+        FSequenceLoaderPane->PrintResult();
+    else
+        window->PrintResult();
 }
 
 void TmWin_MDI::PrinterSetup()

@@ -25,6 +25,7 @@ class TmDataContext;
 namespace Quillon::Presentation {
 
 class TmControlBar;
+class TmCTL_SequenceLoaderPane;
 class TmCTL_Progress;
 class TmEntryLine;
 class TmStringGrid;
@@ -91,6 +92,7 @@ public:
     [[nodiscard]] TmEntryLine* EntryLine() const { return FEntryLine; }
     [[nodiscard]] TmTabSet* TabSet() const { return FTabSet; }
     [[nodiscard]] TmCTL_Progress* Progress() const { return FCTL_Progress; }
+    [[nodiscard]] TmCTL_SequenceLoaderPane* SequenceLoaderPane() const { return FSequenceLoaderPane; }
     [[nodiscard]] TmStringGrid* ScratchGrid() const { return FScratchGrid; }
     /** @return the active child when it is a function window, else null. */
     [[nodiscard]] TmWin_FuncXChildTemplate* ActiveFunctionWindow() const;
@@ -133,6 +135,10 @@ private:
     TmControlBar* FControlBar = nullptr;
     TmTabSet* FTabSet = nullptr;
     QWidget* FSequenceLoaderPanel = nullptr;
+    TmCTL_SequenceLoaderPane* FSequenceLoaderPane = nullptr;
+    QAction* FSeqIconAction = nullptr;
+    QAction* FSequenceInfoAction = nullptr;
+    QAction* FSeqSingleNAction = nullptr;
     QLabel* FStatusPanels[5] = {};
     QProgressBar* FProgressBar = nullptr;
     TmCTL_Progress* FCTL_Progress = nullptr;

@@ -245,3 +245,200 @@ TEST_F(CliTest, UnwritableDataFolderIsAClearErrorNotACrash)
     EXPECT_TRUE(process.readAllStandardError().startsWith("Error: Cannot create file"));
     EXPECT_TRUE(process.readAllStandardOutput().startsWith("tblAmino\t81\n")) << "the built-in tables still serve";
 }
+
+namespace {
+
+/** Group commands move deleted groups to the trash: keep it inside the test folder. */
+class CliGroupTest : public CliTest
+{
+protected:
+    Result Run(QStringList args, const QString& dataDir = {})
+    {
+        args = QStringList {"--data-dir", dataDir.isEmpty() ? FDir.path() : dataDir} + args;
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("QUILLON_DATA_DIR"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), FDir.filePath(QStringLiteral("xdg")));
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(QUILLON_CLI_PATH), args);
+        EXPECT_TRUE(process.waitForFinished(30000));
+        return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+    }
+
+    QString File(const char* name, const QByteArray& bytes)
+    {
+        const QString path = FDir.filePath(QLatin1String(name));
+        Quillon::Test::WriteBytes(path, bytes);
+        return path;
+    }
+
+    QString GroupPath(const char* name) const { return FDir.filePath(QStringLiteral("SeqGroups/%1.Seq").arg(QLatin1String(name))); }
+};
+
+} // namespace
+
+TEST_F(CliGroupTest, ImportShowListAndDeleteAGroup)
+{
+    Result r = Run({"group", "list"});
+    EXPECT_EQ(r.Exit, 0);
+    EXPECT_TRUE(r.Out.isEmpty()) << "no group, no line";
+
+    const QString pairs = File("pairs.csv", "\"A1\",\"AGK\"\r\n\"x\",\"y\",\"z\"\r\n\r\n\"b,2\",\"H-Gly-OH\"\n");
+    r = Run({"group", "import", pairs, "--into", "Peptides", "--new", "--qualifier", "\""});
+    EXPECT_EQ(r.Exit, 0) << r.Err.toStdString();
+    EXPECT_EQ(r.Out, QByteArray("Added 2 sequence(s) to group \"Peptides\".\n"));
+    r = Run({"group", "import", pairs, "--into", "Peptides", "--qualifier=\""});
+    EXPECT_EQ(r.Out, QByteArray("Added 0 sequence(s) to group \"Peptides\".\n"
+                                "Skipped 2 sequence(s) whose name the group already holds.\n"));
+
+    // Sequence-only names take the free numbers: 2, 4, 5 beside the group's Seq_1 and Seq_3.
+    r = Run({"group", "import", File("taken.csv", "Seq_1,AAA\nSeq_3,CCC\n"), "--into", "Peptides"});
+    EXPECT_EQ(r.Exit, 0);
+    r = Run({"group", "import", File("seqs.txt", "KKK\n\nLLL\r\nMMM"), "--into", "Peptides", "--sequence-only"});
+    EXPECT_EQ(r.Out, QByteArray("Added 3 sequence(s) to group \"Peptides\".\n"));
+    r = Run({"group", "show", "Peptides"});
+    EXPECT_EQ(r.Exit, 0);
+    EXPECT_EQ(r.Out, QByteArray("NAME\tSEQUENCE\nA1\tAGK\nb,2\tH-Gly-OH\nSeq_1\tAAA\nSeq_2\tKKK\nSeq_3\tCCC\n"
+                                "Seq_4\tLLL\nSeq_5\tMMM\n"));
+
+    for (const char* name : {"beta", "Alpha", "Default"})
+        ASSERT_EQ(Run({"group", "import", pairs, "--into", name, "--new"}).Exit, 0);
+    r = Run({"group", "list"});
+    EXPECT_EQ(r.Out, QByteArray("Alpha\nbeta\nDefault\nPeptides\n"));
+
+    r = Run({"group", "delete", "beta"});
+    EXPECT_EQ(r.Exit, 0) << r.Err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(GroupPath("beta")));
+    EXPECT_EQ(Run({"group", "list"}).Out, QByteArray("Alpha\nDefault\nPeptides\n"));
+}
+
+TEST_F(CliGroupTest, DelimitersByNameOrCharacter)
+{
+    struct Case
+    {
+        QStringList Options;
+        QByteArray File;
+    };
+    const Case cases[] = {
+        {{}, "n1,AGK\nn2;GG\n"},
+        {{"--delimiter", "tab"}, "n1\tAGK\nn2 GG\n"},
+        {{"--delimiter", "space"}, "n1 AGK\nn2\tGG\n"},
+        {{"--delimiter", ";"}, "n1;AGK\nn2,GG\n"},
+        {{"--delimiter=::"}, "n1::AGK\nn2:GG\n"},
+        {{"--delimiter", "|", "--qualifier", "'"}, "'n1'|'AGK'\nn2|GG\n"},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Options.join(u' ').toStdString());
+        const QString group = QStringLiteral("G%1").arg(++i);
+        const Result r = Run(QStringList {"group", "import", File("in.txt", c.File), "--into", group, "--new"} + c.Options);
+        EXPECT_EQ(r.Exit, 0) << r.Err.toStdString();
+        EXPECT_EQ(Run({"group", "show", group}).Out, QByteArray("NAME\tSEQUENCE\nn1\tAGK\n"));
+    }
+}
+
+TEST_F(CliGroupTest, RefusalsSayWhyAndWriteNothing)
+{
+    const QString pairs = File("pairs.csv", "A1,AGK\n");
+    struct Case
+    {
+        QStringList Args;
+        int Exit;
+        QByteArray Err;
+    };
+    const Case cases[] = {
+        {{"group", "import", pairs, "--into", "Nope"}, 1, "Sequence group file: Nope not found.\n"},
+        {{"group", "import", pairs, "--into", "a.b/c:", "--new"}, 1, ". / :  Can Not Be Used In File Name. \n"},
+        {{"group", "import", pairs, "--into", "", "--new"}, 1, "File Name Can Not Be Empty. \n"},
+        {{"group", "import", FDir.filePath("missing.csv"), "--into", "G", "--new"}, 1, "File Does Not Exist\n"},
+        {{"group", "import", File("blank.csv", " \r\n\t"), "--into", "G", "--new"}, 1, "File is empty\n"},
+        {{"group", "show", "Nope"}, 1, "Sequence group file: Nope not found.\n"},
+        {{"group", "delete", "Default"}, 1, "Default sequence group should not be deleted?\n"},
+        {{"group", "delete", "Nope"}, 1, "Sequence group file: Nope not found.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Args.join(u' ').toStdString());
+        const Result r = Run(c.Args);
+        EXPECT_EQ(r.Exit, c.Exit);
+        EXPECT_TRUE(r.Out.isEmpty());
+        EXPECT_EQ(r.Err, c.Err);
+    }
+    EXPECT_EQ(QDir(FDir.filePath("SeqGroups")).entryList(QDir::Files), QStringList());
+
+    for (const QStringList& args : {QStringList {"group"}, QStringList {"group", "import", pairs},
+                                    QStringList {"group", "import", pairs, "--into", "G", "--delimiter", ""},
+                                    QStringList {"group", "import", pairs, "--into", "G", "--bogus"},
+                                    QStringList {"group", "show"}, QStringList {"group", "rename", "a"}}) {
+        SCOPED_TRACE(args.join(u' ').toStdString());
+        const Result r = Run(args);
+        EXPECT_EQ(r.Exit, 2);
+        EXPECT_TRUE(r.Out.isEmpty());
+    }
+    EXPECT_TRUE(Run({"group", "import", pairs, "--into", "G", "--delimiter", ""}).Err.startsWith("Select or enter a delimiter.\n"));
+}
+
+TEST_F(CliGroupTest, DefaultIsNeverDeleted)
+{
+    ASSERT_EQ(Run({"group", "import", File("pairs.csv", "A1,AGK\n"), "--into", "Default", "--new"}).Exit, 0);
+    const QByteArray before = Quillon::Test::ReadBytes(GroupPath("Default"));
+    EXPECT_EQ(Run({"group", "delete", "Default"}).Exit, 1);
+    EXPECT_EQ(Quillon::Test::ReadBytes(GroupPath("Default")), before);
+}
+
+TEST_F(CliGroupTest, AMissingDataFolderIsAClearErrorForEveryGroupCommand)
+{
+    const QString blocker = File("afile", "x");
+    const QString pairs = File("pairs.csv", "A1,AGK\n");
+    for (const QStringList& args : {QStringList {"group", "list"}, QStringList {"group", "show", "Default"},
+                                    QStringList {"group", "import", pairs, "--into", "G", "--new"},
+                                    QStringList {"group", "delete", "G"}}) {
+        SCOPED_TRACE(args.join(u' ').toStdString());
+        const Result r = Run(args, blocker + QStringLiteral("/sub"));
+        EXPECT_EQ(r.Exit, 1);
+        EXPECT_TRUE(r.Out.isEmpty());
+        EXPECT_TRUE(r.Err.startsWith("Cannot create folder \"")) << r.Err.toStdString();
+    }
+    EXPECT_EQ(Quillon::Test::ReadBytes(blocker), "x");
+}
+
+TEST_F(CliGroupTest, BackupAndRecoverCopyAsTheMenuCommandsDo)
+{
+    const QString db = FDir.filePath(QStringLiteral("Quillon.DB"));
+    Result r = Run({"db", "backup"});
+    EXPECT_EQ(r.Exit, 1) << "no database file yet";
+    EXPECT_EQ(r.Err, QByteArray("An error occured in backup process. Check to see if you have write permission to the program folder.\n"));
+    r = Run({"db", "recover"});
+    EXPECT_EQ(r.Exit, 1);
+    EXPECT_EQ(r.Err, QByteArray("Recovery stopped: the database file could not be kept as Quillon.DB.OLD; nothing was changed.\n"));
+    EXPECT_FALSE(QFileInfo::exists(db));
+
+    ASSERT_EQ(Run({"db", "tables"}).Exit, 0);
+    Quillon::Test::WriteBytes(db + QStringLiteral(".BAK"), "older backup");
+    r = Run({"db", "backup"});
+    EXPECT_EQ(r.Exit, 0);
+    EXPECT_EQ(r.Out, QByteArray("Database has been backed up as Quillon.DB.BAK.\n"));
+    EXPECT_TRUE(r.Err.isEmpty());
+    const QByteArray good = Quillon::Test::ReadBytes(db);
+    EXPECT_EQ(Quillon::Test::ReadBytes(db + QStringLiteral(".BAK")), good) << "the older backup is replaced";
+
+    Quillon::Test::WriteBytes(db, "corrupted");
+    r = Run({"db", "recover"});
+    EXPECT_EQ(r.Exit, 0) << r.Err.toStdString();
+    EXPECT_EQ(r.Out, QByteArray("Database recovery succeeded.\n"));
+    EXPECT_TRUE(r.Err.isEmpty()) << "the confirmation is answered, not printed";
+    EXPECT_EQ(Quillon::Test::ReadBytes(db), good) << "and the database was not written back over it";
+    EXPECT_EQ(Quillon::Test::ReadBytes(db + QStringLiteral(".OLD")), "corrupted");
+
+    // Without a backup the current file is still kept as .OLD first.
+    QFile::remove(db + QStringLiteral(".BAK"));
+    QFile::remove(db + QStringLiteral(".OLD"));
+    r = Run({"db", "recover"});
+    EXPECT_EQ(r.Exit, 1);
+    EXPECT_EQ(r.Err, QByteArray("An error occured in recovery process. Check to see if you have write permission to the program folder.\n"));
+    EXPECT_EQ(Quillon::Test::ReadBytes(db + QStringLiteral(".OLD")), good);
+    EXPECT_EQ(Quillon::Test::ReadBytes(db), good);
+
+    r = Run({"db", "--help"});
+    EXPECT_TRUE(r.Out.contains("recover")) << r.Out.toStdString();
+    EXPECT_TRUE(r.Out.contains("confirmation is answered with OK"));
+}

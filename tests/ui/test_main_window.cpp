@@ -118,7 +118,7 @@ TEST_F(MainWindowTest, TenTabsInIndexOrderAndNoMenuItemsForUnpublishedFunctions)
     QMenuBar* bar = w.menuBar();
     QStringList menus;
     for (QAction* action : bar->actions())
-        if (action->isVisible())
+        if (action->isVisible() && action->menu())
             menus << action->text();
     EXPECT_EQ(menus, (QStringList {"&File", "&Modules", "&Windows", "&Help"}));
 }

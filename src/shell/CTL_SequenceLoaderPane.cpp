@@ -1,0 +1,938 @@
+#include "CTL_SequenceLoaderPane.h"
+
+#include "Definition.h"
+#include "EntryLine.h"
+#include "FormHelper.h"
+#include "MessageBox.h"
+#include "StringGrid.h"
+#include "UiServices.h"
+#include "Win_FuncXChildTemplate.h"
+#include "Win_MDI.h"
+#include "Win_OptImportSeq.h"
+#include "Win_OptNewSeqGroup.h"
+#include "data/AEDB.h"
+#include "data/AESeq.h"
+#include "data/DataContext.h"
+#include "data/TableModel.h"
+#include "notation/SeqTransFacade.h"
+#include "notation/SeqUtility.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTableView>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace Quillon::Presentation {
+
+using Corvane::MessageBox;
+using Logic::SeqUtility;
+using Logic::TmSequenceLoadDirection;
+
+namespace {
+
+QToolButton* barButton(QWidget* parent, const char* name, const QString& caption, const QString& hint = {})
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setText(caption);
+    if (!hint.isEmpty())
+        button->setToolTip(hint);
+    button->setAutoRaise(true);
+    return button;
+}
+
+QTableView* codeGrid(QWidget* parent, const char* name, Database::TmTableModel* model)
+{
+    auto* grid = new QTableView(parent);
+    grid->setObjectName(QLatin1String(name));
+    grid->setModel(model);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->verticalHeader()->hide();
+    grid->horizontalHeader()->setStretchLastSection(true);
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
+    return grid;
+}
+
+// Shows only the first column of a bound table (the codes of the Build mode).
+void showFirstColumnOnly(QTableView* grid)
+{
+    const int columns = grid->model() ? grid->model()->columnCount() : 0;
+    for (int col = 1; col < columns; ++col)
+        grid->setColumnHidden(col, true);
+}
+
+} // namespace
+
+TmCTL_SequenceLoaderPane::TmCTL_SequenceLoaderPane(TmWin_MDI* aMainWindow, TmEntryLine* aEntryLine, QAction* aSequenceInfo,
+                                                   QAction* aSeqSingleN, QWidget* parent)
+    : QWidget(parent)
+    , FMainWindow(aMainWindow)
+    , Pg_memSeq(aEntryLine)
+    , Pg_mnuSequenceInfo(aSequenceInfo)
+    , Pg_mnuSeqSingleN(aSeqSingleN)
+{
+    setObjectName(QStringLiteral("TmCTL_SequenceLoaderPane"));
+    FSequenceModel = new Database::TmTableModel(this);
+    FAminoModel = new Database::TmTableModel(this);
+    FGroupModel = new Database::TmTableModel(this);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 2, 4, 4);
+    layout->setSpacing(4);
+    BuildTopBar();
+    BuildLoadPage();
+    BuildViewPage();
+    layout->addWidget(FOptLoad->parentWidget());
+    layout->addWidget(FLoadPage, 1);
+    layout->addWidget(FViewPage, 1);
+
+    // Esc anywhere in the pane ends the quick-start tour.
+    for (QWidget* child : findChildren<QWidget*>())
+        child->installEventFilter(this);
+
+    FillGroups();
+    LoadChosenGroup();
+    FSeqMultipleSelect = true;
+    FitColumns();
+    ShowControls();
+}
+
+TmCTL_SequenceLoaderPane::~TmCTL_SequenceLoaderPane() = default;
+
+void TmCTL_SequenceLoaderPane::BuildTopBar()
+{
+    auto* top = new QWidget(this);
+    top->setObjectName(QStringLiteral("pnlTopBar"));
+    auto* layout = new QHBoxLayout(top);
+    layout->setContentsMargins(0, 0, 0, 0);
+    FOptLoad = new QRadioButton(QStringLiteral("Load"), top);
+    FOptLoad->setObjectName(QStringLiteral("optPGLoad"));
+    FOptLoad->setChecked(true);
+    FOptView = new QRadioButton(QStringLiteral("View"), top);
+    FOptView->setObjectName(QStringLiteral("optPGView"));
+    layout->addWidget(FOptLoad);
+    layout->addWidget(FOptView);
+    connect(FOptLoad, &QRadioButton::clicked, this, &TmCTL_SequenceLoaderPane::ShowControls);
+    connect(FOptView, &QRadioButton::clicked, this, &TmCTL_SequenceLoaderPane::ShowControls);
+
+    FLoadBar = new QWidget(top);
+    FLoadBar->setObjectName(QStringLiteral("tbLoad"));
+    auto* load = new QHBoxLayout(FLoadBar);
+    load->setContentsMargins(0, 0, 0, 0);
+    QToolButton* seqDB = barButton(FLoadBar, "btnSeqDB", QStringLiteral("  Seq DB"));
+    auto* menu = new QMenu(seqDB);
+    menu->setObjectName(QStringLiteral("mnuSeqDB"));
+    menu->addAction(QStringLiteral("  New Sequence Group"), this, &TmCTL_SequenceLoaderPane::NewSequenceGroup)->setObjectName(QStringLiteral("mnuNewSeqGroup"));
+    menu->addAction(QStringLiteral("  Import From Text File"), this, &TmCTL_SequenceLoaderPane::ImportFromTextFile)->setObjectName(QStringLiteral("mnuImportSeq"));
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("  Delete Sequence Group"), this, &TmCTL_SequenceLoaderPane::DeleteSequenceGroup)->setObjectName(QStringLiteral("mnuDeleteSeqGroup"));
+    seqDB->setMenu(menu);
+    seqDB->setPopupMode(QToolButton::InstantPopup);
+    load->addWidget(seqDB);
+    const struct {
+        const char* Name;
+        const char* Caption;
+        void (TmCTL_SequenceLoaderPane::*Slot)();
+        const char* Hint;
+    } loadButtons[] = {
+        {"btnAdd", "  Add", &TmCTL_SequenceLoaderPane::AddToGroup, ""},
+        {"btnChange", "  Change", &TmCTL_SequenceLoaderPane::ChangeInGroup, ""},
+        {"btnDelete", "  Delete", &TmCTL_SequenceLoaderPane::DeleteFromGroup, ""},
+        {"btnLoad", "  Load", &TmCTL_SequenceLoaderPane::SeqUpLoad, "Load Current or Selected"},
+        {"btnLoadAll", "  Load All  ", &TmCTL_SequenceLoaderPane::LoadAll, ""},
+    };
+    for (const auto& b : loadButtons) {
+        QToolButton* button = barButton(FLoadBar, b.Name, QLatin1String(b.Caption), QLatin1String(b.Hint));
+        connect(button, &QToolButton::clicked, this, b.Slot);
+        load->addWidget(button);
+    }
+    QToolButton* closeLoad = barButton(FLoadBar, "btnCloseLoad", QStringLiteral("  Close"));
+    connect(closeLoad, &QToolButton::clicked, this, [this] { FMainWindow->ToggleSequenceLoaderPane(TmSeqLoaderMode::SeqLoaderMode_Load); });
+    load->addWidget(closeLoad);
+    layout->addWidget(FLoadBar);
+
+    FViewBar = new QWidget(top);
+    FViewBar->setObjectName(QStringLiteral("tbView"));
+    auto* view = new QHBoxLayout(FViewBar);
+    view->setContentsMargins(0, 0, 0, 0);
+    const struct {
+        const char* Name;
+        const char* Caption;
+        void (TmCTL_SequenceLoaderPane::*Slot)();
+    } viewButtons[] = {
+        {"btnClearOne", "  Clear One ", &TmCTL_SequenceLoaderPane::ClearOne},
+        {"btnClearAll", "  Clear All ", &TmCTL_SequenceLoaderPane::ClearAll},
+        {"btnSaveAs", "  Save As ", &TmCTL_SequenceLoaderPane::SaveAs},
+    };
+    for (const auto& b : viewButtons) {
+        QToolButton* button = barButton(FViewBar, b.Name, QLatin1String(b.Caption));
+        connect(button, &QToolButton::clicked, this, b.Slot);
+        view->addWidget(button);
+    }
+    QToolButton* closeView = barButton(FViewBar, "btnCloseView", QStringLiteral("  Close"));
+    connect(closeView, &QToolButton::clicked, this, [this] { FMainWindow->ToggleSequenceLoaderPane(TmSeqLoaderMode::SeqLoaderMode_View); });
+    view->addWidget(closeView);
+    layout->addWidget(FViewBar);
+    layout->addStretch(1);
+}
+
+void TmCTL_SequenceLoaderPane::BuildLoadPage()
+{
+    FLoadPage = new QWidget(this);
+    FLoadPage->setObjectName(QStringLiteral("pnlLoadPage"));
+    auto* input = new QGroupBox(QStringLiteral("Input Panel"), FLoadPage);
+    input->setObjectName(QStringLiteral("grpInputPanel"));
+    QFont bold = input->font();
+    bold.setBold(true);
+    input->setFont(bold);
+
+    FSeqName = new QLineEdit(input);
+    FSeqName->setObjectName(QStringLiteral("edtSeqName"));
+    FMemSeq = new QPlainTextEdit(input);
+    FMemSeq->setObjectName(QStringLiteral("memSeq"));
+    FMemSeq->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    FMemSeq->setWordWrapMode(QTextOption::WrapAnywhere);
+    auto* clearPad = new QPushButton(QStringLiteral("Clear Entry Pad"), input);
+    clearPad->setObjectName(QStringLiteral("btnClearEntryPad"));
+    connect(clearPad, &QPushButton::clicked, this, [this] {
+        FSeqName->clear();
+        FMemSeq->clear();
+    });
+    FOptData = new QRadioButton(QStringLiteral("Data"), input);
+    FOptData->setObjectName(QStringLiteral("optBDRetrieve"));
+    FOptData->setChecked(true);
+    FOptBuild = new QRadioButton(QStringLiteral("Build"), input);
+    FOptBuild->setObjectName(QStringLiteral("optBDBuild"));
+    connect(FOptData, &QRadioButton::clicked, this, &TmCTL_SequenceLoaderPane::ShowControls);
+    connect(FOptBuild, &QRadioButton::clicked, this, &TmCTL_SequenceLoaderPane::ShowControls);
+
+    FGroupsBox = new QWidget(input);
+    auto* groupsLayout = new QHBoxLayout(FGroupsBox);
+    groupsLayout->setContentsMargins(0, 0, 0, 0);
+    groupsLayout->addWidget(new QLabel(QStringLiteral("Seq DB"), FGroupsBox));
+    FGroups = new QComboBox(FGroupsBox);
+    FGroups->setObjectName(QStringLiteral("cboSeqGroups"));
+    FGroups->setMinimumWidth(160);
+    groupsLayout->addWidget(FGroups, 1);
+    connect(FGroups, &QComboBox::activated, this, [this] { LoadChosenGroup(); });
+
+    FSymbolBar = new QWidget(input);
+    FSymbolBar->setObjectName(QStringLiteral("tbSymbols"));
+    auto* symbols = new QHBoxLayout(FSymbolBar);
+    symbols->setContentsMargins(0, 0, 0, 0);
+    symbols->setSpacing(1);
+    for (const char* symbol : {"[", "(", "<", "*", "-", ">", ")", "]"}) {
+        QToolButton* button = barButton(FSymbolBar, "btnSymbol", QLatin1String(symbol));
+        button->setObjectName(QStringLiteral("btnSymbol") + QLatin1String(symbol));
+        button->setFixedWidth(24);
+        connect(button, &QToolButton::clicked, this, [this, symbol] { InsertSymbol(QLatin1String(symbol)); });
+        symbols->addWidget(button);
+    }
+
+    auto* pad = new QGridLayout(input);
+    pad->addWidget(new QLabel(QStringLiteral("Name"), input), 0, 0);
+    pad->addWidget(FSeqName, 0, 1);
+    pad->addWidget(clearPad, 0, 2);
+    pad->addWidget(new QLabel(QStringLiteral("Sequence"), input), 1, 0, Qt::AlignTop);
+    pad->addWidget(FMemSeq, 1, 1, 1, 2);
+    auto* modes = new QHBoxLayout;
+    modes->addWidget(FOptData);
+    modes->addWidget(FOptBuild);
+    modes->addStretch(1);
+    modes->addWidget(FGroupsBox);
+    modes->addWidget(FSymbolBar);
+    pad->addLayout(modes, 2, 0, 1, 3);
+    pad->setColumnStretch(1, 1);
+
+    FGridBox = new QGroupBox(QStringLiteral("Sequence"), FLoadPage);
+    FGridBox->setObjectName(QStringLiteral("grpSequence"));
+    FGridBox->setFont(bold);
+    FAllGrid = codeGrid(FGridBox, "AllGrid", FSequenceModel);
+    FAllGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    FAllGrid->setToolTip(QStringLiteral("To select multiple sequences:\r\n    Hold down Ctrl key then click on desired rows to highlight."));
+    connect(FAllGrid, &QTableView::clicked, this, [this](const QModelIndex& index) {
+        Database::TmMemoryData& table = Database::AESeq().tblSequence;
+        if (index.row() < 0 || index.row() >= table.RecordCount())
+            return;
+        FSeqName->setText(table.Text(index.row(), 0));
+        FMemSeq->setPlainText(table.Text(index.row(), 1));
+    });
+    FAminoGrid = codeGrid(FGridBox, "grdAmino", FAminoModel);
+    FGroupGrid = codeGrid(FGridBox, "grdGroup", FGroupModel);
+    connect(FAminoGrid, &QTableView::clicked, this, [this](const QModelIndex& index) {
+        InsertAmino(index.siblingAtColumn(0).data().toString());
+    });
+    connect(FGroupGrid, &QTableView::clicked, this, [this](const QModelIndex& index) {
+        InsertGroup(index.siblingAtColumn(0).data().toString());
+    });
+    auto* grids = new QHBoxLayout(FGridBox);
+    grids->addWidget(FAllGrid);
+    grids->addWidget(FAminoGrid);
+    grids->addWidget(FGroupGrid);
+
+    QFont normal = font();
+    normal.setBold(false);
+    for (QGroupBox* box : {input, FGridBox})
+        for (QWidget* inner : box->findChildren<QWidget*>())
+            inner->setFont(normal);
+
+    auto* layout = new QHBoxLayout(FLoadPage);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(input, 3);
+    layout->addWidget(FGridBox, 2);
+}
+
+void TmCTL_SequenceLoaderPane::BuildViewPage()
+{
+    FViewPage = new QWidget(this);
+    FViewPage->setObjectName(QStringLiteral("pnlViewPage"));
+    FWorkList = new QTreeWidget(FViewPage);
+    FWorkList->setObjectName(QStringLiteral("lstNameSequences"));
+    FWorkList->setColumnCount(2);
+    FWorkList->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Sequence")});
+    FWorkList->setHeaderHidden(true);
+    FWorkList->setRootIsDecorated(false);
+    FWorkList->setAllColumnsShowFocus(true);
+    FWorkList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    FWorkList->setStyleSheet(QStringLiteral("QTreeWidget::item { border-bottom: 1px solid #D8D8D8; border-right: 1px solid #D8D8D8; }"));
+    FWorkList->setColumnWidth(0, 300);
+    connect(FWorkList, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item) { WorkListItemChanged(item); });
+    connect(FWorkList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        if (item && item->checkState(0) != Qt::Checked)
+            item->setCheckState(0, Qt::Checked);
+    });
+    connect(FWorkList, &QTreeWidget::itemClicked, this, [this] { ShowLoadedSequenceInfo(); });
+    auto* layout = new QVBoxLayout(FViewPage);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(FWorkList);
+}
+
+bool TmCTL_SequenceLoaderPane::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+        TmWin_FuncXChildTemplate::SetTourEscape(true);
+    return QWidget::eventFilter(watched, event);
+}
+
+void TmCTL_SequenceLoaderPane::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    FitColumns();
+    for (QTableView* grid : {FAllGrid, FAminoGrid, FGroupGrid})
+        FitGrid(grid);
+}
+
+void TmCTL_SequenceLoaderPane::FitGrid(QTableView* aGrid)
+{
+    // A whole number of rows fits the grid's box.
+    const int rowHeight = aGrid->verticalHeader()->defaultSectionSize() + (aGrid->showGrid() ? 1 : 0);
+    const int available = FGridBox->contentsRect().height() - 2 * static_cast<int>(22 * FMainWindow->ScreenScaleFactor());
+    if (rowHeight <= 0 || available <= rowHeight)
+        return;
+    const int rows = qRound(static_cast<double>(available) / rowHeight);
+    aGrid->setMaximumHeight(aGrid->horizontalHeader()->height() + rows * rowHeight + 2 * aGrid->frameWidth());
+}
+
+void TmCTL_SequenceLoaderPane::FitColumns()
+{
+    // The sequence takes what the name leaves, less the scroll bar when the rows overflow.
+    const int scroll = FWorkList->verticalScrollBar()->isVisible() ? FWorkList->verticalScrollBar()->width() : 0;
+    FWorkList->setColumnWidth(1, std::max(50, FWorkList->viewport()->width() - FWorkList->columnWidth(0) - 1 - scroll));
+}
+
+int TmCTL_SequenceLoaderPane::GetSequenceCount() const
+{
+    return FWorkList->topLevelItemCount();
+}
+
+Logic::TmNameSeq TmCTL_SequenceLoaderPane::GetSequence(int iIndex) const
+{
+    const QTreeWidgetItem* item = FWorkList->topLevelItem(iIndex - 1);
+    return item ? Logic::TmNameSeq(item->text(0), item->text(1)) : Logic::TmNameSeq();
+}
+
+QString TmCTL_SequenceLoaderPane::GetSequenceByName(const QString& sName) const
+{
+    for (int i = 0; i < FWorkList->topLevelItemCount(); ++i)
+        if (FWorkList->topLevelItem(i)->text(0) == sName)
+            return FWorkList->topLevelItem(i)->text(1);
+    return {};
+}
+
+bool TmCTL_SequenceLoaderPane::SequenceExist(const QString& sName, const QString& sSeq) const
+{
+    for (int i = 0; i < FWorkList->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = FWorkList->topLevelItem(i);
+        if (item->text(0) == sName && item->text(1) == sSeq)
+            return true;
+    }
+    return false;
+}
+
+void TmCTL_SequenceLoaderPane::AddSequence(const QString& sName, const QString& sSeq)
+{
+    auto* item = new QTreeWidgetItem({sName, sSeq});
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(0, Qt::Unchecked);
+    FWorkList->addTopLevelItem(item);
+    item->setCheckState(0, Qt::Checked);
+    FitColumns();
+}
+
+QTreeWidgetItem* TmCTL_SequenceLoaderPane::CheckedItem() const
+{
+    for (int i = 0; i < FWorkList->topLevelItemCount(); ++i)
+        if (FWorkList->topLevelItem(i)->checkState(0) == Qt::Checked)
+            return FWorkList->topLevelItem(i);
+    return nullptr;
+}
+
+void TmCTL_SequenceLoaderPane::WorkListItemChanged(QTreeWidgetItem* aItem)
+{
+    if (FUpdatingChecks || aItem->checkState(0) != Qt::Checked)
+        return;
+    // One checked item at a time: it is the current sequence.
+    FUpdatingChecks = true;
+    for (int i = 0; i < FWorkList->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* other = FWorkList->topLevelItem(i);
+        if (other != aItem && other->checkState(0) == Qt::Checked)
+            other->setCheckState(0, Qt::Unchecked);
+    }
+    FUpdatingChecks = false;
+}
+
+void TmCTL_SequenceLoaderPane::KeepOne()
+{
+    if (FWorkList->topLevelItemCount() < 2)
+        return;
+    if (QTreeWidgetItem* first = CheckedItem())
+        WorkListItemChanged(first);
+}
+
+void TmCTL_SequenceLoaderPane::SetSeqMultipleSelect(bool bMultiple)
+{
+    if (FSeqMultipleSelect == bMultiple)
+        return;
+    FSeqMultipleSelect = bMultiple;
+    if (!bMultiple)
+        KeepOne();
+    ShowLoadedSequenceInfo();
+}
+
+void TmCTL_SequenceLoaderPane::ShowLoadedSequenceInfo()
+{
+    if (!Pg_memSeq)
+        return;
+    const int count = GetSequenceCount();
+    const auto clearDisplay = [this] {
+        Pg_memSeq->SetHint(QString());
+        Pg_memSeq->SetText(QString());
+        Pg_mnuSequenceInfo->setText(QString());
+        Pg_mnuSeqSingleN->setVisible(false);
+        FMainWindow->ShowStatusMessage(QString(), QString());
+    };
+    if (count == 0) {
+        // With nothing loaded the entry line must not keep showing what was loaded: the summary would
+        // otherwise be sent as if it were a sequence.
+        if (!Pg_memSeq->Hint().isEmpty())
+            clearDisplay();
+        return;
+    }
+    QTreeWidgetItem* checked = CheckedItem();
+    if (!checked) {
+        clearDisplay();
+        return;
+    }
+    if (FSeqMultipleSelect) {
+        Pg_memSeq->SetHint(TmEntryLine::MultiSelectHint);
+        Pg_memSeq->SetText(QStringLiteral("Total :") + QString::number(count) + QStringLiteral(" Sequence(s) Loaded."));
+        Pg_mnuSequenceInfo->setText(QStringLiteral("Multi-Select Mode"));
+        Pg_mnuSeqSingleN->setText(QStringLiteral("Total: ") + QString::number(count));
+        Pg_mnuSeqSingleN->setVisible(true);
+        FMainWindow->ShowStatusMessage(QStringLiteral("Multi-Select: ") + QString::number(count), QString());
+        return;
+    }
+    const QString name = checked->text(0);
+    Pg_memSeq->SetHint(name);
+    Pg_memSeq->SetText(checked->text(1));
+    Pg_mnuSequenceInfo->setText(name.size() > 24 ? name.left(20) + QStringLiteral(" ...") : name.leftJustified(25, u' ', true));
+    Pg_mnuSequenceInfo->setToolTip(name);
+    const QString position = u' ' + QString::number(FWorkList->indexOfTopLevelItem(checked) + 1) + u'/' + QString::number(count);
+    Pg_mnuSeqSingleN->setText(position);
+    Pg_mnuSeqSingleN->setVisible(true);
+    FMainWindow->ShowStatusMessage(position, name);
+}
+
+void TmCTL_SequenceLoaderPane::SeqUpLoad()
+{
+    Database::TmMemoryData& table = Database::AESeq().tblSequence;
+    QModelIndexList rows = FAllGrid->selectionModel() ? FAllGrid->selectionModel()->selectedRows() : QModelIndexList();
+    if (FAllGrid->isVisible() && rows.size() > 1) {
+        std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+        FMainWindow->InitProgress(QStringLiteral("Loading ..."), 0, static_cast<int>(rows.size()));
+        for (const QModelIndex& index : rows) {
+            const int row = index.row();
+            if (row >= table.RecordCount())
+                continue;
+            const QString name = table.Text(row, 0);
+            const QString seq = table.Text(row, 1);
+            if (!SequenceExist(name, seq))
+                AddSequence(name, seq);
+            FMainWindow->ShowProgress(row + 1);
+        }
+        FMainWindow->ShowProgress(-1);
+        ShowLoadedSequenceInfo();
+        return;
+    }
+    const QString name = FSeqName->text();
+    const QString seq = FMemSeq->toPlainText().trimmed();
+    if (seq.isEmpty()) {
+        MessageBox::Information(QStringLiteral("Sequence is empty, select or build a sequence first."));
+        return;
+    }
+    if (SequenceExist(name, seq)) {
+        MessageBox::Information(QStringLiteral("The sequence has already been loaded."));
+        return;
+    }
+    if (!SeqUtility::SeqCheck(seq, true))
+        return;
+    AddSequence(name, seq);
+    ShowLoadedSequenceInfo();
+}
+
+void TmCTL_SequenceLoaderPane::LoadAll()
+{
+    Database::TmMemoryData& table = Database::AESeq().tblSequence;
+    const int rows = table.RecordCount();
+    FMainWindow->InitProgress(QStringLiteral("Loading ..."), 0, 100);
+    FWorkList->setUpdatesEnabled(false);
+    for (int row = 0; row < rows; ++row) {
+        const QString name = table.Text(row, 0);
+        const QString seq = table.Text(row, 1);
+        if (!SequenceExist(name, seq))
+            AddSequence(name, seq);
+        FMainWindow->ShowProgress((row + 1) * 100 / (rows + 1));
+    }
+    FWorkList->setUpdatesEnabled(true);
+    FMainWindow->ShowProgress(-1);
+    if (rows > 0)
+        table.First();
+    ShowLoadedSequenceInfo();
+}
+
+void TmCTL_SequenceLoaderPane::SetViewPage(bool bView)
+{
+    (bView ? FOptView : FOptLoad)->setChecked(true);
+}
+
+bool TmCTL_SequenceLoaderPane::IsViewPage() const
+{
+    return FOptView->isChecked();
+}
+
+void TmCTL_SequenceLoaderPane::SetBuildMode(bool bBuild)
+{
+    (bBuild ? FOptBuild : FOptData)->setChecked(true);
+    ShowControls();
+}
+
+void TmCTL_SequenceLoaderPane::ShowControls()
+{
+    const bool shown = FMainWindow->IsSeqLoaderOn();
+    if (FOptView->isChecked()) {
+        FLoadBar->hide();
+        FViewBar->show();
+        FLoadPage->hide();
+        FViewPage->show();
+        if (shown)
+            FMainWindow->SetSeqUpDownArrow(TmSequenceLoadDirection::arSeqNone);
+    } else {
+        FViewBar->hide();
+        FLoadBar->show();
+        FViewPage->hide();
+        FLoadPage->show();
+        if (shown)
+            FMainWindow->SetSeqUpDownArrow(TmSequenceLoadDirection::arSeqUp);
+        const bool build = FOptBuild->isChecked();
+        FGroupsBox->setVisible(!build);
+        FAllGrid->setVisible(!build);
+        FSymbolBar->setVisible(build);
+        FAminoGrid->setVisible(build);
+        FGroupGrid->setVisible(build);
+        FGridBox->setTitle(build ? QStringLiteral("Building Blocks") : QStringLiteral("Sequence"));
+        // In Build mode only the Close button of the load bar is offered.
+        for (QToolButton* button : FLoadBar->findChildren<QToolButton*>())
+            button->setVisible(!build || button->text().contains(QLatin1String("Close")));
+        if (build) {
+            Database::TmAEDB& db = Database::AEDB();
+            FAminoModel->SetTable(&db.tblAmino);
+            FGroupModel->SetTable(&db.tblFrag);
+            showFirstColumnOnly(FAminoGrid);
+            showFirstColumnOnly(FGroupGrid);
+        } else {
+            if (FGroups->currentIndex() < 0) {
+                FillGroups();
+                LoadChosenGroup();
+            }
+            FSequenceModel->SetTable(&Database::AESeq().tblSequence);
+            FAllGrid->setColumnHidden(1, true);
+        }
+    }
+    FitColumns();
+    for (QTableView* grid : {FAllGrid, FAminoGrid, FGroupGrid})
+        FitGrid(grid);
+}
+
+void TmCTL_SequenceLoaderPane::FillGroups(const QString& sSelect)
+{
+    QStringList groups;
+    Database::GetSeqGroupList(groups);
+    groups.sort(Qt::CaseInsensitive);
+    FGroups->clear();
+    FGroups->addItems(groups);
+    const int index = sSelect.isEmpty() ? 0 : FGroups->findText(sSelect);
+    FGroups->setCurrentIndex(index < 0 ? 0 : index);
+}
+
+void TmCTL_SequenceLoaderPane::LoadChosenGroup()
+{
+    Database::AESeq().LoadSeqGroup(FGroups->currentText());
+    QCoreApplication::processEvents();
+    FSequenceModel->SetTable(&Database::AESeq().tblSequence);
+    FAllGrid->setColumnHidden(1, true);
+    FAllGrid->horizontalHeader()->setStretchLastSection(true);
+}
+
+void TmCTL_SequenceLoaderPane::InsertAmino(const QString& sCode)
+{
+    QTextCursor cursor = FMemSeq->textCursor();
+    QString text = sCode;
+    if (sCode.size() >= 3 && !FMemSeq->toPlainText().isEmpty()) {
+        const int position = cursor.position();
+        // At the very start the character before counts as a blank, which asks for a separator too.
+        const QChar before = position > 0 ? FMemSeq->toPlainText().at(position - 1) : QChar(u' ');
+        if (!QStringLiteral("(*<[").contains(before))
+            text.prepend(u'-');
+    }
+    cursor.insertText(text);
+    FMemSeq->setTextCursor(cursor);
+}
+
+void TmCTL_SequenceLoaderPane::InsertGroup(const QString& sCode)
+{
+    QTextCursor cursor = FMemSeq->textCursor();
+    cursor.insertText(sCode);
+    FMemSeq->setTextCursor(cursor);
+}
+
+void TmCTL_SequenceLoaderPane::InsertSymbol(const QString& sSymbol)
+{
+    InsertGroup(sSymbol);
+}
+
+int TmCTL_SequenceLoaderPane::GroupRowOf(const QString& sName) const
+{
+    const Database::TmMemoryData& table = Database::AESeq().tblSequence;
+    for (int row = 0; row < table.RecordCount(); ++row)
+        if (table.Text(row, 0) == sName)
+            return row;
+    return -1;
+}
+
+bool TmCTL_SequenceLoaderPane::PadEntry(QString& sName, QString& sSeq)
+{
+    sName = FSeqName->text().trimmed();
+    sSeq = FMemSeq->toPlainText().trimmed();
+    if (sName.isEmpty()) {
+        MessageBox::Information(QStringLiteral("Sequence Name is empty."));
+        return false;
+    }
+    if (sSeq.isEmpty()) {
+        MessageBox::Information(QStringLiteral("Sequence is empty."));
+        return false;
+    }
+    return SeqUtility::SeqCheck(sSeq, true);
+}
+
+void TmCTL_SequenceLoaderPane::SaveGroup()
+{
+    try {
+        Database::AESeq().SaveSeqGroup();
+    } catch (const Corvane::Exception& e) {
+        MessageBox::Error(e.Message());
+    }
+}
+
+void TmCTL_SequenceLoaderPane::AddToGroup()
+{
+    QString name;
+    QString seq;
+    if (!PadEntry(name, seq))
+        return;
+    if (GroupRowOf(name) >= 0) {
+        MessageBox::Information(QStringLiteral("The entry is already in the database."));
+        return;
+    }
+    Database::TmMemoryData& table = Database::AESeq().tblSequence;
+    const int row = table.AppendRow();
+    table.SetText(row, 0, name);
+    table.SetText(row, 1, seq);
+    table.SetChangeMark(1);
+    SaveGroup();
+}
+
+void TmCTL_SequenceLoaderPane::ChangeInGroup()
+{
+    QString name;
+    QString seq;
+    if (!PadEntry(name, seq))
+        return;
+    const int row = GroupRowOf(name);
+    if (row < 0) {
+        MessageBox::Information(QStringLiteral("The entry is not in the database."));
+        return;
+    }
+    Database::TmMemoryData& table = Database::AESeq().tblSequence;
+    table.SetText(row, 1, seq);
+    table.SetChangeMark(1);
+    SaveGroup();
+}
+
+void TmCTL_SequenceLoaderPane::DeleteFromGroup()
+{
+    QString name;
+    QString seq;
+    if (!PadEntry(name, seq))
+        return;
+    const int row = GroupRowOf(name);
+    if (row < 0) {
+        MessageBox::Information(QStringLiteral("The entry is not in the database."));
+        return;
+    }
+    Database::TmMemoryData& table = Database::AESeq().tblSequence;
+    table.DeleteRow(row);
+    table.SetChangeMark(1);
+    SaveGroup();
+}
+
+bool TmCTL_SequenceLoaderPane::AskNewGroupName(QString& sName)
+{
+    TmWin_OptNewSeqGroup dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    sName = dialog.edtNewSeqGroupName()->text().trimmed();
+    for (int i = 0; i < FGroups->count(); ++i) {
+        if (FGroups->itemText(i).compare(sName, Qt::CaseInsensitive) == 0) {
+            MessageBox::Information(QStringLiteral("Sequence group with same name already exists."));
+            return false;
+        }
+    }
+    return true;
+}
+
+void TmCTL_SequenceLoaderPane::CreateAndLoadGroup(const QString& sName)
+{
+    try {
+        Database::AESeq().NewSeqGroup(sName);
+    } catch (const Corvane::Exception&) {
+        // The refreshed list tells whether the group could be made.
+    }
+    FillGroups(sName);
+    if (FGroups->findText(sName) < 0) {
+        MessageBox::Information(QStringLiteral("Sequence group name should only contain alpha numeric characters."));
+        return;
+    }
+    LoadChosenGroup();
+    FOptData->setChecked(true);
+    ShowControls();
+}
+
+void TmCTL_SequenceLoaderPane::NewSequenceGroup()
+{
+    QString name;
+    if (AskNewGroupName(name))
+        CreateAndLoadGroup(name);
+}
+
+void TmCTL_SequenceLoaderPane::ImportFromTextFile()
+{
+    FOptData->setChecked(true);
+    ShowControls();
+    QStringList groups;
+    Database::GetSeqGroupList(groups);
+    groups.sort(Qt::CaseInsensitive);
+    TmWin_OptImportSeq wizard(this);
+    wizard.cboExistingDBName()->addItems(groups);
+    if (wizard.exec() != QDialog::Accepted)
+        return;
+    const QString target = wizard.sTargetDBName();
+    FillGroups(target);
+    LoadChosenGroup();
+}
+
+void TmCTL_SequenceLoaderPane::DeleteSequenceGroup()
+{
+    const QString name = FGroups->currentText();
+    if (name == QLatin1String("Default")) {
+        MessageBox::Information(QStringLiteral("Default sequence group should not be deleted?"));
+        return;
+    }
+    if (name.isEmpty())
+        return;
+    const Corvane::TmMsgDlgBtn answer =
+        MessageBox::Show(QStringLiteral("Confirmation"), QStringLiteral("Delete ") + name + QStringLiteral(" sequence group?"),
+                         Corvane::TmMsgDlgType::mtConfirmation, {Corvane::TmMsgDlgBtn::mbOK, Corvane::TmMsgDlgBtn::mbCancel},
+                         Corvane::TmMsgDlgBtn::mbOK);
+    if (answer != Corvane::TmMsgDlgBtn::mbOK)
+        return;
+    Database::AESeq().DelSeqGroup(name);
+    FillGroups();
+    LoadChosenGroup();
+}
+
+void TmCTL_SequenceLoaderPane::ClearOne()
+{
+    QTreeWidgetItem* item = FWorkList->currentItem();
+    if (!item)
+        return;
+    const bool wasChecked = item->checkState(0) == Qt::Checked;
+    const int index = FWorkList->indexOfTopLevelItem(item);
+    delete FWorkList->takeTopLevelItem(index);
+    const int count = FWorkList->topLevelItemCount();
+    if (wasChecked && count > 0) {
+        QTreeWidgetItem* next = FWorkList->topLevelItem(std::min(index, count - 1));
+        next->setCheckState(0, Qt::Checked);
+        FWorkList->setCurrentItem(next);
+    }
+    ShowLoadedSequenceInfo();
+}
+
+void TmCTL_SequenceLoaderPane::ClearAll()
+{
+    FWorkList->clear();
+    FitColumns();
+    ShowLoadedSequenceInfo();
+}
+
+void TmCTL_SequenceLoaderPane::SaveAs()
+{
+    QString name;
+    if (!AskNewGroupName(name))
+        return;
+    CreateAndLoadGroup(name);
+    if (Database::AESeq().CurrentSeqGroupName() != name)
+        return;
+    Database::TmMemoryData& table = Database::AESeq().tblSequence;
+    for (int i = 1; i <= GetSequenceCount(); ++i) {
+        const Logic::TmNameSeq entry = GetSequence(i);
+        bool present = false;
+        for (int row = 0; row < table.RecordCount() && !present; ++row)
+            present = table.Text(row, 0) == entry.Name && table.Text(row, 1) == entry.Seq;
+        if (present)
+            continue;
+        const int row = table.AppendRow();
+        table.SetText(row, 0, entry.Name);
+        table.SetText(row, 1, entry.Seq);
+    }
+    if (GetSequenceCount() > 0) {
+        table.SetChangeMark(1);
+        SaveGroup();
+    }
+}
+
+void TmCTL_SequenceLoaderPane::Toggle321()
+{
+    Database::TmMemoryData& table = Database::AEDB().tbl321;
+    if (Pg_memSeq->Hint() != TmEntryLine::MultiSelectHint && !Pg_memSeq->Text().trimmed().isEmpty())
+        Pg_memSeq->SetText(Logic::SeqTransFacade::Seq321(Pg_memSeq->Text().trimmed(), table));
+    if (!IsViewPage()) {
+        const QString pad = FMemSeq->toPlainText().trimmed();
+        if (!pad.isEmpty())
+            FMemSeq->setPlainText(Logic::SeqTransFacade::Seq321(pad, table));
+        return;
+    }
+    for (int i = 0; i < FWorkList->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = FWorkList->topLevelItem(i);
+        item->setText(1, Logic::SeqTransFacade::Seq321(item->text(1), table));
+    }
+}
+
+void TmCTL_SequenceLoaderPane::Toggle123()
+{
+    Database::TmMemoryData& table = Database::AEDB().tbl321;
+    const auto oneLetter = [](const QString& text) { return SeqUtility::GetSeqCodeBase(text) == 1; };
+    if (Pg_memSeq->Hint() != TmEntryLine::MultiSelectHint) {
+        const QString line = Pg_memSeq->Text().trimmed();
+        if (!oneLetter(line))
+            return;
+        if (!line.isEmpty())
+            Pg_memSeq->SetText(Logic::SeqTransFacade::Seq123(line, table));
+    }
+    if (!IsViewPage()) {
+        const QString pad = FMemSeq->toPlainText().trimmed();
+        if (oneLetter(pad) && !pad.isEmpty())
+            FMemSeq->setPlainText(Logic::SeqTransFacade::Seq123(pad, table));
+        return;
+    }
+    for (int i = 0; i < FWorkList->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = FWorkList->topLevelItem(i);
+        if (oneLetter(item->text(1)))
+            item->setText(1, Logic::SeqTransFacade::Seq123(item->text(1), table));
+    }
+}
+
+void TmCTL_SequenceLoaderPane::FillScratchGrid()
+{
+    TmStringGrid* grid = FMainWindow->ScratchGrid();
+    grid->SetColCount(2);
+    grid->SetFixedCols(0);
+    if (IsViewPage()) {
+        grid->SetRowCount(GetSequenceCount() + 1);
+        grid->SetCells(0, 0, FWorkList->headerItem()->text(0));
+        grid->SetCells(1, 0, FWorkList->headerItem()->text(1));
+        for (int i = 1; i <= GetSequenceCount(); ++i) {
+            const Logic::TmNameSeq entry = GetSequence(i);
+            grid->SetCells(0, i, entry.Name);
+            grid->SetCells(1, i, entry.Seq);
+        }
+    } else {
+        const Database::TmMemoryData& table = Database::AESeq().tblSequence;
+        grid->SetRowCount(table.RecordCount() + 1);
+        grid->SetCells(0, 0, QStringLiteral("Name"));
+        grid->SetCells(1, 0, QStringLiteral("Sequence"));
+        for (int row = 0; row < table.RecordCount(); ++row) {
+            grid->SetCells(0, row + 1, table.Text(row, 0));
+            grid->SetCells(1, row + 1, table.Text(row, 1));
+        }
+    }
+}
+
+void TmCTL_SequenceLoaderPane::CopyResult()
+{
+    FillScratchGrid();
+    LmFormHelper::CopyGridToClipboard(*FMainWindow->ScratchGrid(), true);
+}
+
+void TmCTL_SequenceLoaderPane::PrintResult()
+{
+    FillScratchGrid();
+    LmFormHelper::PrintGrid(*FMainWindow->ScratchGrid(), UiServices::Printer());
+}
+
+} // namespace Quillon::Presentation

@@ -1,0 +1,147 @@
+#pragma once
+
+#include "notation/SeqTrans_Def.h"
+
+#include <QWidget>
+
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QRadioButton;
+class QTableView;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace Quillon::Database {
+class TmTableModel;
+}
+
+namespace Quillon::Presentation {
+
+class TmEntryLine;
+class TmWin_MDI;
+
+/**
+ * @brief The sequence loader pane: the editor of the open sequence group and the work list of loaded
+ * sequences that the main window sends to the function windows. Two pages: load (pick, edit, build) and
+ * view (the work list).
+ */
+class TmCTL_SequenceLoaderPane : public QWidget
+{
+    Q_OBJECT
+
+public:
+    TmCTL_SequenceLoaderPane(TmWin_MDI* aMainWindow, TmEntryLine* aEntryLine, QAction* aSequenceInfo, QAction* aSeqSingleN,
+                             QWidget* parent = nullptr);
+    ~TmCTL_SequenceLoaderPane() override;
+
+    /** @brief Single or multiple selection; single keeps only the first checked sequence checked. */
+    void SetSeqMultipleSelect(bool bMultiple);
+    [[nodiscard]] bool SeqMultipleSelect() const { return FSeqMultipleSelect; }
+    [[nodiscard]] int GetSequenceCount() const;
+    [[nodiscard]] int LoadedSequenceCount() const { return GetSequenceCount(); }
+    /** @return the loaded sequence at a position from 1. */
+    [[nodiscard]] Logic::TmNameSeq GetSequence(int iIndex) const;
+    /** @return the sequence of the first loaded item of that name, or a null text. */
+    [[nodiscard]] QString GetSequenceByName(const QString& sName) const;
+    [[nodiscard]] bool SequenceExist(const QString& sName, const QString& sSeq) const;
+    /** @brief Appends a loaded sequence and makes it the current one. */
+    void AddSequence(const QString& sName, const QString& sSeq);
+    /** @brief Refreshes the entry line, the two menu items and the status bar. */
+    void ShowLoadedSequenceInfo();
+    /** @brief "  Load": the selected rows of the group, or the entry pad. */
+    void SeqUpLoad();
+    /** @brief "  Load All  ": every row of the open group. */
+    void LoadAll();
+    /** @brief Lays the pane out for its options. */
+    void ShowControls();
+    void Toggle321();
+    void Toggle123();
+    void CopyResult();
+    void PrintResult();
+
+    /** @brief Chooses the load or the view page. */
+    void SetViewPage(bool bView);
+    [[nodiscard]] bool IsViewPage() const;
+    /** @brief Chooses Data or Build mode on the load page. */
+    void SetBuildMode(bool bBuild);
+
+    /** @brief Group commands of the "  Seq DB" menu and the view page. */
+    void NewSequenceGroup();
+    void ImportFromTextFile();
+    void DeleteSequenceGroup();
+    void AddToGroup();
+    void ChangeInGroup();
+    void DeleteFromGroup();
+    void ClearOne();
+    void ClearAll();
+    void SaveAs();
+    /** @brief Loads the group chosen in the drop-down. */
+    void LoadChosenGroup();
+    /** @brief Refills the group drop-down from the group folder, sorted without regard to case. */
+    void FillGroups(const QString& sSelect = {});
+
+    /** @brief Inserts a code of the Build mode's grids at the caret, as a click on its row does. */
+    void InsertAmino(const QString& sCode);
+    void InsertGroup(const QString& sCode);
+    void InsertSymbol(const QString& sSymbol);
+
+    [[nodiscard]] QTreeWidget* WorkList() const { return FWorkList; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void BuildLoadPage();
+    void BuildViewPage();
+    void BuildTopBar();
+    void WorkListItemChanged(QTreeWidgetItem* aItem);
+    void KeepOne();
+    void FitColumns();
+    void FitGrid(QTableView* aGrid);
+    [[nodiscard]] QTreeWidgetItem* CheckedItem() const;
+    /** @return the name and sequence of the pad, checked; false after a box. */
+    bool PadEntry(QString& sName, QString& sSeq);
+    /** @return the row of the open group with exactly this name, or −1. */
+    [[nodiscard]] int GroupRowOf(const QString& sName) const;
+    bool AskNewGroupName(QString& sName);
+    void CreateAndLoadGroup(const QString& sName);
+    void SaveGroup();
+    /** @brief The pane's content in the main window's scratch grid, for copy and print. */
+    void FillScratchGrid();
+
+    TmWin_MDI* FMainWindow;
+    TmEntryLine* Pg_memSeq;
+    QAction* Pg_mnuSequenceInfo;
+    QAction* Pg_mnuSeqSingleN;
+    bool FSeqMultipleSelect = true;
+    bool FUpdatingChecks = false;
+
+    QRadioButton* FOptLoad = nullptr;
+    QRadioButton* FOptView = nullptr;
+    QWidget* FLoadBar = nullptr;
+    QWidget* FViewBar = nullptr;
+    QWidget* FLoadPage = nullptr;
+    QWidget* FViewPage = nullptr;
+    QLineEdit* FSeqName = nullptr;
+    QPlainTextEdit* FMemSeq = nullptr;
+    QRadioButton* FOptData = nullptr;
+    QRadioButton* FOptBuild = nullptr;
+    QComboBox* FGroups = nullptr;
+    QWidget* FGroupsBox = nullptr;
+    QWidget* FSymbolBar = nullptr;
+    QGroupBox* FGridBox = nullptr;
+    QTableView* FAllGrid = nullptr;
+    QTableView* FAminoGrid = nullptr;
+    QTableView* FGroupGrid = nullptr;
+    Database::TmTableModel* FSequenceModel = nullptr;
+    Database::TmTableModel* FAminoModel = nullptr;
+    Database::TmTableModel* FGroupModel = nullptr;
+    QTreeWidget* FWorkList = nullptr;
+};
+
+} // namespace Quillon::Presentation

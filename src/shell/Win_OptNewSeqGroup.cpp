@@ -1,0 +1,91 @@
+#include "Win_OptNewSeqGroup.h"
+
+#include "FileHelper.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace Quillon::Presentation {
+
+using Corvane::LmFileHelper;
+
+namespace {
+
+QLabel* redStatusLabel(QWidget* parent, const QString& objectName)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(objectName);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Qt::red);
+    label->setPalette(palette);
+    label->setWordWrap(true);
+    // One line of room even while blank, so the dialog does not jump when an error appears.
+    label->setMinimumHeight(label->fontMetrics().height() * 2);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+} // namespace
+
+TmWin_OptNewSeqGroup::TmWin_OptNewSeqGroup(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TmWin_OptNewSeqGroup"));
+    setWindowTitle(QStringLiteral("New Sequence Group"));
+
+    auto* box = new QGroupBox(QStringLiteral("Enter Name"), this);
+    box->setObjectName(QStringLiteral("grpEnterName"));
+    FName = new QLineEdit(box);
+    FName->setObjectName(QStringLiteral("edtNewSeqGroupName"));
+    FName->setMinimumWidth(300);
+    FStatus = redStatusLabel(box, QStringLiteral("lblStatus"));
+    auto* boxLayout = new QVBoxLayout(box);
+    boxLayout->addWidget(FName);
+    boxLayout->addWidget(FStatus);
+
+    auto* ok = new QPushButton(QStringLiteral("   OK    "), this);
+    ok->setObjectName(QStringLiteral("btnOK"));
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("   Cancel    "), this);
+    cancel->setObjectName(QStringLiteral("btnCancel"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addStretch(1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(box);
+    layout->addLayout(buttons);
+
+    connect(FName, &QLineEdit::textChanged, this, &TmWin_OptNewSeqGroup::NameChanged);
+    connect(ok, &QPushButton::clicked, this, &TmWin_OptNewSeqGroup::OKClicked);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TmWin_OptNewSeqGroup::NameChanged()
+{
+    QString error;
+    if (LmFileHelper::IsValidFileName(FName->text(), error)) {
+        if (!FStatus->text().isEmpty())
+            FStatus->clear();
+        FName->setCursorPosition(static_cast<int>(FName->text().size()));
+    } else {
+        FStatus->setText(LmFileHelper::StatusText(error));
+    }
+}
+
+void TmWin_OptNewSeqGroup::OKClicked()
+{
+    QString error;
+    if (LmFileHelper::IsValidFileName(FName->text(), error))
+        accept();
+    else
+        FStatus->setText(LmFileHelper::StatusText(error));
+}
+
+} // namespace Quillon::Presentation

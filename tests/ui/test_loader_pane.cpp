@@ -1,0 +1,352 @@
+#include "UiTestSupport.h"
+#include "functions/mw/Win_MW.h"
+#include "shell/CTL_SequenceLoaderPane.h"
+#include "shell/EntryLine.h"
+#include "shell/Win_MDI.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+using namespace Quillon::Presentation;
+using Quillon::Logic::TmSequenceLoadDirection;
+using Quillon::Logic::TnFuncIndex;
+using Quillon::Test::TmRecordingFunctionWindow;
+using Quillon::Test::TmTestUiServices;
+
+namespace {
+
+class LoaderPaneTest : public Quillon::Test::DataFolderFixture
+{
+protected:
+    LoaderPaneTest() { FCreateOnSetUp = false; }
+
+    void SetUp() override
+    {
+        DataFolderFixture::SetUp();
+        // A group to work with, made before the program starts, as a user's data folder holds it.
+        {
+            Quillon::Database::TmAESeq store(DataDir() + QStringLiteral("/SeqGroups"));
+            QDir().mkpath(store.SeqDataDirectory());
+            store.NewSeqGroup(QStringLiteral("Default"));
+            store.LoadSeqGroup(QStringLiteral("Default"));
+            const QStringList rows[] = {{"Angiotensin", "DRVYIHPF"}, {"Dipeptide", "H-Ala-Gly-OH"}, {"Tripeptide", "AGK"}};
+            for (const QStringList& row : rows) {
+                const int r = store.tblSequence.AppendRow();
+                store.tblSequence.SetText(r, 0, row[0]);
+                store.tblSequence.SetText(r, 1, row[1]);
+            }
+            store.tblSequence.SetChangeMark(1);
+            store.SaveSeqGroup();
+            store.NewSeqGroup(QStringLiteral("Zeta"));
+        }
+        auto services = std::make_unique<TmTestUiServices>();
+        FUi = services.get();
+        FPreviousUi = UiServices::Set(std::move(services));
+        FMain = new TmWin_MDI;
+        FMain->FuncXItemList().SetFuncClass(TnFuncIndex::FNC_Motif, [](QWidget* parent) {
+            auto* window = new TmRecordingFunctionWindow(parent);
+            window->mSeqMultipleSelect = true;
+            return window;
+        });
+        FMain->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(FMain));
+        FPane = FMain->SequenceLoaderPane();
+    }
+
+    void TearDown() override
+    {
+        delete FMain;
+        UiServices::Set(std::move(FPreviousUi));
+        DataFolderFixture::TearDown();
+    }
+
+    template <class T>
+    T* Find(const char* name) const
+    {
+        return FMain->findChild<T*>(QLatin1String(name));
+    }
+
+    void Click(const char* name) { QTest::mouseClick(Find<QToolButton>(name), Qt::LeftButton); }
+
+    void Pad(const QString& name, const QString& seq)
+    {
+        Find<QLineEdit>("edtSeqName")->setText(name);
+        Find<QPlainTextEdit>("memSeq")->setPlainText(seq);
+    }
+
+    QStringList BoxTexts() const
+    {
+        QStringList texts;
+        for (const auto& box : (*FBoxes)->Boxes)
+            texts << box.Caption + u'/' + box.Text;
+        return texts;
+    }
+
+    QStringList WorkList() const
+    {
+        QStringList items;
+        for (int i = 1; i <= FPane->GetSequenceCount(); ++i)
+            items << FPane->GetSequence(i).Name + u'|' + FPane->GetSequence(i).Seq;
+        return items;
+    }
+
+    TmTestUiServices* FUi = nullptr;
+    std::unique_ptr<IUiServices> FPreviousUi;
+    TmWin_MDI* FMain = nullptr;
+    TmCTL_SequenceLoaderPane* FPane = nullptr;
+};
+
+} // namespace
+
+TEST_F(LoaderPaneTest, OpensOnTheFirstGroupAndTogglesWithTheSequenceButton)
+{
+    EXPECT_EQ(Find<QComboBox>("cboSeqGroups")->currentText(), QStringLiteral("Default"));
+    EXPECT_EQ(Quillon::Database::AESeq().tblSequence.RecordCount(), 3);
+    EXPECT_FALSE(FMain->IsSeqLoaderOn());
+    Click("btnSeqLoader");
+    EXPECT_TRUE(FMain->IsSeqLoaderOn());
+    EXPECT_TRUE(FPane->isVisible());
+    EXPECT_EQ(FMain->SeqUpDownArrow(), TmSequenceLoadDirection::arSeqUp);
+    EXPECT_FALSE(Find<QToolButton>("btnDatabase")->isVisible());
+    auto* grid = Find<QTableView>("AllGrid");
+    EXPECT_TRUE(grid->isColumnHidden(1)) << "the grid lists names only";
+    FMain->resize(890, 680);
+    FMain->grab().save(QStringLiteral("/tmp/quillon-loader-pane.png"));
+    Click("btnCloseLoad");
+    EXPECT_FALSE(FMain->IsSeqLoaderOn());
+    EXPECT_TRUE(Find<QToolButton>("btnDatabase")->isVisible());
+}
+
+TEST_F(LoaderPaneTest, LoadingTheSameNameAndSequenceTwiceAddsItOnce)
+{
+    Click("btnSeqLoader");
+    Pad(QStringLiteral("A"), QStringLiteral("AGK"));
+    Click("btnLoad");
+    Click("btnLoad");
+    EXPECT_EQ(BoxTexts(), QStringList {"Information/The sequence has already been loaded."});
+    Pad(QStringLiteral("B"), QStringLiteral("AGK"));
+    Click("btnLoad");
+    EXPECT_EQ(WorkList(), (QStringList {"A|AGK", "B|AGK"}));
+
+    (*FBoxes)->Boxes.clear();
+    Pad(QStringLiteral("C"), QStringLiteral("   "));
+    Click("btnLoad");
+    Pad(QStringLiteral("C"), QStringLiteral("K(Boc"));
+    Click("btnLoad");
+    EXPECT_EQ(BoxTexts(), (QStringList {"Information/Sequence is empty, select or build a sequence first.",
+                                        "Validation Error/Count Of \"(\" Is Not Equal To \")\".\r\n"}));
+    EXPECT_EQ(FPane->GetSequenceCount(), 2);
+}
+
+TEST_F(LoaderPaneTest, SingleModeShowsTheCheckedSequenceAndItsPosition)
+{
+    for (const char* seq : {"AAA", "GGG", "KKK"})
+        FPane->AddSequence(QStringLiteral("Seq ") + QLatin1String(seq), QLatin1String(seq));
+    FPane->WorkList()->topLevelItem(1)->setCheckState(0, Qt::Checked);
+    FPane->ShowLoadedSequenceInfo();
+    EXPECT_EQ(FMain->EntryLine()->Text(), QStringLiteral("Total :3 Sequence(s) Loaded.")) << "multiple mode after start";
+    EXPECT_EQ(FMain->EntryLine()->Hint(), TmEntryLine::MultiSelectHint);
+    EXPECT_EQ(FMain->StatusText(0), QStringLiteral("Multi-Select: 3"));
+
+    FMain->SwitchToFuncX(TnFuncIndex::FNC_MW);
+    EXPECT_FALSE(FPane->SeqMultipleSelect());
+    EXPECT_EQ(FMain->EntryLine()->Text(), QStringLiteral("GGG"));
+    EXPECT_EQ(FMain->EntryLine()->Hint(), QStringLiteral("Seq GGG"));
+    EXPECT_EQ(Find<QAction>("g_mnuSeqSingleN")->text(), QStringLiteral(" 2/3"));
+    EXPECT_EQ(FMain->StatusText(0), QStringLiteral(" 2/3"));
+    EXPECT_EQ(FMain->StatusText(1), QStringLiteral("Seq GGG"));
+    int checked = 0;
+    for (int i = 0; i < 3; ++i)
+        checked += FPane->WorkList()->topLevelItem(i)->checkState(0) == Qt::Checked;
+    EXPECT_EQ(checked, 1);
+
+    // The checked sequence goes to the function window through the entry line.
+    QTest::mouseClick(Find<QToolButton>("btnSeqDnLoad"), Qt::LeftButton);
+    auto* mw = qobject_cast<TmWin_MW*>(FMain->ActiveFunctionWindow());
+    ASSERT_NE(mw, nullptr);
+    EXPECT_EQ(mw->Input().Residues.first().Name, QStringLiteral("G"));
+
+    FPane->AddSequence(QStringLiteral("A name of exactly thirty chars"), QStringLiteral("W"));
+    FPane->ShowLoadedSequenceInfo();
+    EXPECT_EQ(Find<QAction>("g_mnuSequenceInfo")->text(), QStringLiteral("A name of exactly th ..."));
+    FPane->AddSequence(QStringLiteral("Short"), QStringLiteral("W"));
+    FPane->ShowLoadedSequenceInfo();
+    EXPECT_EQ(Find<QAction>("g_mnuSequenceInfo")->text(), QStringLiteral("Short                    "));
+}
+
+TEST_F(LoaderPaneTest, MultipleModeSendsEveryLoadedSequenceThatPassesTheCheck)
+{
+    auto* motif = static_cast<TmRecordingFunctionWindow*>(FMain->SwitchToFuncX(TnFuncIndex::FNC_Motif));
+    FPane->AddSequence(QStringLiteral("one"), QStringLiteral("AG K"));
+    FPane->AddSequence(QStringLiteral("two"), QStringLiteral("K(Boc"));
+    FPane->AddSequence(QStringLiteral("three"), QStringLiteral("W"));
+    FPane->ShowLoadedSequenceInfo();
+    QTest::mouseClick(Find<QToolButton>("btnSeqDnLoad"), Qt::LeftButton);
+    EXPECT_EQ(motif->Received, (QStringList {"one|AGK", "three|W"}));
+    EXPECT_TRUE(BoxTexts().isEmpty()) << "a failing sequence is skipped without a word";
+
+    // With nothing loaded the entry line is cleared, so the summary is never sent as a sequence.
+    FPane->ClearAll();
+    EXPECT_TRUE(FMain->EntryLine()->Text().isEmpty());
+    QTest::mouseClick(Find<QToolButton>("btnSeqDnLoad"), Qt::LeftButton);
+    EXPECT_EQ(BoxTexts(), QStringList {"Information/Load sequence work list first."});
+    EXPECT_EQ(motif->Received.size(), 2);
+}
+
+TEST_F(LoaderPaneTest, LoadAllReportsProgressRowByRow)
+{
+    Quillon::Database::TmMemoryData& table = Quillon::Database::AESeq().tblSequence;
+    for (int i = 0; i < 96; ++i) {
+        const int row = table.AppendRow();
+        table.SetText(row, 0, QStringLiteral("P%1").arg(i, 3, 10, QLatin1Char('0')));
+        table.SetText(row, 1, QStringLiteral("AG"));
+    }
+    ASSERT_EQ(table.RecordCount(), 99);
+    QList<int> positions;
+    auto* bar = Find<QProgressBar>("pbrProgress");
+    QObject::connect(bar, &QProgressBar::valueChanged, bar, [&](int value) { positions.append(value); });
+    FPane->LoadAll();
+    QList<int> expected;
+    for (int i = 1; i <= 99; ++i)
+        expected << i;
+    EXPECT_EQ(positions, expected);
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_EQ(FPane->GetSequenceCount(), 99);
+    FPane->LoadAll();
+    EXPECT_EQ(FPane->GetSequenceCount(), 99) << "nothing loaded twice";
+}
+
+TEST_F(LoaderPaneTest, EditingTheGroupRefusesWhatItMust)
+{
+    Click("btnSeqLoader");
+    const struct {
+        const char* Button;
+        const char* Name;
+        const char* Seq;
+        const char* Box;
+    } cases[] = {
+        {"btnAdd", "", "AGK", "Information/Sequence Name is empty."},
+        {"btnAdd", "New", " ", "Information/Sequence is empty."},
+        {"btnAdd", "Dipeptide", "AGK", "Information/The entry is already in the database."},
+        {"btnChange", "dipeptide", "AGK", "Information/The entry is not in the database."},
+        {"btnDelete", "Nobody", "AGK", "Information/The entry is not in the database."},
+        {"btnAdd", "Broken", "[AGK", "Validation Error/Count Of \"[\" Is Not Equal To \"]\".\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Button);
+        (*FBoxes)->Boxes.clear();
+        Pad(QLatin1String(c.Name), QLatin1String(c.Seq));
+        Click(c.Button);
+        EXPECT_EQ(BoxTexts(), QStringList {QLatin1String(c.Box)});
+    }
+    EXPECT_EQ(Quillon::Database::AESeq().tblSequence.RecordCount(), 3);
+
+    (*FBoxes)->Boxes.clear();
+    Pad(QStringLiteral("Added"), QStringLiteral("WW"));
+    Click("btnAdd");
+    Pad(QStringLiteral("Dipeptide"), QStringLiteral("GA"));
+    Click("btnChange");
+    Pad(QStringLiteral("Tripeptide"), QStringLiteral("AGK"));
+    Click("btnDelete");
+    EXPECT_TRUE(BoxTexts().isEmpty());
+    const QByteArray file = Quillon::Test::ReadBytes(DataDir() + QStringLiteral("/SeqGroups/Default.Seq"));
+    EXPECT_TRUE(file.contains("<Qlon_Field>Added</Qlon_Field>\r\n    <Qlon_Field>WW</Qlon_Field>")) << "written at once";
+    EXPECT_TRUE(file.contains("<Qlon_Field>Dipeptide</Qlon_Field>\r\n    <Qlon_Field>GA</Qlon_Field>"));
+    EXPECT_FALSE(file.contains("Tripeptide"));
+}
+
+TEST_F(LoaderPaneTest, DefaultIsNeverDeletedAndDeletingAnotherOpensTheFirst)
+{
+    Click("btnSeqLoader");
+    FPane->DeleteSequenceGroup();
+    EXPECT_EQ(BoxTexts(), QStringList {"Information/Default sequence group should not be deleted?"});
+
+    auto* groups = Find<QComboBox>("cboSeqGroups");
+    groups->setCurrentIndex(groups->findText(QStringLiteral("Zeta")));
+    FPane->LoadChosenGroup();
+    EXPECT_EQ(Quillon::Database::AESeq().CurrentSeqGroupName(), QStringLiteral("Zeta"));
+    (*FBoxes)->Boxes.clear();
+    (*FBoxes)->Answers = {Corvane::TmMsgDlgBtn::mbCancel};
+    FPane->DeleteSequenceGroup();
+    EXPECT_EQ(BoxTexts(), QStringList {"Confirmation/Delete Zeta sequence group?"});
+    EXPECT_TRUE(Quillon::Database::AESeq().IsSeqGroupExist(QStringLiteral("Zeta")));
+    FPane->DeleteSequenceGroup();
+    EXPECT_FALSE(Quillon::Database::AESeq().IsSeqGroupExist(QStringLiteral("Zeta")));
+    EXPECT_EQ(groups->currentText(), QStringLiteral("Default"));
+    EXPECT_EQ(Quillon::Database::AESeq().CurrentSeqGroupName(), QStringLiteral("Default"));
+}
+
+TEST_F(LoaderPaneTest, BuildModeInsertsCodesAtTheCaret)
+{
+    Click("btnSeqLoader");
+    auto* build = Find<QRadioButton>("optBDBuild");
+    QTest::mouseClick(build, Qt::LeftButton, {}, QPoint(8, build->height() / 2));
+    EXPECT_FALSE(Find<QTableView>("AllGrid")->isVisible());
+    EXPECT_TRUE(Find<QTableView>("grdAmino")->isVisible());
+    EXPECT_FALSE(Find<QToolButton>("btnAdd")->isVisible()) << "only Close is offered in Build mode";
+    EXPECT_TRUE(Find<QToolButton>("btnCloseLoad")->isVisible());
+    auto* pad = Find<QPlainTextEdit>("memSeq");
+    pad->clear();
+    FPane->InsertAmino(QStringLiteral("Ala"));
+    EXPECT_EQ(pad->toPlainText(), QStringLiteral("Ala"));
+    FPane->InsertAmino(QStringLiteral("Gly"));
+    EXPECT_EQ(pad->toPlainText(), QStringLiteral("Ala-Gly"));
+    FPane->InsertSymbol(QStringLiteral("("));
+    FPane->InsertAmino(QStringLiteral("Lys"));
+    FPane->InsertAmino(QStringLiteral("K"));
+    FPane->InsertGroup(QStringLiteral("Boc"));
+    FPane->InsertSymbol(QStringLiteral(")"));
+    EXPECT_EQ(pad->toPlainText(), QStringLiteral("Ala-Gly(LysKBoc)"));
+    QTextCursor start = pad->textCursor();
+    start.setPosition(0);
+    pad->setTextCursor(start);
+    FPane->InsertAmino(QStringLiteral("Ser"));
+    EXPECT_EQ(pad->toPlainText(), QStringLiteral("-SerAla-Gly(LysKBoc)")) << "at the start a blank counts before the caret";
+
+    // A click on a code row inserts it.
+    pad->clear();
+    auto* amino = Find<QTableView>("grdAmino");
+    const QModelIndex first = amino->model()->index(0, 0);
+    QTest::mouseClick(amino->viewport(), Qt::LeftButton, {}, amino->visualRect(first).center());
+    EXPECT_EQ(pad->toPlainText(), first.data().toString());
+}
+
+TEST_F(LoaderPaneTest, WorkListCommandsAndTheirCopy)
+{
+    FPane->AddSequence(QStringLiteral("one"), QStringLiteral("A"));
+    FPane->AddSequence(QStringLiteral("two"), QStringLiteral("G"));
+    FPane->AddSequence(QStringLiteral("three"), QStringLiteral("K"));
+    FMain->ToggleSequenceLoaderPane(TmSeqLoaderMode::SeqLoaderMode_View);
+    EXPECT_TRUE(FPane->IsViewPage());
+    EXPECT_EQ(FMain->SeqUpDownArrow(), TmSequenceLoadDirection::arSeqNone);
+    QTest::mouseClick(Find<QToolButton>("btnCopy"), Qt::LeftButton);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Name\tSequence\r\none\tA\r\ntwo\tG\r\nthree\tK\r\n"));
+
+    // Clearing the checked last item checks the one that takes its place.
+    FPane->WorkList()->setCurrentItem(FPane->WorkList()->topLevelItem(2));
+    FPane->ClearOne();
+    EXPECT_EQ(WorkList(), (QStringList {"one|A", "two|G"}));
+    EXPECT_EQ(FPane->WorkList()->topLevelItem(1)->checkState(0), Qt::Checked);
+
+    QTest::mouseClick(Find<QToolButton>("btn321"), Qt::LeftButton);
+    FPane->AddSequence(QStringLiteral("long"), QStringLiteral("H-Ala-Lys-OH"));
+    QTest::mouseClick(Find<QToolButton>("btn321"), Qt::LeftButton);
+    EXPECT_EQ(FPane->GetSequence(3).Seq, QStringLiteral("AK")) << "the view page converts every loaded sequence";
+    Click("btnCloseView");
+    EXPECT_FALSE(FMain->IsSeqLoaderOn());
+}
