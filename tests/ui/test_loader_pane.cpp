@@ -3,6 +3,8 @@
 #include "shell/CTL_SequenceLoaderPane.h"
 #include "shell/EntryLine.h"
 #include "shell/Win_MDI.h"
+#include "shell/Win_OptImportSeq.h"
+#include "shell/Win_OptNewSeqGroup.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,7 +18,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QFileDialog>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -349,4 +353,59 @@ TEST_F(LoaderPaneTest, WorkListCommandsAndTheirCopy)
     EXPECT_EQ(FPane->GetSequence(3).Seq, QStringLiteral("AK")) << "the view page converts every loaded sequence";
     Click("btnCloseView");
     EXPECT_FALSE(FMain->IsSeqLoaderOn());
+}
+
+// The whole way a chemist goes: a new group, a CSV imported into it, everything loaded, and each sequence
+// weighed in turn in the molecular-weight window.
+TEST_F(LoaderPaneTest, NewGroupImportLoadAllAndWeighEachInTurn)
+{
+    const QString csv = FDir.filePath(QStringLiteral("peptides.csv"));
+    Quillon::Test::WriteBytes(csv, "Dipeptide,H-Ala-Gly-OH\r\nGlycine,G\r\nCystine,[Cys-Cys]\r\n");
+    Click("btnSeqLoader");
+
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<TmWin_OptNewSeqGroup*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        QTest::keyClicks(dialog->edtNewSeqGroupName(), QStringLiteral("Peptides"));
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+    });
+    FPane->NewSequenceGroup();
+    ASSERT_EQ(Quillon::Database::AESeq().CurrentSeqGroupName(), QStringLiteral("Peptides"));
+    EXPECT_EQ(Find<QComboBox>("cboSeqGroups")->currentText(), QStringLiteral("Peptides"));
+
+    QTimer::singleShot(0, [csv] {
+        auto* wizard = qobject_cast<TmWin_OptImportSeq*>(QApplication::activeModalWidget());
+        ASSERT_NE(wizard, nullptr);
+        wizard->FileChooser()->selectFile(csv);
+        wizard->Next();
+        wizard->findChild<QComboBox*>(QStringLiteral("cboFieldDelimiter"))->setCurrentText(QStringLiteral(","));
+        wizard->Next();
+        wizard->Next();
+        auto* existing = wizard->findChild<QRadioButton*>(QStringLiteral("rbExistingDB"));
+        QTest::mouseClick(existing, Qt::LeftButton, {}, QPoint(8, existing->height() / 2));
+        wizard->cboExistingDBName()->setCurrentText(QStringLiteral("Peptides"));
+        wizard->Next();
+    });
+    FPane->ImportFromTextFile();
+    ASSERT_EQ(Quillon::Database::AESeq().CurrentSeqGroupName(), QStringLiteral("Peptides"));
+    ASSERT_EQ(Quillon::Database::AESeq().tblSequence.RecordCount(), 3);
+
+    Click("btnLoadAll");
+    EXPECT_EQ(FPane->GetSequenceCount(), 3);
+    Click("btnCloseLoad");
+
+    auto* mw = qobject_cast<TmWin_MW*>(FMain->SwitchToFuncX(TnFuncIndex::FNC_MW));
+    ASSERT_NE(mw, nullptr);
+    EXPECT_FALSE(FPane->SeqMultipleSelect());
+    QStringList results;
+    for (int i = 0; i < FPane->GetSequenceCount(); ++i) {
+        FPane->WorkList()->topLevelItem(i)->setCheckState(0, Qt::Checked);
+        FPane->ShowLoadedSequenceInfo();
+        QTest::mouseClick(Find<QToolButton>("btnSeqDnLoad"), Qt::LeftButton);
+        QTest::mouseClick(mw->findChild<QPushButton*>(QStringLiteral("btnExec")), Qt::LeftButton);
+        results << FMain->EntryLine()->Hint() + u'|' + mw->ResultText();
+    }
+    // Rows come back sorted by name; [Cys-Cys]: 2 x 121.1538 - 18.01528 - 2.0159.
+    EXPECT_EQ(results, (QStringList {"Cystine|  222.2764", "Dipeptide|  146.1455", "Glycine|   75.0670"}));
+    EXPECT_TRUE(BoxTexts().isEmpty()) << BoxTexts().join(u'\n').toStdString();
 }
