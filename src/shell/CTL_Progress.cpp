@@ -3,8 +3,6 @@
 #include <QLabel>
 #include <QProgressBar>
 
-#include <cmath>
-
 namespace Quillon::Presentation {
 
 TmCTL_Progress::TmCTL_Progress(QLabel* aPanel, QProgressBar* aProgressBar, QObject* parent)
@@ -12,79 +10,58 @@ TmCTL_Progress::TmCTL_Progress(QLabel* aPanel, QProgressBar* aProgressBar, QObje
     , FPanel(aPanel)
     , FProgressBar(aProgressBar)
 {
-    FProgressBar->setRange(0, 100);
-    FProgressBar->setValue(0);
+    FProgressBar->setRange(FState.Minimum(), FState.Maximum());
+    FProgressBar->setValue(FState.Position());
+    FProgressBar->setVisible(FState.Visible());
 }
 
-void TmCTL_Progress::Repaint()
+void TmCTL_Progress::Show()
 {
-    FPanel->repaint();
-    FProgressBar->repaint();
+    bool changed = false;
+    if (FPanel->text() != FState.Caption()) {
+        FPanel->setText(FState.Caption());
+        changed = true;
+    }
+    if (FProgressBar->minimum() != FState.Minimum() || FProgressBar->maximum() != FState.Maximum()) {
+        FProgressBar->setRange(FState.Minimum(), FState.Maximum());
+        changed = true;
+    }
+    if (FProgressBar->value() != FState.Position()) {
+        FProgressBar->setValue(FState.Position());
+        changed = true;
+    }
+    if (FProgressBar->isHidden() == FState.Visible()) {
+        FProgressBar->setVisible(FState.Visible());
+        changed = true;
+    }
+    if (changed) {
+        FPanel->repaint();
+        FProgressBar->repaint();
+    }
 }
 
 void TmCTL_Progress::Init(const QString& sCaption, int iMin, int iMax)
 {
-    if (FPanel->text() != sCaption) {
-        FPanel->setText(sCaption);
-        FPanel->repaint();
-    }
-    if (FProgressBar->isHidden())
-        FProgressBar->show();
-    // Raise the maximum first when it is below the new minimum, so the minimum can be set.
-    if (FProgressBar->maximum() < iMin)
-        FProgressBar->setMaximum(iMin + 1);
-    if (FProgressBar->minimum() != iMin)
-        FProgressBar->setMinimum(iMin);
-    if (FProgressBar->maximum() != iMax) {
-        const int minimum = FProgressBar->minimum();
-        FProgressBar->setMaximum(minimum == iMax ? iMax + 1 : (minimum < iMax ? iMax : minimum + 1));
-    }
-    FProgressBar->setValue(FProgressBar->minimum());
+    FState.Init(sCaption, iMin, iMax);
+    Show();
 }
 
 void TmCTL_Progress::BarTo(int iPosition)
 {
-    if (iPosition == -1) {
-        FPanel->clear();
-        FProgressBar->hide();
-        Repaint();
-        return;
-    }
-    if (FProgressBar->isHidden()) {
-        FProgressBar->show();
-        Repaint();
-    }
-    if (iPosition == FProgressBar->value())
-        return;
-    const int minimum = FProgressBar->minimum();
-    const int maximum = FProgressBar->maximum();
-    qint64 position = iPosition;
-    // Progress beyond the end starts again from the beginning.
-    if (maximum > minimum && position > maximum)
-        position -= ((position - maximum + (maximum - minimum) - 1) / (maximum - minimum)) * (maximum - minimum);
-    if (position <= minimum) {
-        if (FProgressBar->value() != minimum)
-            FProgressBar->setValue(minimum);
-    } else {
-        FProgressBar->setValue(static_cast<int>(position));
-    }
-    Repaint();
+    FState.BarTo(iPosition);
+    Show();
 }
 
 void TmCTL_Progress::BarToPercent(double dMax, double dValue)
 {
-    const double maximum = dMax == 0 ? 10000.0 : dMax;
-    const double percent = std::trunc(dValue * 100.0 / maximum);
-    BarTo(static_cast<int>(std::clamp(percent, 0.0, 100.0)));
+    FState.BarToPercent(dMax, dValue);
+    Show();
 }
 
 void TmCTL_Progress::End_(const QString& sResult)
 {
-    if (FPanel->text() != sResult) {
-        FPanel->setText(sResult);
-        FPanel->repaint();
-    }
-    FProgressBar->hide();
+    FState.End_(sResult);
+    Show();
 }
 
 } // namespace Quillon::Presentation

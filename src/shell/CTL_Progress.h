@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ProgressState.h"
+
 #include <QObject>
 #include <QString>
 
@@ -9,8 +11,8 @@ class QProgressBar;
 namespace Quillon::Presentation {
 
 /**
- * @brief The progress display of the status bar: a caption in one panel and a bar in the next. Positions
- * beyond the end wrap around to the start; -1 ends the display.
+ * @brief The progress display of the status bar: a caption in one panel and a bar in the next, drawn from
+ * the shared progress arithmetic. Positions beyond the end wrap around to the start; -1 ends the display.
  */
 class TmCTL_Progress : public QObject
 {
@@ -27,14 +29,16 @@ public:
     void BarToPercent(double dMax, double dValue);
     /** @brief Shows a result text in the panel and hides the bar. */
     void End_(const QString& sResult);
-    void Start() {}
+    void Start() { FState.Start(); }
 
     [[nodiscard]] QLabel* PPanel() const { return FPanel; }
     [[nodiscard]] QProgressBar* PProgressBar() const { return FProgressBar; }
 
 private:
-    void Repaint();
+    /** @brief Draws the state; only what changed is touched, so frequent calls stay cheap. */
+    void Show();
 
+    Corvane::TmProgressState FState;
     QLabel* FPanel;
     QProgressBar* FProgressBar;
 };

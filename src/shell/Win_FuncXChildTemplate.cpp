@@ -1,9 +1,13 @@
 #include "Win_FuncXChildTemplate.h"
 
+#include "Definition.h"
+#include "MessageBox.h"
+#include "Progress.h"
 #include "StringGrid.h"
 
 #include <QHeaderView>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -116,10 +120,58 @@ void TmWin_FuncXChildTemplate::PrintResult() {}
 
 bool TmWin_FuncXChildTemplate::HasStoppableProcess() const
 {
-    return false;
+    return FStopButton && !FStopButton->isHidden();
 }
 
-void TmWin_FuncXChildTemplate::StopProcess() {}
+void TmWin_FuncXChildTemplate::StopProcess()
+{
+    if (HasStoppableProcess())
+        AskStop();
+}
+
+void TmWin_FuncXChildTemplate::SetCalculationButtons(QAbstractButton* aExec, QAbstractButton* aClear, QAbstractButton* aStop)
+{
+    FExecButton = aExec;
+    FClearButton = aClear;
+    FStopButton = aStop;
+    if (FStopButton) {
+        FStopButton->hide();
+        connect(FStopButton, &QAbstractButton::clicked, this, &TmWin_FuncXChildTemplate::AskStop);
+    }
+}
+
+void TmWin_FuncXChildTemplate::AskStop()
+{
+    const Corvane::TmMsgDlgBtn answer = Corvane::MessageBox::Show(
+        QStringLiteral("Confirmation"), QStringLiteral("Terminate calculation?"), Corvane::TmMsgDlgType::mtConfirmation,
+        {Corvane::TmMsgDlgBtn::mbYes, Corvane::TmMsgDlgBtn::mbNo}, Corvane::TmMsgDlgBtn::mbNo);
+    if (answer == Corvane::TmMsgDlgBtn::mbYes)
+        Corvane::LmStopFlag::Set();
+}
+
+void TmWin_FuncXChildTemplate::RunCalculation(const std::function<void()>& work)
+{
+    const auto setBusy = [this](bool busy) {
+        SetEntriesEnabled(!busy);
+        if (FExecButton)
+            FExecButton->setEnabled(!busy);
+        if (FClearButton)
+            FClearButton->setVisible(!busy);
+        if (FStopButton)
+            FStopButton->setVisible(busy);
+    };
+    Corvane::LmStopFlag::Clear();
+    setBusy(true);
+    try {
+        work();
+    } catch (const Corvane::Exception& e) {
+        Corvane::MessageBox::Error(e.Message());
+    } catch (const std::bad_alloc&) {
+        Corvane::MessageBox::Error(QStringLiteral("Out of memory: the calculation is too large."));
+    }
+    setBusy(false);
+    Corvane::LmStopFlag::Clear();
+}
 
 void TmWin_FuncXChildTemplate::InitResultGrid(TmStringGrid* grid)
 {

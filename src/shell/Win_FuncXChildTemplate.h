@@ -2,7 +2,12 @@
 
 #include "functions/FuncIndex.h"
 
+#include <QPointer>
 #include <QWidget>
+
+#include <functional>
+
+class QAbstractButton;
 
 namespace Quillon::Presentation {
 
@@ -61,6 +66,16 @@ public:
     void ClearEntries();
     /** @brief Trims every edit, memo and grid cell below the header. */
     void TrimEntries();
+    /**
+     * @brief Runs a calculation as every function's "Exec" does: the stop flag cleared, the window busy
+     * (entries and Exec disabled, Clear hidden, Stop shown), an error shown in the "Error" box, and the
+     * window idle again and the flag cleared whatever happened.
+     */
+    void RunCalculation(const std::function<void()>& work);
+    /** @brief The Exec, Clear and Stop buttons of a window with a stoppable calculation. */
+    void SetCalculationButtons(QAbstractButton* aExec, QAbstractButton* aClear, QAbstractButton* aStop);
+    /** @brief "&Stop": asks "Terminate calculation?"; Yes sets the stop flag. */
+    void AskStop();
     /** @brief Makes the space key act as the Tab key inside the window. */
     void SetSpaceActsAsTab(bool bOn) { FSpaceActsAsTab = bOn; }
 
@@ -83,6 +98,9 @@ private:
     static inline int FReferenceHeight = -1;
     static inline bool FTourEscape = false;
     bool FSpaceActsAsTab = false;
+    QPointer<QAbstractButton> FExecButton;
+    QPointer<QAbstractButton> FClearButton;
+    QPointer<QAbstractButton> FStopButton;
 };
 
 } // namespace Quillon::Presentation

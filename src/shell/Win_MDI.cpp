@@ -5,6 +5,7 @@
 #include "EntryLine.h"
 #include "Icons.h"
 #include "MessageBox.h"
+#include "Progress.h"
 #include "StringGrid.h"
 #include "TabSet.h"
 #include "UiServices.h"
@@ -20,6 +21,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -76,6 +78,39 @@ QToolButton* makeButton(QWidget* parent, const char* name, const QString& hint, 
     button->setAutoRaise(true);
     return button;
 }
+
+// Long loops report to the status bar of the main window.
+class GuiProgressSink : public Corvane::IProgressSink
+{
+public:
+    explicit GuiProgressSink(TmWin_MDI* window)
+        : FWindow(window)
+    {
+    }
+    void InitProgress(const QString& sCaption, int iMin, int iMax) override { FWindow->InitProgress(sCaption, iMin, iMax); }
+    void ShowProgress(int iPosition) override { FWindow->ShowProgress(iPosition); }
+
+private:
+    TmWin_MDI* FWindow;
+};
+
+// A loop step asks for events every time; the window gets them at most every 20 ms, which keeps the loop
+// fast and the window (and its Stop button) responsive.
+class GuiEventPump : public Corvane::IEventPump
+{
+public:
+    GuiEventPump() { FLast.start(); }
+    void ProcessPendingEvents() override
+    {
+        if (FLast.elapsed() < 20)
+            return;
+        QCoreApplication::processEvents();
+        FLast.restart();
+    }
+
+private:
+    QElapsedTimer FLast;
+};
 
 } // namespace
 
@@ -170,6 +205,8 @@ TmWin_MDI::TmWin_MDI(QWidget* parent)
     ColourGroupBoxes(FSequenceLoaderPane);
 
     FScreenScaleFactor = UiServices::Get().ScreenPixelsPerInch() / 96.0;
+    FPreviousProgressSink = Corvane::LmProgress::SetProgressSink(std::make_unique<GuiProgressSink>(this));
+    FPreviousEventPump = Corvane::LmProgress::SetEventPump(std::make_unique<GuiEventPump>());
 
     for (const TnFuncIndex index : FFuncXItemList.FuncTabSet().Members())
         FTabSet->AddTab(FFuncXItemList.Item(index).TabString);
@@ -208,6 +245,8 @@ TmWin_MDI* TmWin_MDI::Instance()
 TmWin_MDI::~TmWin_MDI()
 {
     mainWindows.removeAll(this);
+    Corvane::LmProgress::SetProgressSink(std::move(FPreviousProgressSink));
+    Corvane::LmProgress::SetEventPump(std::move(FPreviousEventPump));
     // Function windows first, then the stores: sequence store, reference database (it writes changed
     // tables), data context.
     FWatchClientArea = false;

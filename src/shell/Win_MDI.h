@@ -7,6 +7,11 @@
 
 #include <memory>
 
+namespace Corvane {
+class IEventPump;
+class IProgressSink;
+} // namespace Corvane
+
 class QAction;
 class QLabel;
 class QMdiArea;
@@ -148,6 +153,8 @@ private:
     QMenu* FSponsorsMenu = nullptr;
     QAction* FSequenceLoaderAction = nullptr;
 
+    std::unique_ptr<Corvane::IProgressSink> FPreviousProgressSink;
+    std::unique_ptr<Corvane::IEventPump> FPreviousEventPump;
     Logic::TmSequenceLoadDirection FArrow = Logic::TmSequenceLoadDirection::arSeqNone;
     bool FIsSeqLoaderOn = false;
     bool FWatchClientArea = true;

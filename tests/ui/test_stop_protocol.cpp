@@ -1,0 +1,134 @@
+#include "UiTestSupport.h"
+#include "Progress.h"
+#include "shell/Win_MDI.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Quillon::Presentation;
+using Corvane::TmMsgDlgBtn;
+using Quillon::Logic::TnFuncIndex;
+
+namespace {
+
+// A function window whose calculation is a long loop with a Stop button, as the engines run.
+class TmLoopWindow : public TmWin_FuncXChildTemplate
+{
+public:
+    explicit TmLoopWindow(QWidget* parent)
+        : TmWin_FuncXChildTemplate(parent)
+        , Entry(new QLineEdit(this))
+        , Exec(new QPushButton(QStringLiteral("&Exec"), this))
+        , Clear(new QPushButton(QStringLiteral("&Clear"), this))
+        , Stop(new QPushButton(QStringLiteral("&Stop"), this))
+    {
+        SetCalculationButtons(Exec, Clear, Stop);
+        connect(Exec, &QPushButton::clicked, this, [this] { RunCalculation([this] { Loop(); }); });
+    }
+
+    void Loop()
+    {
+        Corvane::LmProgress::InitProgress(QStringLiteral("Looping ..."), 0, 1000000);
+        Corvane::TmProgressStepper stepper;
+        for (Steps = 0; Steps < 1000000 && stepper.Step(); ++Steps) {
+            if (Steps == 100) {
+                BusyDuringRun = !Entry->isEnabled() && !Exec->isEnabled() && Stop->isVisible() && Clear->isHidden();
+                OnStep100();
+            }
+            if (Steps == 200)
+                OnStep200();
+        }
+        Corvane::LmProgress::ShowProgress(-1);
+        if (Fail)
+            throw Corvane::Exception(QStringLiteral("The loop failed."));
+    }
+
+    std::function<void()> OnStep100 = [] {};
+    std::function<void()> OnStep200 = [] {};
+    QLineEdit* Entry;
+    QPushButton* Exec;
+    QPushButton* Clear;
+    QPushButton* Stop;
+    int Steps = 0;
+    bool BusyDuringRun = false;
+    bool Fail = false;
+};
+
+class StopProtocolTest : public Quillon::Test::DataFolderFixture
+{
+protected:
+    StopProtocolTest() { FCreateOnSetUp = false; }
+
+    void SetUp() override
+    {
+        DataFolderFixture::SetUp();
+        FPreviousUi = UiServices::Set(std::make_unique<Quillon::Test::TmTestUiServices>());
+        FMain = new TmWin_MDI;
+        FMain->FuncXItemList().SetFuncClass(TnFuncIndex::FNC_Iso, [](QWidget* parent) { return new TmLoopWindow(parent); });
+        FMain->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(FMain));
+        FWindow = static_cast<TmLoopWindow*>(FMain->SwitchToFuncX(TnFuncIndex::FNC_Iso));
+    }
+
+    void TearDown() override
+    {
+        delete FMain;
+        UiServices::Set(std::move(FPreviousUi));
+        DataFolderFixture::TearDown();
+    }
+
+    std::unique_ptr<IUiServices> FPreviousUi;
+    TmWin_MDI* FMain = nullptr;
+    TmLoopWindow* FWindow = nullptr;
+};
+
+} // namespace
+
+TEST_F(StopProtocolTest, StopAsksFirstAndOnlyYesStops)
+{
+    (*FBoxes)->Answers = {TmMsgDlgBtn::mbNo, TmMsgDlgBtn::mbYes};
+    FWindow->OnStep100 = [this] { QTest::mouseClick(FWindow->Stop, Qt::LeftButton); };
+    FWindow->OnStep200 = [this] { QTest::mouseClick(FWindow->Stop, Qt::LeftButton); };
+    QTest::mouseClick(FWindow->Exec, Qt::LeftButton);
+
+    ASSERT_EQ((*FBoxes)->Boxes.size(), 2);
+    EXPECT_EQ((*FBoxes)->Boxes[0].Caption, QStringLiteral("Confirmation"));
+    EXPECT_EQ((*FBoxes)->Boxes[0].Text, QStringLiteral("Terminate calculation?"));
+    EXPECT_EQ(FWindow->Steps, 201) << "No lets it run on; Yes ends it at the next step";
+    EXPECT_TRUE(FWindow->BusyDuringRun);
+    EXPECT_TRUE(FWindow->Entry->isEnabled());
+    EXPECT_TRUE(FWindow->Exec->isEnabled());
+    EXPECT_TRUE(FWindow->Stop->isHidden());
+    EXPECT_FALSE(FWindow->Clear->isHidden());
+    EXPECT_FALSE(Corvane::LmStopFlag::IsSet());
+    EXPECT_FALSE(FMain->findChild<QProgressBar*>(QStringLiteral("pbrProgress"))->isVisible());
+}
+
+TEST_F(StopProtocolTest, ClosingWhileItRunsAsksItToStopAndStaysOpen)
+{
+    (*FBoxes)->Answers = {TmMsgDlgBtn::mbYes};
+    bool closed = true;
+    FWindow->OnStep100 = [&] { closed = FMain->close(); };
+    QTest::mouseClick(FWindow->Exec, Qt::LeftButton);
+    EXPECT_FALSE(closed);
+    EXPECT_EQ((*FBoxes)->Boxes.size(), 1);
+    EXPECT_EQ(FWindow->Steps, 101);
+    EXPECT_TRUE(FMain->isVisible());
+    EXPECT_TRUE(FMain->close()) << "once the calculation has ended the window closes";
+}
+
+TEST_F(StopProtocolTest, AnErrorIsShownAndTheWindowComesBack)
+{
+    FWindow->Fail = true;
+    QTest::mouseClick(FWindow->Exec, Qt::LeftButton);
+    ASSERT_EQ((*FBoxes)->Boxes.size(), 1);
+    EXPECT_EQ((*FBoxes)->Boxes[0].Caption, QStringLiteral("Error"));
+    EXPECT_EQ((*FBoxes)->Boxes[0].Text, QStringLiteral("The loop failed."));
+    EXPECT_TRUE(FWindow->Exec->isEnabled());
+    EXPECT_EQ(FWindow->Steps, 1000000);
+}
