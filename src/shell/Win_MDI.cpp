@@ -331,11 +331,13 @@ void TmWin_MDI::BuildMenus()
     add(windows, "mnuTile", QStringLiteral("Tile"), [this] { FMdiArea->tileSubWindows(); });
     add(windows, "mnuCascade", QStringLiteral("Cascade"), [this] { FMdiArea->cascadeSubWindows(); });
     add(windows, "mnuArrangeAll", QStringLiteral("Arrange All"), [this] {
-        // Minimized windows line up along the bottom; the others keep their places.
-        for (QMdiSubWindow* sub : FMdiArea->subWindowList())
-            if (sub->isMinimized())
+        // Minimized windows line up along the bottom again; the others keep their places.
+        for (QMdiSubWindow* sub : FMdiArea->subWindowList()) {
+            if (sub->isMinimized()) {
+                sub->showNormal();
                 sub->showMinimized();
-        FMdiArea->tileSubWindows();
+            }
+        }
     });
 
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));

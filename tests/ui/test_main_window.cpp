@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -172,6 +173,34 @@ TEST_F(MainWindowTest, TabClicksAndMenuItemsOpenTheirFunctionAndClosingTheLastCl
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(w.FunctionWindows().isEmpty());
     EXPECT_EQ(w.TabSet()->TabIndex(), -1);
+}
+
+TEST_F(MainWindowTest, ActivationColoursBoldGroupCaptionsTeal)
+{
+    TmWin_MDI& w = Window();
+    w.FuncXItemList().SetFuncClass(TnFuncIndex::FNC_AAA, [](QWidget* parent) {
+        auto* window = new TmRecordingFunctionWindow(parent);
+        const struct {
+            const char* Name;
+            const char* Caption;
+            bool Bold;
+        } boxes[] = {{"grpBold", "Residues", true}, {"grpPlain", "Plain", false}, {"grpSpaced", " Spaced ", true}};
+        for (const auto& b : boxes) {
+            auto* box = new QGroupBox(QLatin1String(b.Caption), window);
+            box->setObjectName(QLatin1String(b.Name));
+            QFont font = box->font();
+            font.setBold(b.Bold);
+            box->setFont(font);
+        }
+        return window;
+    });
+    TmWin_FuncXChildTemplate* window = w.SwitchToFuncX(TnFuncIndex::FNC_AAA);
+    w.ChildActivateCallBack(window);
+    const QColor teal(0x00, 0x80, 0x80);
+    const auto colour = [&](const char* name) { return window->findChild<QGroupBox*>(QLatin1String(name))->palette().color(QPalette::WindowText); };
+    EXPECT_EQ(colour("grpBold"), teal);
+    EXPECT_NE(colour("grpPlain"), teal);
+    EXPECT_NE(colour("grpSpaced"), teal) << "a caption with blanks around it keeps its colour";
 }
 
 TEST(MainWindowSizeTest, GoldenSizeOnSeveralScreens)
