@@ -1,5 +1,7 @@
 #include "Proc_DB.h"
 
+#include "StringHelper.h"
+
 #include "Definition.h"
 #include "data/AEDB.h"
 
@@ -45,9 +47,16 @@ void TmDBManData::CollectEntry(int iIndex, const QString& sName, TFieldType nFie
         (void)TryParseInteger(InputPanelSection, sName, sText);
         break;
     case ftFloat:
-    case ftCurrency:
-        (void)TryParseDouble(InputPanelSection, sName, sText);
+    case ftCurrency: {
+        bool valid = false;
+        const double value = TryParseDouble(InputPanelSection, sName, sText, valid);
+        // The entry is typed in the user's number format; the table keeps the number itself.
+        if (valid && iIndex >= 0 && iIndex < EntryCollection.size()) {
+            EntryCollection[iIndex] = Corvane::LmStringHelper::FloatToStrGeneral(value);
+            return;
+        }
         break;
+    }
     case ftDate:
     case ftTime:
     case ftDateTime:

@@ -1,5 +1,7 @@
 #include "Win_DB.h"
 
+#include "StringHelper.h"
+
 #include "Definition.h"
 #include "MessageBox.h"
 #include "data/AEDB.h"
@@ -369,7 +371,13 @@ void TmWin_DB::PickRow()
         return;
     table->SetRecNo(row);
     for (int i = 0; i < std::min(table->FieldCount(), PadSize); ++i)
-        FEdits[i]->setText(table->Text(row, i));
+    {
+        // Numbers are shown in the user's own format, the one the pad's check expects.
+        const Database::TFieldType type = table->FieldDefs()[i].DataType;
+        const bool decimal = type == Database::TFieldType::ftFloat || type == Database::TFieldType::ftCurrency;
+        FEdits[i]->setText(decimal && !table->Value(row, i).isNull() ? Corvane::LmStringHelper::FloatToStrLocale(table->AsFloat(row, i))
+                                                                     : table->Text(row, i));
+    }
 }
 
 void TmWin_DB::btnClearEntryPadClick()

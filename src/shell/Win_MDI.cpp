@@ -16,6 +16,7 @@
 #include "data/AESeq.h"
 #include "data/DataContext.h"
 #include "data/DatabaseBackup.h"
+#include "data/Win_DB.h"
 #include "notation/SeqTransFacade.h"
 #include "notation/SeqUtility.h"
 
@@ -188,6 +189,7 @@ TmWin_MDI::TmWin_MDI(QWidget* parent)
 
     // The stores, in the order the reference database needs them.
     FFuncXItemList.SetFuncClass(TnFuncIndex::FNC_MW, [](QWidget* parent) { return new TmWin_MW(parent); });
+    FFuncXItemList.SetFuncClass(TnFuncIndex::FNC_DB, [](QWidget* parent) { return new TmWin_DB(parent); });
 
     FDataContext = std::make_unique<Database::TmDataContext>();
     FAESeq = std::make_unique<Database::TmAESeq>();

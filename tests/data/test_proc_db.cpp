@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <QLocale>
+
 #include <gtest/gtest.h>
 
 using namespace Quillon::Database;
@@ -265,4 +267,17 @@ TEST_F(ProcDBTest, ATableThatIsNotOpenIsAClearError)
     } catch (const Corvane::Exception& e) {
         EXPECT_EQ(e.Message(), QStringLiteral("tblBroken: The table is not open."));
     }
+}
+
+// A user whose numbers use a decimal comma types them so; the table and its file keep the number.
+TEST_F(ProcDBTest, DecimalsTypedInACommaLocaleAreStoredAsNumbers)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    Collect(Add, FDB->tblDeriv, {"Glycation", "162,0528"});
+    const bool valid = FData.Validate(false);
+    if (valid)
+        FData.AddEntry(*FDB);
+    QLocale::setDefault(QLocale::c());
+    ASSERT_TRUE(valid) << Errors().join(u' ').toStdString();
+    EXPECT_EQ(RowTexts(*FileTable("tblDeriv"), "Glycation"), (QStringList {"Glycation", "162.0528"}));
 }

@@ -136,6 +136,15 @@ TEST_F(LoaderPaneTest, OpensOnTheFirstGroupAndTogglesWithTheSequenceButton)
     EXPECT_TRUE(Find<QToolButton>("btnDatabase")->isVisible());
 }
 
+TEST_F(LoaderPaneTest, ShowingThePaneClosesTheDatabaseWindow)
+{
+    FMain->SwitchToFuncX(TnFuncIndex::FNC_DB);
+    ASSERT_EQ(FMain->FunctionWindows().size(), 1);
+    EXPECT_EQ(FMain->ActiveFunctionWindow()->windowTitle(), QStringLiteral("Database Management"));
+    Click("btnSeqLoader");
+    EXPECT_TRUE(FMain->FunctionWindows().isEmpty());
+}
+
 TEST_F(LoaderPaneTest, LoadingTheSameNameAndSequenceTwiceAddsItOnce)
 {
     Click("btnSeqLoader");
