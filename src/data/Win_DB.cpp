@@ -37,16 +37,6 @@ namespace {
 
 const QString initialCaption = QStringLiteral("Selected Database Name");
 
-QGroupBox* boldGroup(const QString& caption, const char* name, QWidget* parent)
-{
-    auto* box = new QGroupBox(caption, parent);
-    box->setObjectName(QLatin1String(name));
-    QFont font = box->font();
-    font.setBold(true);
-    box->setFont(font);
-    return box;
-}
-
 bool isPublished(TnFuncIndex nIndex)
 {
     if (TmWin_MDI* main = TmWin_MDI::Instance())
@@ -82,7 +72,7 @@ TmWin_DB::TmWin_DB(QWidget* parent)
     FTableNames->setToolTip(QStringLiteral("Table Section"));
     FTableNames->setSelectionMode(QAbstractItemView::SingleSelection);
 
-    FGridBox = boldGroup(initialCaption, "grpSelectedDatabase", base);
+    FGridBox = LmFormHelper::BoldGroupBox(initialCaption, QStringLiteral("grpSelectedDatabase"), base);
     FAllGrid = new QTableView(FGridBox);
     FAllGrid->setObjectName(QStringLiteral("AllGrid"));
     FModel = new Database::TmTableModel(this);
@@ -110,7 +100,7 @@ TmWin_DB::TmWin_DB(QWidget* parent)
     gridLayout->addWidget(FAllGrid);
     gridLayout->addStretch(0);
 
-    FInputPanel = boldGroup(QStringLiteral("Input Panel"), "grpInputPanel", base);
+    FInputPanel = LmFormHelper::BoldGroupBox(QStringLiteral("Input Panel"), QStringLiteral("grpInputPanel"), base);
     auto* pad = new QGridLayout(FInputPanel);
     pad->setHorizontalSpacing(6);
     // Pairs 0 to 2 down the first column, 3 to 5 down the second, 6 at the top of the third.

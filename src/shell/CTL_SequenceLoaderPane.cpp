@@ -697,17 +697,23 @@ void TmCTL_SequenceLoaderPane::AddToGroup()
     SaveGroup();
 }
 
-void TmCTL_SequenceLoaderPane::ChangeInGroup()
+int TmCTL_SequenceLoaderPane::PadEntryRowInGroup(QString& sSeq)
 {
     QString name;
-    QString seq;
-    if (!PadEntry(name, seq))
-        return;
+    if (!PadEntry(name, sSeq))
+        return -1;
     const int row = GroupRowOf(name);
-    if (row < 0) {
+    if (row < 0)
         MessageBox::Information(QStringLiteral("The entry is not in the database."));
+    return row;
+}
+
+void TmCTL_SequenceLoaderPane::ChangeInGroup()
+{
+    QString seq;
+    const int row = PadEntryRowInGroup(seq);
+    if (row < 0)
         return;
-    }
     Database::TmMemoryData& table = Database::AESeq().tblSequence;
     table.SetText(row, 1, seq);
     table.SetChangeMark(1);
@@ -716,15 +722,10 @@ void TmCTL_SequenceLoaderPane::ChangeInGroup()
 
 void TmCTL_SequenceLoaderPane::DeleteFromGroup()
 {
-    QString name;
     QString seq;
-    if (!PadEntry(name, seq))
+    const int row = PadEntryRowInGroup(seq);
+    if (row < 0)
         return;
-    const int row = GroupRowOf(name);
-    if (row < 0) {
-        MessageBox::Information(QStringLiteral("The entry is not in the database."));
-        return;
-    }
     Database::TmMemoryData& table = Database::AESeq().tblSequence;
     table.DeleteRow(row);
     table.SetChangeMark(1);

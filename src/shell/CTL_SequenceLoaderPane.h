@@ -106,6 +106,8 @@ private:
     [[nodiscard]] QTreeWidgetItem* CheckedItem() const;
     /** @return the name and sequence of the pad, checked; false after a box. */
     bool PadEntry(QString& sName, QString& sSeq);
+    /** @return the group row named in the pad (its sequence in sSeq), or −1 after the box that says why not. */
+    int PadEntryRowInGroup(QString& sSeq);
     /** @return the row of the open group with exactly this name, or −1. */
     [[nodiscard]] int GroupRowOf(const QString& sName) const;
     bool AskNewGroupName(QString& sName);

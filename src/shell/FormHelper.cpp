@@ -3,6 +3,8 @@
 #include "StringGrid.h"
 
 #include <QClipboard>
+#include <QGroupBox>
+#include <QLabel>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLocale>
@@ -138,6 +140,29 @@ void LmFormHelper::PrintImage(const QImage& image, QPrinter& printer, double dSc
     const auto height = static_cast<int>(image.height() * printer.logicalDpiY() / screen);
     QPainter painter(&printer);
     painter.drawImage(QRect(0, 0, width, height), image.convertToFormat(QImage::Format_RGB888));
+}
+
+QGroupBox* LmFormHelper::BoldGroupBox(const QString& sCaption, const QString& sObjectName, QWidget* parent)
+{
+    auto* box = new QGroupBox(sCaption, parent);
+    box->setObjectName(sObjectName);
+    QFont font = box->font();
+    font.setBold(true);
+    box->setFont(font);
+    return box;
+}
+
+QLabel* LmFormHelper::RedStatusLabel(const QString& sObjectName, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(sObjectName);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Qt::red);
+    label->setPalette(palette);
+    label->setWordWrap(true);
+    label->setMinimumHeight(label->fontMetrics().height() * 2);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
 }
 
 } // namespace Quillon::Presentation

@@ -4,8 +4,11 @@
 
 #include <functional>
 
+class QGroupBox;
 class QImage;
+class QLabel;
 class QPrinter;
+class QWidget;
 
 namespace Quillon::Presentation {
 
@@ -47,6 +50,11 @@ public:
     static void CopyImageToClipboard(const QImage& image);
     /** @brief Prints the picture at the top left of one page at its on-screen size. */
     static void PrintImage(const QImage& image, QPrinter& printer, double dScreenPixelsPerInch);
+
+    /** @brief A group box with a bold caption (the main window colours such captions teal). */
+    [[nodiscard]] static QGroupBox* BoldGroupBox(const QString& sCaption, const QString& sObjectName, QWidget* parent);
+    /** @brief A red, word-wrapped status label with room for two lines, so a dialog does not jump when it fills. */
+    [[nodiscard]] static QLabel* RedStatusLabel(const QString& sObjectName, QWidget* parent);
 };
 
 } // namespace Quillon::Presentation

@@ -1,5 +1,7 @@
 #include "Win_OptImportSeq.h"
 
+#include "FormHelper.h"
+
 #include "Definition.h"
 #include "FileHelper.h"
 #include "MessageBox.h"
@@ -83,18 +85,6 @@ public:
     }
 };
 
-QLabel* redStatusLabel(QWidget* parent, const QString& objectName)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(objectName);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Qt::red);
-    label->setPalette(palette);
-    label->setWordWrap(true);
-    label->setMinimumHeight(label->fontMetrics().height() * 2);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return label;
-}
 
 QPushButton* plainButton(const QString& text, const QString& objectName, QWidget* parent)
 {
@@ -329,7 +319,7 @@ QWidget* TmWin_OptImportSeq::BuildSaveAsPage()
     FNewDB->setChecked(true);
     FNewDBName = new QLineEdit(box);
     FNewDBName->setObjectName(QStringLiteral("edtNewDBName"));
-    FStatus = redStatusLabel(box, QStringLiteral("lblStatus"));
+    FStatus = LmFormHelper::RedStatusLabel(QStringLiteral("lblStatus"), box);
     FExistingDB = new QRadioButton(QStringLiteral("Existing DB"), box);
     FExistingDB->setObjectName(QStringLiteral("rbExistingDB"));
     FExistingDBName = new QComboBox(box);

@@ -1,5 +1,7 @@
 #include "Win_OptNewSeqGroup.h"
 
+#include "FormHelper.h"
+
 #include "FileHelper.h"
 
 #include <QGroupBox>
@@ -13,23 +15,6 @@ namespace Quillon::Presentation {
 
 using Corvane::LmFileHelper;
 
-namespace {
-
-QLabel* redStatusLabel(QWidget* parent, const QString& objectName)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(objectName);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Qt::red);
-    label->setPalette(palette);
-    label->setWordWrap(true);
-    // One line of room even while blank, so the dialog does not jump when an error appears.
-    label->setMinimumHeight(label->fontMetrics().height() * 2);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return label;
-}
-
-} // namespace
 
 TmWin_OptNewSeqGroup::TmWin_OptNewSeqGroup(QWidget* parent)
     : QDialog(parent)
@@ -42,7 +27,7 @@ TmWin_OptNewSeqGroup::TmWin_OptNewSeqGroup(QWidget* parent)
     FName = new QLineEdit(box);
     FName->setObjectName(QStringLiteral("edtNewSeqGroupName"));
     FName->setMinimumWidth(300);
-    FStatus = redStatusLabel(box, QStringLiteral("lblStatus"));
+    FStatus = LmFormHelper::RedStatusLabel(QStringLiteral("lblStatus"), box);
     auto* boxLayout = new QVBoxLayout(box);
     boxLayout->addWidget(FName);
     boxLayout->addWidget(FStatus);

@@ -36,15 +36,6 @@ double screenScale()
     return UiServices::Get().ScreenPixelsPerInch() / 96.0;
 }
 
-QGroupBox* boldGroup(const QString& caption, const char* name, QWidget* parent)
-{
-    auto* box = new QGroupBox(caption, parent);
-    box->setObjectName(QLatin1String(name));
-    QFont font = box->font();
-    font.setBold(true);
-    box->setFont(font);
-    return box;
-}
 
 TmStringGrid* nameCountGrid(const char* name, int rows, QWidget* parent)
 {
@@ -85,17 +76,17 @@ TmWin_MW::TmWin_MW(QWidget* parent)
     auto* base = new QWidget(this);
     base->setObjectName(QStringLiteral("pnlBase"));
 
-    QGroupBox* residues = boldGroup(QStringLiteral("Residues"), "grpResidues", base);
+    QGroupBox* residues = LmFormHelper::BoldGroupBox(QStringLiteral("Residues"), QStringLiteral("grpResidues"), base);
     FResidues = nameCountGrid("grdResidues", ResidueRows, residues);
     auto* residueLayout = new QVBoxLayout(residues);
     residueLayout->addWidget(FResidues);
 
-    QGroupBox* exceptions = boldGroup(QStringLiteral("Exception"), "grpException", base);
+    QGroupBox* exceptions = LmFormHelper::BoldGroupBox(QStringLiteral("Exception"), QStringLiteral("grpException"), base);
     FElements = nameCountGrid("grdElements", ElementRows, exceptions);
     auto* elementLayout = new QVBoxLayout(exceptions);
     elementLayout->addWidget(FElements);
 
-    QGroupBox* cyclic = boldGroup(QStringLiteral("Cyclic ?"), "grpCyclic", base);
+    QGroupBox* cyclic = LmFormHelper::BoldGroupBox(QStringLiteral("Cyclic ?"), QStringLiteral("grpCyclic"), base);
     FBridge = new TmCTL_CyclicBridge(cyclic);
     auto* cyclicLayout = new QVBoxLayout(cyclic);
     cyclicLayout->addWidget(FBridge);
