@@ -12,6 +12,9 @@
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <memory>
 #include <utility>
@@ -27,8 +30,8 @@ namespace {
 using Row = Corvane::TmEntityList<TmBinFreq>;
 using Rows = Corvane::TmEntityList<Row>;
 
-const QStringList Residues = {"Gly", "Ala", "Ser", "Pro", "Val", "Thr", "Cys", "Leu", "Ile", "Asn",
-                              "Asp", "Gln", "Lys", "Glu", "Met", "His", "Phe", "Arg", "Tyr", "Trp"};
+const QStringList Residues = { "Gly", "Ala", "Ser", "Pro", "Val", "Thr", "Cys", "Leu", "Ile", "Asn", "Asp", "Gln",
+    "Lys", "Glu", "Met", "His", "Phe", "Arg", "Tyr", "Trp" };
 
 // The reference database with its built-in default tables, loaded once.
 Quillon::Database::TmAEDB& referenceDatabase()
@@ -89,6 +92,18 @@ double peakRssMegabytes()
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
+double currentRssMegabytes()
+{
+    long pages = 0;
+    long resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
 void BM_RepeaterTwentyAlternatives(benchmark::State& state)
 {
     const int repeat = static_cast<int>(state.range(0));
@@ -105,23 +120,28 @@ void multiplyFormula(benchmark::State& state, const std::vector<std::pair<QStrin
 {
     const IsotopeRows input = isotopeRows(formula);
     std::size_t bins = 0;
+    double resultMegabytes = 0;
     for (auto _ : state) {
+        const double before = currentRssMegabytes();
         const Row product = SeqTransFacade::MultiplyRNDRow(6, input.rows, input.all);
         bins = static_cast<std::size_t>(product.Count());
+        resultMegabytes = currentRssMegabytes() - before;
     }
     state.counters["bins"] = static_cast<double>(bins);
+    // Resident memory the result holds, and the process's peak.
+    state.counters["result_MB"] = resultMegabytes;
     state.counters["peak_rss_MB"] = peakRssMegabytes();
 }
 
 void BM_MultiplyIsotopes_C50H71N13O12(benchmark::State& state)
 {
-    multiplyFormula(state, {{"C", 50}, {"H", 71}, {"N", 13}, {"O", 12}});
+    multiplyFormula(state, { { "C", 50 }, { "H", 71 }, { "N", 13 }, { "O", 12 } });
 }
 BENCHMARK(BM_MultiplyIsotopes_C50H71N13O12)->Unit(benchmark::kMillisecond);
 
 void BM_MultiplyIsotopes_C100H150N30O30S2(benchmark::State& state)
 {
-    multiplyFormula(state, {{"C", 100}, {"H", 150}, {"N", 30}, {"O", 30}, {"S", 2}});
+    multiplyFormula(state, { { "C", 100 }, { "H", 150 }, { "N", 30 }, { "O", 30 }, { "S", 2 } });
 }
 BENCHMARK(BM_MultiplyIsotopes_C100H150N30O30S2)->Unit(benchmark::kMillisecond);
 
@@ -145,7 +165,7 @@ void BM_ScanCombinatorialEightBlocks(benchmark::State& state)
     const int mwColumn = amino.FieldIndex(QStringLiteral("MW"));
     TmUniqueRNDVarInfo info;
     Corvane::TmEntityList<Quillon::Logic::TmRNDVarPara_RangeScan> blocks;
-    for (const QString name : {"Gly", "Ala", "Ser", "Pro", "Val", "Thr", "Leu", "Asn"}) {
+    for (const QString name : { "Gly", "Ala", "Ser", "Pro", "Val", "Thr", "Leu", "Asn" }) {
         const double mw = amino.AsFloat(amino.Locate(name), mwColumn);
         info.RNDVarParaList.Emplace(name, mw, 1);
         blocks.Emplace(name, mw, 1, 0, 5);
@@ -153,7 +173,7 @@ void BM_ScanCombinatorialEightBlocks(benchmark::State& state)
     info.SortByVarName();
     std::size_t hits = 0;
     for (auto _ : state) {
-        const auto found = SeqTransFacade::ScanCombinatorial(6, blocks, 0.05, 1500.0, info);
+        const auto found = SeqTransFacade::ScanCombinatorial(6, blocks, 0.05, 1000.0, info);
         hits = static_cast<std::size_t>(found.Count());
     }
     state.counters["hits"] = static_cast<double>(hits);
@@ -193,6 +213,6 @@ void BM_MergeSortSample(benchmark::State& state)
     state.counters["compositions"] = static_cast<double>(compositions.Count());
     state.counters["peaks"] = static_cast<double>(peaks);
 }
-BENCHMARK(BM_MergeSortSample)->Args({1000000, 0})->Args({1000000, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MergeSortSample)->Args({ 1000000, 0 })->Args({ 1000000, 1 })->Unit(benchmark::kMillisecond);
 
 } // namespace

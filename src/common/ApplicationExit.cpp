@@ -21,7 +21,8 @@ void LmApplicationExit::Terminate(int iExitCode)
     std::exit(iExitCode);
 }
 
-std::unique_ptr<IApplicationExitService> LmApplicationExit::SetService(std::unique_ptr<IApplicationExitService> newService)
+std::unique_ptr<IApplicationExitService> LmApplicationExit::SetService(
+    std::unique_ptr<IApplicationExitService> newService)
 {
     std::unique_ptr<IApplicationExitService> previous = std::move(service());
     service() = std::move(newService);

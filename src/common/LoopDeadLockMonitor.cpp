@@ -34,7 +34,7 @@ bool TmLoopDeadLockMonitor::CheckDeadLock()
         return true;
     MessageBox::Warning(QStringLiteral("Tellmar Process Monitor has detected a deadlock, operation will exit.  "
                                        "Please report error# ")
-                        + FTrackingName + QStringLiteral(" to technical support."));
+        + FTrackingName + QStringLiteral(" to technical support."));
     LmApplicationExit::Terminate(EXIT_FAILURE);
     return false;
 }

@@ -20,7 +20,8 @@ public:
     TmLoopDeadLockMonitor(int iLoopUpperLimit, const QString& sTrackingName);
 
     /** @copydoc TmLoopDeadLockMonitor(int, const QString&) */
-    [[nodiscard]] static std::unique_ptr<TmLoopDeadLockMonitor> Create(int iLoopUpperLimit, const QString& sTrackingName);
+    [[nodiscard]] static std::unique_ptr<TmLoopDeadLockMonitor> Create(
+        int iLoopUpperLimit, const QString& sTrackingName);
     /** @brief Frees the guard and empties the reference; errors are ignored. */
     static void FreeDeadLockChecker(std::unique_ptr<TmLoopDeadLockMonitor>& aChecker) noexcept;
 

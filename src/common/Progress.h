@@ -22,7 +22,7 @@ public:
     static void Clear() { FFlag.store(false, std::memory_order_relaxed); }
 
 private:
-    static inline std::atomic<bool> FFlag {false};
+    static inline std::atomic<bool> FFlag { false };
 };
 
 /** @brief Where long loops report progress: the status bar, a terminal line or a test recorder. */

@@ -25,7 +25,10 @@ std::uint64_t rotl(std::uint64_t x, int k)
 class Xoshiro256
 {
 public:
-    Xoshiro256() { Seed(static_cast<std::uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count())); }
+    Xoshiro256()
+    {
+        Seed(static_cast<std::uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count()));
+    }
 
     void Seed(std::uint64_t seed)
     {

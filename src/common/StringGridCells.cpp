@@ -35,7 +35,8 @@ void TmStringGridCells::CheckCell(int ACol, int ARow) const
 {
     CheckRow(ARow);
     if (ACol < 0 || ACol >= FColCount)
-        throw EArgumentOutOfRange(QStringLiteral("Grid column out of range: %1, column count %2").arg(ACol).arg(FColCount));
+        throw EArgumentOutOfRange(
+            QStringLiteral("Grid column out of range: %1, column count %2").arg(ACol).arg(FColCount));
 }
 
 const QString& TmStringGridCells::Cells(int ACol, int ARow) const

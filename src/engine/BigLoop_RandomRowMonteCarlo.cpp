@@ -25,9 +25,9 @@ bool sampleStep(int iSample)
 
 } // namespace
 
-Corvane::TmEntityList<TmBinFreq> TmBigLoop_RandomRowMonteCarlo::CreateMonteCarloSampleList(
-    int iBinCodeWidth, const Corvane::TmEntityList<Corvane::TmEntityList<TmBinFreq>>& aRowBinFreqListCollection,
-    int MonteCarloSampleCount, const QStringList& sAllRNDVarList)
+Corvane::TmEntityList<TmBinFreq> TmBigLoop_RandomRowMonteCarlo::CreateMonteCarloSampleList(int iBinCodeWidth,
+    const Corvane::TmEntityList<Corvane::TmEntityList<TmBinFreq>>& aRowBinFreqListCollection, int MonteCarloSampleCount,
+    const QStringList& sAllRNDVarList)
 {
     BinCodeWidth = iBinCodeWidth;
     FRowBinFreqListCollection = &aRowBinFreqListCollection;
@@ -64,8 +64,8 @@ Corvane::TmEntityList<TmBinFreq> TmBigLoop_RandomRowMonteCarlo::CreateMonteCarlo
     EngineDetail::TmPackedKeyTable FSerial_BinFreqHash(words);
     std::vector<long double> hits;
     std::size_t expected = static_cast<std::size_t>(MonteCarloSampleCount);
-    expected = std::min(expected, rows == 1 ? static_cast<std::size_t>(aRowBinFreqListCollection[0].Count())
-                                            : packed->DistinctSumBound());
+    expected = std::min(expected,
+        rows == 1 ? static_cast<std::size_t>(aRowBinFreqListCollection[0].Count()) : packed->DistinctSumBound());
     expected = std::min(expected, EngineDetail::TmPackedKeyTable::ReserveLimit);
     FSerial_BinFreqHash.Reserve(expected);
     hits.reserve(expected);

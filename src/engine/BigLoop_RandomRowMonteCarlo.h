@@ -26,10 +26,9 @@ public:
      * empty result.
      * @throws Corvane::EConvertError for a bin code whose fields are not integers.
      */
-    [[nodiscard]] Corvane::TmEntityList<TmBinFreq>
-    CreateMonteCarloSampleList(int iBinCodeWidth,
-                               const Corvane::TmEntityList<Corvane::TmEntityList<TmBinFreq>>& aRowBinFreqListCollection,
-                               int MonteCarloSampleCount, const QStringList& sAllRNDVarList);
+    [[nodiscard]] Corvane::TmEntityList<TmBinFreq> CreateMonteCarloSampleList(int iBinCodeWidth,
+        const Corvane::TmEntityList<Corvane::TmEntityList<TmBinFreq>>& aRowBinFreqListCollection,
+        int MonteCarloSampleCount, const QStringList& sAllRNDVarList);
 
 private:
     int BinCodeWidth = 0;

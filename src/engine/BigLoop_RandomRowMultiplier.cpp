@@ -6,8 +6,8 @@
 
 namespace Quillon::Logic {
 
-Corvane::TmEntityList<TmBinFreq> TmBigLoop_RandomRowMultiplier::Multiply(
-    int iBinCodeWidth, const Corvane::TmEntityList<Corvane::TmEntityList<TmBinFreq>>& aRowBinFreqListCollection,
+Corvane::TmEntityList<TmBinFreq> TmBigLoop_RandomRowMultiplier::Multiply(int iBinCodeWidth,
+    const Corvane::TmEntityList<Corvane::TmEntityList<TmBinFreq>>& aRowBinFreqListCollection,
     const QStringList& sAllRNDVarList)
 {
     BinCodeWidth = iBinCodeWidth;
@@ -19,8 +19,8 @@ Corvane::TmEntityList<TmBinFreq> TmBigLoop_RandomRowMultiplier::Multiply(
         return result;
 
     // Compositions travel as packed integer keys; the code texts are written only for the result.
-    const EngineDetail::TmPackedRows packed(aRowBinFreqListCollection, iBinCodeWidth,
-                                            static_cast<int>(sAllRNDVarList.size()));
+    const EngineDetail::TmPackedRows packed(
+        aRowBinFreqListCollection, iBinCodeWidth, static_cast<int>(sAllRNDVarList.size()));
     const int words = packed.Words();
     std::vector<std::vector<long double>> rowFreq(rows);
     for (int r = 0; r < rows; ++r)
@@ -94,7 +94,8 @@ Corvane::TmEntityList<TmBinFreq> TmBigLoop_RandomRowMultiplier::Multiply(
     FSerial_BinFreqHash.ReleaseIndex();
     FBinFreqList.reserve(FBinFreqList.size() + FSerial_BinFreqHash.Count());
     for (std::size_t i = 0; i < FSerial_BinFreqHash.Count(); ++i)
-        FBinFreqList.push_back(std::make_unique<TmBinFreq>(packed.SumToCode(FSerial_BinFreqHash.Key(i)), mergedFreq[i]));
+        FBinFreqList.push_back(
+            std::make_unique<TmBinFreq>(packed.SumToCode(FSerial_BinFreqHash.Key(i)), mergedFreq[i]));
     result.AssignInnerItemList(std::move(FBinFreqList));
     return result;
 }

@@ -30,9 +30,9 @@ public:
      * row without bins, give an empty result.
      * @throws Corvane::EConvertError for a bin code whose fields are not integers.
      */
-    [[nodiscard]] Corvane::TmEntityList<TmBinFreq>
-    Multiply(int iBinCodeWidth, const Corvane::TmEntityList<Corvane::TmEntityList<TmBinFreq>>& aRowBinFreqListCollection,
-             const QStringList& sAllRNDVarList);
+    [[nodiscard]] Corvane::TmEntityList<TmBinFreq> Multiply(int iBinCodeWidth,
+        const Corvane::TmEntityList<Corvane::TmEntityList<TmBinFreq>>& aRowBinFreqListCollection,
+        const QStringList& sAllRNDVarList);
 
 private:
     int BinCodeWidth = 0;

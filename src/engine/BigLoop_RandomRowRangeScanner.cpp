@@ -9,9 +9,8 @@
 namespace Quillon::Logic {
 
 void TmBigLoop_RandomRowRangeScanner::Prepare(int iBinCodeWidth,
-                                              const Corvane::TmEntityList<TmRNDVarPara_RangeScan>& aRNDVarPara_RangeScanList,
-                                              double targetThreshold, double targetMW,
-                                              TmUniqueRNDVarInfo& aUniqueRNDVarInfo)
+    const Corvane::TmEntityList<TmRNDVarPara_RangeScan>& aRNDVarPara_RangeScanList, double targetThreshold,
+    double targetMW, TmUniqueRNDVarInfo& aUniqueRNDVarInfo)
 {
     FBinCodeWidth = iBinCodeWidth;
     FRNDVarPara_RangeScanList = &aRNDVarPara_RangeScanList;
@@ -47,7 +46,8 @@ void TmBigLoop_RandomRowRangeScanner::Prepare(int iBinCodeWidth,
         const TmRNDVarPara_RangeScan& block = aRNDVarPara_RangeScanList[i];
         const int field = FRNDVarNameToAllRNDVarIndexMapArray[i];
         FFieldLow[field] += block.RangeMin;
-        spans[field] += static_cast<std::uint64_t>(std::max<std::int64_t>(0, std::int64_t {block.RangeMax} - block.RangeMin));
+        spans[field]
+            += static_cast<std::uint64_t>(std::max<std::int64_t>(0, std::int64_t { block.RangeMax } - block.RangeMin));
     }
     FPacker = EngineDetail::TmCountPacker(spans);
     FAccepted.emplace(FPacker.Words());
@@ -71,9 +71,9 @@ void TmBigLoop_RandomRowRangeScanner::TestCombination()
         FBinSerialHash.AppendNew(TmBinCode(FSerialAllRNDVarCountArray, FBinCodeWidth));
 }
 
-TmHashedStringList TmBigLoop_RandomRowRangeScanner::ScanCombinatorial(
-    int iBinCodeWidth, const Corvane::TmEntityList<TmRNDVarPara_RangeScan>& aRNDVarPara_RangeScanList,
-    double targetThreshold, double targetMW, TmUniqueRNDVarInfo& aUniqueRNDVarInfo)
+TmHashedStringList TmBigLoop_RandomRowRangeScanner::ScanCombinatorial(int iBinCodeWidth,
+    const Corvane::TmEntityList<TmRNDVarPara_RangeScan>& aRNDVarPara_RangeScanList, double targetThreshold,
+    double targetMW, TmUniqueRNDVarInfo& aUniqueRNDVarInfo)
 {
     Prepare(iBinCodeWidth, aRNDVarPara_RangeScanList, targetThreshold, targetMW, aUniqueRNDVarInfo);
     const int blocks = aRNDVarPara_RangeScanList.Count();
@@ -96,8 +96,8 @@ TmHashedStringList TmBigLoop_RandomRowRangeScanner::ScanCombinatorial(
                 --depth;
                 continue;
             }
-            FSerialAllRNDVarCountArray[FRNDVarNameToAllRNDVarIndexMapArray[depth]] +=
-                count - FSerialRowRNDVarCountArray[depth];
+            FSerialAllRNDVarCountArray[FRNDVarNameToAllRNDVarIndexMapArray[depth]]
+                += count - FSerialRowRNDVarCountArray[depth];
             FSerialRowRNDVarCountArray[depth] = count;
             if (depth < blocks - 1) {
                 ++depth;
@@ -115,9 +115,9 @@ TmHashedStringList TmBigLoop_RandomRowRangeScanner::ScanCombinatorial(
     return result;
 }
 
-TmHashedStringList TmBigLoop_RandomRowRangeScanner::ScanMonteCarlo(
-    int iBinCodeWidth, const Corvane::TmEntityList<TmRNDVarPara_RangeScan>& aRNDVarPara_RangeScanList,
-    int MonteCarloSampleCount, double targetThreshold, double targetMW, TmUniqueRNDVarInfo& aUniqueRNDVarInfo)
+TmHashedStringList TmBigLoop_RandomRowRangeScanner::ScanMonteCarlo(int iBinCodeWidth,
+    const Corvane::TmEntityList<TmRNDVarPara_RangeScan>& aRNDVarPara_RangeScanList, int MonteCarloSampleCount,
+    double targetThreshold, double targetMW, TmUniqueRNDVarInfo& aUniqueRNDVarInfo)
 {
     Prepare(iBinCodeWidth, aRNDVarPara_RangeScanList, targetThreshold, targetMW, aUniqueRNDVarInfo);
     FMonteCarloSampleCount = MonteCarloSampleCount;
@@ -137,7 +137,7 @@ TmHashedStringList TmBigLoop_RandomRowRangeScanner::ScanMonteCarlo(
         std::fill(FSerialAllRNDVarCountArray.begin(), FSerialAllRNDVarCountArray.end(), 0);
         for (int b = 0; b < blocks; ++b) {
             const TmRNDVarPara_RangeScan& block = aRNDVarPara_RangeScanList[b];
-            const std::int64_t size = std::int64_t {block.RangeMax} - block.RangeMin + 1;
+            const std::int64_t size = std::int64_t { block.RangeMax } - block.RangeMin + 1;
             FSerialRowRNDVarCountArray[b] = static_cast<std::int32_t>(block.RangeMin + Corvane::LmRandom::Random(size));
             if (FSerialRowRNDVarCountArray[b] != 0)
                 FSerialAllRNDVarCountArray[FRNDVarNameToAllRNDVarIndexMapArray[b]] += FSerialRowRNDVarCountArray[b];

@@ -32,9 +32,9 @@ public:
      * Reports progress ("Scanning ...") and, when the stop flag is set, returns the codes found so far.
      * @throws Corvane::Exception when a block's name is not in the unique-variable set.
      */
-    [[nodiscard]] TmHashedStringList ScanCombinatorial(
-        int iBinCodeWidth, const Corvane::TmEntityList<TmRNDVarPara_RangeScan>& aRNDVarPara_RangeScanList,
-        double targetThreshold, double targetMW, TmUniqueRNDVarInfo& aUniqueRNDVarInfo);
+    [[nodiscard]] TmHashedStringList ScanCombinatorial(int iBinCodeWidth,
+        const Corvane::TmEntityList<TmRNDVarPara_RangeScan>& aRNDVarPara_RangeScanList, double targetThreshold,
+        double targetMW, TmUniqueRNDVarInfo& aUniqueRNDVarInfo);
 
     /**
      * @brief Tests MonteCarloSampleCount random combinations, each block's count drawn uniformly from its
@@ -42,13 +42,13 @@ public:
      * nothing is accepted then. Reports progress ("Sampling ...") and stops like ScanCombinatorial.
      * @throws Corvane::Exception when a block's name is not in the unique-variable set.
      */
-    [[nodiscard]] TmHashedStringList ScanMonteCarlo(
-        int iBinCodeWidth, const Corvane::TmEntityList<TmRNDVarPara_RangeScan>& aRNDVarPara_RangeScanList,
-        int MonteCarloSampleCount, double targetThreshold, double targetMW, TmUniqueRNDVarInfo& aUniqueRNDVarInfo);
+    [[nodiscard]] TmHashedStringList ScanMonteCarlo(int iBinCodeWidth,
+        const Corvane::TmEntityList<TmRNDVarPara_RangeScan>& aRNDVarPara_RangeScanList, int MonteCarloSampleCount,
+        double targetThreshold, double targetMW, TmUniqueRNDVarInfo& aUniqueRNDVarInfo);
 
 private:
     void Prepare(int iBinCodeWidth, const Corvane::TmEntityList<TmRNDVarPara_RangeScan>& aRNDVarPara_RangeScanList,
-                 double targetThreshold, double targetMW, TmUniqueRNDVarInfo& aUniqueRNDVarInfo);
+        double targetThreshold, double targetMW, TmUniqueRNDVarInfo& aUniqueRNDVarInfo);
     void TestCombination();
 
     int FBinCodeWidth = 0;

@@ -37,10 +37,8 @@ long double TmBigLoop_RandomRowRepeater::CachedBinomial(int m, int n)
     return FBinomialCache.emplace(key, Binomial(m, n)).first->second;
 }
 
-Corvane::TmEntityList<TmBinFreq> TmBigLoop_RandomRowRepeater::GetRNDRowPascalTriangle(int BinCodeWidth,
-                                                                                      int CurrRowRepeat,
-                                                                                      const QStringList& lstRNDVar,
-                                                                                      const QStringList& lstRowRNDVar)
+Corvane::TmEntityList<TmBinFreq> TmBigLoop_RandomRowRepeater::GetRNDRowPascalTriangle(
+    int BinCodeWidth, int CurrRowRepeat, const QStringList& lstRNDVar, const QStringList& lstRowRNDVar)
 {
     FBinCodeWidth = BinCodeWidth;
     FCurrRowRepeat = CurrRowRepeat;
@@ -53,7 +51,8 @@ Corvane::TmEntityList<TmBinFreq> TmBigLoop_RandomRowRepeater::GetRNDRowPascalTri
     for (int i = 0; i < alternatives; ++i) {
         FSerialRowRNDVarToAllRNDVarMapArray[i] = static_cast<std::int32_t>(lstRNDVar.indexOf(lstRowRNDVar[i]));
         if (FSerialRowRNDVarToAllRNDVarMapArray[i] < 0)
-            throw Corvane::Exception(QStringLiteral("Random variable %1 is not in the variable list.").arg(lstRowRNDVar[i]));
+            throw Corvane::Exception(
+                QStringLiteral("Random variable %1 is not in the variable list.").arg(lstRowRNDVar[i]));
     }
     Corvane::TmEntityList<TmBinFreq> result;
     if (CurrRowRepeat < 1 || alternatives == 0)

@@ -34,9 +34,8 @@ public:
      * @param lstRowRNDVar the k alternatives of a site (names may repeat)
      * @throws Corvane::Exception when an alternative is not in the all-variable list.
      */
-    [[nodiscard]] Corvane::TmEntityList<TmBinFreq> GetRNDRowPascalTriangle(int BinCodeWidth, int CurrRowRepeat,
-                                                                           const QStringList& lstRNDVar,
-                                                                           const QStringList& lstRowRNDVar);
+    [[nodiscard]] Corvane::TmEntityList<TmBinFreq> GetRNDRowPascalTriangle(
+        int BinCodeWidth, int CurrRowRepeat, const QStringList& lstRNDVar, const QStringList& lstRowRNDVar);
 
     /** @brief C(m, n) = m! / (n! (m − n)!) in extended precision, built up factor by factor. */
     [[nodiscard]] static long double Binomial(int m, int n);

@@ -44,7 +44,7 @@ TmCountPacker::TmCountPacker(std::span<const std::uint64_t> aSpans)
         }
         FWord[f] = word;
         FShift[f] = used;
-        FMask[f] = bits == 64 ? ~std::uint64_t {0} : ((std::uint64_t {1} << bits) - 1);
+        FMask[f] = bits == 64 ? ~std::uint64_t { 0 } : ((std::uint64_t { 1 } << bits) - 1);
         used += bits;
     }
     FWords = word + 1;
@@ -52,7 +52,7 @@ TmCountPacker::TmCountPacker(std::span<const std::uint64_t> aSpans)
 
 void TmCountPacker::Pack(const std::uint64_t* aValues, std::uint64_t* aKey) const
 {
-    std::fill(aKey, aKey + FWords, std::uint64_t {0});
+    std::fill(aKey, aKey + FWords, std::uint64_t { 0 });
     for (std::size_t f = 0; f < FShift.size(); ++f)
         aKey[FWord[f]] |= (aValues[f] & FMask[f]) << FShift[f];
 }
@@ -138,8 +138,8 @@ void TmPackedKeyTable::ReleaseIndex()
     FMask = 0;
 }
 
-TmPackedRows::TmPackedRows(const Corvane::TmEntityList<Corvane::TmEntityList<TmBinFreq>>& aRows, int iBinCodeWidth,
-                           int iFieldCount)
+TmPackedRows::TmPackedRows(
+    const Corvane::TmEntityList<Corvane::TmEntityList<TmBinFreq>>& aRows, int iBinCodeWidth, int iFieldCount)
     : FBinCodeWidth(iBinCodeWidth)
     , FFieldCount(std::max(iFieldCount, 0))
     , FOffset(FFieldCount, 0)
@@ -225,9 +225,7 @@ TmBinCode TmPackedRows::SumToCode(const std::uint64_t* aKey) const
 std::size_t TmPackedRows::DistinctSumBound() const
 {
     constexpr std::size_t Saturated = std::numeric_limits<std::size_t>::max();
-    const auto times = [](std::size_t a, std::size_t b) {
-        return (a != 0 && b > Saturated / a) ? Saturated : a * b;
-    };
+    const auto times = [](std::size_t a, std::size_t b) { return (a != 0 && b > Saturated / a) ? Saturated : a * b; };
     std::size_t combinations = 1;
     for (int r = 0; r < RowCount(); ++r)
         combinations = times(combinations, static_cast<std::size_t>(BinCount(r)));

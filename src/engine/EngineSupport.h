@@ -61,7 +61,7 @@ class TmPackedKeyTable
 {
 public:
     /** @brief Engines reserve room for at most this many keys ahead; beyond it the table grows as it fills. */
-    static constexpr std::size_t ReserveLimit = std::size_t {1} << 22;
+    static constexpr std::size_t ReserveLimit = std::size_t { 1 } << 22;
 
     explicit TmPackedKeyTable(int iWords);
 
@@ -98,8 +98,8 @@ public:
      * @brief Reads every bin of every row as iFieldCount fields of width iBinCodeWidth.
      * @throws Corvane::EConvertError for a code whose fields are not integers.
      */
-    TmPackedRows(const Corvane::TmEntityList<Corvane::TmEntityList<TmBinFreq>>& aRows, int iBinCodeWidth,
-                 int iFieldCount);
+    TmPackedRows(
+        const Corvane::TmEntityList<Corvane::TmEntityList<TmBinFreq>>& aRows, int iBinCodeWidth, int iFieldCount);
 
     [[nodiscard]] int Words() const { return FPacker.Words(); }
     [[nodiscard]] int RowCount() const { return static_cast<int>(FRowStart.size()) - 1; }

@@ -20,7 +20,8 @@ double parseKey(const QString& sCell)
     if (!ok)
         value = QLocale().toDouble(trimmed, &ok);
     if (!ok)
-        throw Corvane::EConvertError(QLatin1Char('\'') + sCell + QStringLiteral("' is not a valid floating point value"));
+        throw Corvane::EConvertError(
+            QLatin1Char('\'') + sCell + QStringLiteral("' is not a valid floating point value"));
     return value;
 }
 

@@ -59,8 +59,8 @@ TmRNDVarPara::TmRNDVarPara(const QString& sName, double fMW, std::int8_t iID, do
     RNDVarPercent = fRNDVarPercent;
 }
 
-TmRNDVarPara_RangeScan::TmRNDVarPara_RangeScan(const QString& sName, double fMW, std::int8_t iID,
-                                               std::int32_t iRangeMin, std::int32_t iRangeMax)
+TmRNDVarPara_RangeScan::TmRNDVarPara_RangeScan(
+    const QString& sName, double fMW, std::int8_t iID, std::int32_t iRangeMin, std::int32_t iRangeMax)
     : TmRNDVarPara(sName, fMW, iID)
     , RangeMin(iRangeMin)
     , RangeMax(iRangeMax)
@@ -78,7 +78,8 @@ TmBinCode::TmBinCode(std::span<const std::int32_t> aCounts, int iBinCodeWidth)
         lowest = std::min(lowest, count);
         highest = std::max(highest, count);
     }
-    if (width > std::numeric_limits<std::uint16_t>::max() || aCounts.size() > std::numeric_limits<std::uint32_t>::max()) {
+    if (width > std::numeric_limits<std::uint16_t>::max()
+        || aCounts.size() > std::numeric_limits<std::uint32_t>::max()) {
         // Beyond what the compact form records: keep the text itself.
         QString text;
         for (const std::int32_t count : aCounts)
@@ -204,7 +205,8 @@ QString TmBinCode::ToText() const
 void TmBinCode::ReadFields(int iBinCodeWidth, int iFieldCount, std::int32_t* aCounts) const
 {
     // The counts can be used as they are only when the text would place them in exactly these fields.
-    if (HasCounts() && FWidth == iBinCodeWidth && FFitsWidth && FCount >= static_cast<std::uint32_t>(std::max(iFieldCount, 0))) {
+    if (HasCounts() && FWidth == iBinCodeWidth && FFitsWidth
+        && FCount >= static_cast<std::uint32_t>(std::max(iFieldCount, 0))) {
         for (int i = 0; i < iFieldCount; ++i)
             aCounts[i] = Field(i);
         return;
@@ -216,8 +218,8 @@ void TmBinCode::ReadFields(int iBinCodeWidth, int iFieldCount, std::int32_t* aCo
 std::int32_t TmBinCode::ParseField(QStringView sField)
 {
     const auto fail = [&]() -> std::int32_t {
-        throw Corvane::EConvertError(QLatin1Char('\'') + sField.toString()
-                                     + QStringLiteral("' is not a valid integer value"));
+        throw Corvane::EConvertError(
+            QLatin1Char('\'') + sField.toString() + QStringLiteral("' is not a valid integer value"));
     };
     qsizetype i = 0;
     const qsizetype n = sField.size();

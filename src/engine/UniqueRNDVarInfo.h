@@ -45,8 +45,8 @@ class TmRNDVarPara_RangeScan : public TmRNDVarPara
 {
 public:
     TmRNDVarPara_RangeScan() = default;
-    TmRNDVarPara_RangeScan(const QString& sName, double fMW, std::int8_t iID, std::int32_t iRangeMin,
-                           std::int32_t iRangeMax);
+    TmRNDVarPara_RangeScan(
+        const QString& sName, double fMW, std::int8_t iID, std::int32_t iRangeMin, std::int32_t iRangeMax);
 
     std::int32_t RangeMin = 0;
     std::int32_t RangeMax = 0;

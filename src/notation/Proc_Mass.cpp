@@ -11,6 +11,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,26 +24,10 @@ namespace {
 
 __extension__ using Uint128 = unsigned __int128;
 
-constexpr std::array<std::uint64_t, 20> Pow10 = {1ULL,
-                                                  10ULL,
-                                                  100ULL,
-                                                  1000ULL,
-                                                  10000ULL,
-                                                  100000ULL,
-                                                  1000000ULL,
-                                                  10000000ULL,
-                                                  100000000ULL,
-                                                  1000000000ULL,
-                                                  10000000000ULL,
-                                                  100000000000ULL,
-                                                  1000000000000ULL,
-                                                  10000000000000ULL,
-                                                  100000000000000ULL,
-                                                  1000000000000000ULL,
-                                                  10000000000000000ULL,
-                                                  100000000000000000ULL,
-                                                  1000000000000000000ULL,
-                                                  10000000000000000000ULL};
+constexpr std::array<std::uint64_t, 20> Pow10
+    = { 1ULL, 10ULL, 100ULL, 1000ULL, 10000ULL, 100000ULL, 1000000ULL, 10000000ULL, 100000000ULL, 1000000000ULL,
+          10000000000ULL, 100000000000ULL, 1000000000000ULL, 10000000000000ULL, 100000000000000ULL, 1000000000000000ULL,
+          10000000000000000ULL, 100000000000000000ULL, 1000000000000000000ULL, 10000000000000000000ULL };
 
 // The value written with 15 significant digits and read back, through text.
 long double roundThroughText(long double value)
@@ -67,7 +53,7 @@ Uint128 roundShift(Uint128 m, int shift, Uint128& floorOut)
     Uint128 q = m >> shift;
     floorOut = q;
     const Uint128 rest = m - (q << shift);
-    const Uint128 half = Uint128 {1} << (shift - 1);
+    const Uint128 half = Uint128 { 1 } << (shift - 1);
     if (rest > half || (rest == half && (q & 1) != 0))
         ++q;
     return q;
@@ -127,17 +113,20 @@ struct Composition
     std::int32_t Length = 0;
     // A text holding ";" or starting with a blank could match across the "; " between two listed texts.
     bool CrossesSeparators = false;
-    // A necessary condition for "this text is a substring of another": each sampled three-character piece
-    // of it (64 hashed bits) occurs there. Pieces are sampled by their content, so the pieces sampled in a
-    // substring are sampled in the longer text too. Few bits are set, which makes the sketch a good key for
-    // an index.
+    // Two necessary conditions for "this text is a substring of another", cheap to test:
+    // - Signature: each character and each pair of adjacent characters (128 hashed bits) occurs there;
+    // - Sketch: each sampled three-character piece (64 hashed bits) occurs there. Pieces are sampled by
+    //   their content, so the pieces sampled in a substring are sampled in the longer text too. Few bits
+    //   are set, which makes the sketch a good key for an index.
+    std::uint64_t Signature[2] = { 0, 0 };
     std::uint64_t Sketch = 0;
 
-    [[nodiscard]] QStringView View() const { return {Text, Length}; }
+    [[nodiscard]] QStringView View() const { return { Text, Length }; }
 
     [[nodiscard]] bool MayBeSubstringOf(const Composition& other) const
     {
-        return Length <= other.Length && (Sketch & ~other.Sketch) == 0;
+        return Length <= other.Length && (Signature[0] & ~other.Signature[0]) == 0
+            && (Signature[1] & ~other.Signature[1]) == 0 && (Sketch & ~other.Sketch) == 0;
     }
 };
 
@@ -157,14 +146,25 @@ Composition describe(const TmMWFreqSeqZ& item)
     c.Text = item.Seq.constData();
     c.Length = static_cast<std::int32_t>(item.Seq.size());
     c.CrossesSeparators = item.Seq.contains(u';') || item.Seq.startsWith(u' ');
+    std::uint64_t signature[2] = { 0, 0 };
     std::uint64_t sketch = 0;
     const char16_t* text = reinterpret_cast<const char16_t*>(item.Seq.utf16());
-    for (std::int32_t i = 0; i + 2 < c.Length; ++i) {
-        const std::uint32_t h = mix32((static_cast<std::uint32_t>(text[i]) << 20)
-                                      ^ (static_cast<std::uint32_t>(text[i + 1]) << 10) ^ text[i + 2]);
-        if ((h & 0x30000U) == 0) // one piece in four
-            sketch |= std::uint64_t {1} << (h >> 26);
+    for (std::int32_t i = 0; i < c.Length; ++i) {
+        const std::uint32_t single = (text[i] * 0x9E3779B1U) >> 25;
+        signature[single >> 6] |= std::uint64_t { 1 } << (single & 63);
+        if (i + 1 < c.Length) {
+            const std::uint32_t pair = ((0x10000U + text[i] * 0x3D4DU + text[i + 1]) * 0x9E3779B1U) >> 25;
+            signature[pair >> 6] |= std::uint64_t { 1 } << (pair & 63);
+        }
+        if (i + 2 < c.Length) {
+            const std::uint32_t h = mix32((static_cast<std::uint32_t>(text[i]) << 20)
+                ^ (static_cast<std::uint32_t>(text[i + 1]) << 10) ^ text[i + 2]);
+            if ((h & 0x30000U) == 0) // one piece in four
+                sketch |= std::uint64_t { 1 } << (h >> 26);
+        }
     }
+    c.Signature[0] = signature[0];
+    c.Signature[1] = signature[1];
     c.Sketch = sketch;
     return c;
 }
@@ -242,7 +242,7 @@ public:
             FIndex.resize(FIndex.size() + 64, 0);
         std::uint64_t* slice = FIndex.data() + (j / 64) * 64;
         for (std::uint64_t sketch = c.Sketch; sketch != 0; sketch &= sketch - 1)
-            slice[std::countr_zero(sketch)] |= std::uint64_t {1} << (j % 64);
+            slice[std::countr_zero(sketch)] |= std::uint64_t { 1 } << (j % 64);
     }
 
     // Whether the text occurs in the field's "; "-joined text.
@@ -255,9 +255,8 @@ public:
         if (c.CrossesSeparators)
             return Joined().contains(c.View());
         // Otherwise a match lies inside one listed text.
-        const auto holds = [&c](const Composition* entry) {
-            return c.MayBeSubstringOf(*entry) && entry->View().contains(c.View());
-        };
+        const auto holds
+            = [&c](const Composition* entry) { return c.MayBeSubstringOf(*entry) && entry->View().contains(c.View()); };
         if (c.Sketch == 0) {
             for (const Composition* entry : FEntries)
                 if (holds(entry))
@@ -268,7 +267,7 @@ public:
         const std::size_t blocks = (FEntries.size() + 63) / 64;
         for (std::size_t block = 0; block < blocks; ++block) {
             const std::uint64_t* slice = FIndex.data() + block * 64;
-            std::uint64_t candidates = ~std::uint64_t {0};
+            std::uint64_t candidates = ~std::uint64_t { 0 };
             for (std::uint64_t sketch = c.Sketch; sketch != 0 && candidates != 0; sketch &= sketch - 1)
                 candidates &= slice[std::countr_zero(sketch)];
             for (; candidates != 0; candidates &= candidates - 1) {
@@ -315,10 +314,20 @@ long double TmProc_Mass::RoundToSignificant15(long double fValue)
     if (magnitude < 1e15L && magnitude == std::trunc(magnitude))
         return fValue;
     if (magnitude >= 1e-5L && magnitude < 1e19L) {
-        // magnitude = mantissa × 2^binaryExponent exactly, with a 64-bit integer mantissa.
+        // magnitude = mantissa × 2^(exponent − 64) exactly, with a 64-bit integer mantissa.
         int exponent = 0;
-        const long double fraction = std::frexp(magnitude, &exponent);
-        const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
+        std::uint64_t mantissa = 0;
+        if constexpr (std::numeric_limits<long double>::digits == 64) {
+            // The x87 extended format holds exactly that: read it directly, which is much faster.
+            std::uint16_t signAndExponent = 0;
+            std::memcpy(&mantissa, &magnitude, sizeof mantissa);
+            std::memcpy(
+                &signAndExponent, reinterpret_cast<const char*>(&magnitude) + sizeof mantissa, sizeof signAndExponent);
+            exponent = (signAndExponent & 0x7FFF) - 16383 + 1;
+        } else {
+            const long double fraction = std::frexp(magnitude, &exponent);
+            mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
+        }
         const int shift = 64 - exponent; // magnitude < 2^64, so the mantissa is divided
         // log10(2) × (exponent − 1) is within one of the decimal exponent; the loop below corrects it.
         int decimalExponent = static_cast<int>(std::floor((exponent - 1) * 0.30102999566398120));
@@ -359,7 +368,7 @@ long double TmProc_Mass::RoundToSignificant15(long double fValue)
 }
 
 void TmProc_Mass::MergeSortSample(const Corvane::TmEntityList<TmMWFreqSeqZ>& aMWFreqSeqZList, int iChargeSign,
-                                  Corvane::TmEntityList<TmRatioFreq123Seq123Marked>& aRatioFreqSeqList, int iDeciWidth)
+    Corvane::TmEntityList<TmRatioFreq123Seq123Marked>& aRatioFreqSeqList, int iDeciWidth)
 {
     aRatioFreqSeqList.Clear();
     const int count = aMWFreqSeqZList.Count();
@@ -394,10 +403,12 @@ void TmProc_Mass::MergeSortSample(const Corvane::TmEntityList<TmMWFreqSeqZ>& aMW
             const double value = iChargeSign == 0 ? (item.MW + proton - item.Z) / z : (item.MW - proton - item.Z) / z;
             // Written after eight places kept for the padding to nine characters.
             char* digits = buffer + 8;
-            const auto written = std::to_chars(digits, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+            const auto written
+                = std::to_chars(digits, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
             char* start = std::min(digits, written.ptr - 9);
             std::fill(start, digits, ' ');
-            eventPeak.push_back(peaks.FindOrAdd(std::string_view(start, static_cast<std::size_t>(written.ptr - start))));
+            eventPeak.push_back(
+                peaks.FindOrAdd(std::string_view(start, static_cast<std::size_t>(written.ptr - start))));
         }
     }
     Corvane::LmProgress::ShowProgress(-1);
@@ -417,7 +428,7 @@ void TmProc_Mass::MergeSortSample(const Corvane::TmEntityList<TmMWFreqSeqZ>& aMW
     for (Composition& c : compositions) {
         std::uint64_t renumbered = 0;
         for (std::uint64_t word = c.Sketch; word != 0; word &= word - 1)
-            renumbered |= std::uint64_t {1} << rank[std::countr_zero(word)];
+            renumbered |= std::uint64_t { 1 } << rank[std::countr_zero(word)];
         c.Sketch = renumbered;
     }
 
@@ -456,8 +467,8 @@ void TmProc_Mass::MergeSortSample(const Corvane::TmEntityList<TmMWFreqSeqZ>& aMW
     for (std::size_t p = 0; p < peakCount; ++p) {
         auto item = std::make_unique<TmRatioFreq123Seq123Marked>();
         item->Ratio = QString::fromLatin1(ratios[p]);
-        QString* freqTexts[3] = {&item->Freq_1, &item->Freq_2, &item->Freq_3};
-        QString* seqTexts[3] = {&item->Seq_1, &item->Seq_2, &item->Seq_3};
+        QString* freqTexts[3] = { &item->Freq_1, &item->Freq_2, &item->Freq_3 };
+        QString* seqTexts[3] = { &item->Seq_1, &item->Seq_2, &item->Seq_3 };
         for (std::uint32_t charge = 0; charge < 3; ++charge) {
             // Each weight sum is kept as its 15-digit text, so it is rounded after every addition.
             long double freq = 0.0L;
@@ -479,7 +490,8 @@ void TmProc_Mass::MergeSortSample(const Corvane::TmEntityList<TmMWFreqSeqZ>& aMW
                 continue;
             *freqTexts[charge] = formatGeneral15(freq, separator);
             if (texts.Entries().size() == 1)
-                *seqTexts[charge] = aMWFreqSeqZList[static_cast<int>(texts.Entries().front() - compositions.data())].Seq;
+                *seqTexts[charge]
+                    = aMWFreqSeqZList[static_cast<int>(texts.Entries().front() - compositions.data())].Seq;
             else
                 *seqTexts[charge] = texts.Joined();
         }

@@ -33,7 +33,7 @@ class TmProc_Mass
 {
 public:
     /** @brief m/z proton terms for the charges 1, 2 and 3 (g/mol). */
-    static constexpr double ProtonMW[3] = {1.00794, 2.01588, 3.02382};
+    static constexpr double ProtonMW[3] = { 1.00794, 2.01588, 3.02382 };
 
     TmProc_Mass() = default;
     virtual ~TmProc_Mass() = default;
@@ -48,11 +48,13 @@ public:
      * at most 15 significant digits), and a composition text joins that charge's list unless it already
      * occurs in it as a substring.
      *
-     * Reports progress ("Sorting ..."); when the stop flag is set it leaves the loop and keeps the peaks
-     * made so far, unsorted. The peak list is cleared first.
+     * Reports progress ("Sorting ...") and lets the user interface process events for every composition;
+     * when the stop flag is set it leaves the loop and keeps the peaks of the compositions before, unsorted.
+     * The merging of weights and texts follows that pass without further event processing. The peak list
+     * is cleared first.
      */
     void MergeSortSample(const Corvane::TmEntityList<TmMWFreqSeqZ>& aMWFreqSeqZList, int iChargeSign,
-                         Corvane::TmEntityList<TmRatioFreq123Seq123Marked>& aRatioFreqSeqList, int iDeciWidth);
+        Corvane::TmEntityList<TmRatioFreq123Seq123Marked>& aRatioFreqSeqList, int iDeciWidth);
 
     /**
      * @brief The value a weight takes when written with at most 15 significant digits and read back

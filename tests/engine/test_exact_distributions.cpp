@@ -83,10 +83,10 @@ std::map<QString, long double> NaiveProduct(const Rows& rows, int fields)
 TEST(RepeaterTest, TwoAlternativesGivePascalsRow)
 {
     ScopedEngineEnvironment env;
-    const QStringList all = {"[C12]", "[C13]"};
+    const QStringList all = { "[C12]", "[C13]" };
     const Row row = SeqTransFacade::GetRNDRowPascalTriangle(6, 3, all, all);
-    ExpectBins(row, {{{3, 0}, 1}, {{2, 1}, 3}, {{1, 2}, 3}, {{0, 3}, 1}});
-    EXPECT_EQ(env.Record().Captions, QStringList({"Looping ..."}));
+    ExpectBins(row, { { { 3, 0 }, 1 }, { { 2, 1 }, 3 }, { { 1, 2 }, 3 }, { { 0, 3 }, 1 } });
+    EXPECT_EQ(env.Record().Captions, QStringList({ "Looping ..." }));
     EXPECT_EQ(env.Record().Ranges.front(), std::make_pair(0, 1000000));
     EXPECT_EQ(env.Record().Positions.back(), -1);
 }
@@ -94,27 +94,29 @@ TEST(RepeaterTest, TwoAlternativesGivePascalsRow)
 TEST(RepeaterTest, ThreeAlternativesInLexicographicOrderWithFieldsFromTheAllVariableList)
 {
     // Codes follow the all-variable list (C, A, B), bins the alternatives' order (A, B, C).
-    const QStringList all = {"C", "A", "B"};
-    const Row row = SeqTransFacade::GetRNDRowPascalTriangle(6, 2, all, {"A", "B", "C"});
-    ExpectBins(row, {{{0, 2, 0}, 1},  // (0,0) = AA
-                     {{0, 1, 1}, 2},  // (0,1) = AB
-                     {{1, 1, 0}, 2},  // (0,2) = AC
-                     {{0, 0, 2}, 1},  // (1,1) = BB
-                     {{1, 0, 1}, 2},  // (1,2) = BC
-                     {{2, 0, 0}, 1}}); // (2,2) = CC
+    const QStringList all = { "C", "A", "B" };
+    const Row row = SeqTransFacade::GetRNDRowPascalTriangle(6, 2, all, { "A", "B", "C" });
+    ExpectBins(row,
+        { { { 0, 2, 0 }, 1 }, // (0,0) = AA
+            { { 0, 1, 1 }, 2 }, // (0,1) = AB
+            { { 1, 1, 0 }, 2 }, // (0,2) = AC
+            { { 0, 0, 2 }, 1 }, // (1,1) = BB
+            { { 1, 0, 1 }, 2 }, // (1,2) = BC
+            { { 2, 0, 0 }, 1 } }); // (2,2) = CC
 }
 
 TEST(RepeaterTest, OneAlternativeGivesOneBinHoldingTheRepeat)
 {
-    const Row row = SeqTransFacade::GetRNDRowPascalTriangle(6, 150, {"[H1]", "[H2]", "[O16]"}, {"[O16]"});
-    ExpectBins(row, {{{0, 0, 150}, 1}});
+    const Row row = SeqTransFacade::GetRNDRowPascalTriangle(6, 150, { "[H1]", "[H2]", "[O16]" }, { "[O16]" });
+    ExpectBins(row, { { { 0, 0, 150 }, 1 } });
 }
 
 TEST(RepeaterTest, DuplicateAlternativesAreNotMerged)
 {
-    ExpectBins(SeqTransFacade::GetRNDRowPascalTriangle(6, 1, {"A", "G"}, {"A", "A"}), {{{1, 0}, 1}, {{1, 0}, 1}});
-    ExpectBins(SeqTransFacade::GetRNDRowPascalTriangle(6, 2, {"A", "G"}, {"G", "A", "G"}),
-               {{{0, 2}, 1}, {{1, 1}, 2}, {{0, 2}, 2}, {{2, 0}, 1}, {{1, 1}, 2}, {{0, 2}, 1}});
+    ExpectBins(SeqTransFacade::GetRNDRowPascalTriangle(6, 1, { "A", "G" }, { "A", "A" }),
+        { { { 1, 0 }, 1 }, { { 1, 0 }, 1 } });
+    ExpectBins(SeqTransFacade::GetRNDRowPascalTriangle(6, 2, { "A", "G" }, { "G", "A", "G" }),
+        { { { 0, 2 }, 1 }, { { 1, 1 }, 2 }, { { 0, 2 }, 2 }, { { 2, 0 }, 1 }, { { 1, 1 }, 2 }, { { 0, 2 }, 1 } });
 }
 
 TEST(RepeaterTest, BinCountAndTotalWeightFollowFromKAndR)
@@ -126,7 +128,8 @@ TEST(RepeaterTest, BinCountAndTotalWeightFollowFromKAndR)
         int bins; // C(k + r − 1, r)
         long double total; // k^r
     };
-    const Case cases[] = {{2, 10, 11, 1024}, {3, 7, 36, 2187}, {5, 4, 70, 625}, {20, 3, 1540, 8000}, {4, 12, 455, 16777216}};
+    const Case cases[] = { { 2, 10, 11, 1024 }, { 3, 7, 36, 2187 }, { 5, 4, 70, 625 }, { 20, 3, 1540, 8000 },
+        { 4, 12, 455, 16777216 } };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "k=" << c.k << " r=" << c.r);
         QStringList names;
@@ -161,7 +164,8 @@ TEST(RepeaterTest, BinomialMatchesExactIntegersToExtendedPrecision)
         for (int n = 0; n <= m; ++n) {
             const long double exact = static_cast<long double>(pascal[m][n]);
             const long double computed = TmBigLoop_RandomRowRepeater::Binomial(m, n);
-            ASSERT_LT(std::fabs(static_cast<double>((computed - exact) / exact)), 1e-17) << "C(" << m << "," << n << ")";
+            ASSERT_LT(std::fabs(static_cast<double>((computed - exact) / exact)), 1e-17)
+                << "C(" << m << "," << n << ")";
         }
     EXPECT_EQ(TmBigLoop_RandomRowRepeater::Binomial(5, 0), 1.0L);
     EXPECT_EQ(TmBigLoop_RandomRowRepeater::Binomial(3, 1), 3.0L);
@@ -173,9 +177,9 @@ TEST(RepeaterTest, StopLeavesEveryLoopAtItsNextStepAndKeepsTheBinsMadeSoFar)
     // Stopping at the fifth step keeps two bins; the outer loop takes one more step and leaves.
     ScopedEngineEnvironment env;
     env.StopAtEvent(5);
-    const QStringList all = {"[C12]", "[C13]"};
+    const QStringList all = { "[C12]", "[C13]" };
     const Row row = SeqTransFacade::GetRNDRowPascalTriangle(6, 3, all, all);
-    ExpectBins(row, {{{3, 0}, 1}, {{2, 1}, 3}});
+    ExpectBins(row, { { { 3, 0 }, 1 }, { { 2, 1 }, 3 } });
     EXPECT_EQ(env.EventCount, 6);
     EXPECT_EQ(env.Record().Positions.back(), -1);
 }
@@ -199,17 +203,18 @@ TEST(RepeaterTest, StopDuringALargeRowGivesAPrefixOfTheFullRow)
 
 TEST(RepeaterTest, NoSitesOrNoAlternativesGiveAnEmptyRowAndAnUnknownNameIsAnError)
 {
-    EXPECT_EQ(SeqTransFacade::GetRNDRowPascalTriangle(6, 0, {"A"}, {"A"}).Count(), 0);
-    EXPECT_EQ(SeqTransFacade::GetRNDRowPascalTriangle(6, 3, {"A"}, {}).Count(), 0);
-    EXPECT_THROW((void)SeqTransFacade::GetRNDRowPascalTriangle(6, 2, {"A"}, {"A", "a"}), Corvane::Exception);
+    EXPECT_EQ(SeqTransFacade::GetRNDRowPascalTriangle(6, 0, { "A" }, { "A" }).Count(), 0);
+    EXPECT_EQ(SeqTransFacade::GetRNDRowPascalTriangle(6, 3, { "A" }, {}).Count(), 0);
+    EXPECT_THROW((void)SeqTransFacade::GetRNDRowPascalTriangle(6, 2, { "A" }, { "A", "a" }), Corvane::Exception);
 }
 
 TEST(MultiplierTest, ASingleRowKeepsItsCodesAndMergesRepeatedOnes)
 {
     Rows rows;
-    rows.Add(std::make_unique<Row>(SeqTransFacade::GetRNDRowPascalTriangle(6, 2, {"A", "G"}, {"G", "A", "G"})));
-    const Row product = SeqTransFacade::MultiplyRNDRow(6, rows, {"A", "G"});
-    const std::map<QString, long double> expected = {{CodeText({0, 2}), 4}, {CodeText({1, 1}), 4}, {CodeText({2, 0}), 1}};
+    rows.Add(std::make_unique<Row>(SeqTransFacade::GetRNDRowPascalTriangle(6, 2, { "A", "G" }, { "G", "A", "G" })));
+    const Row product = SeqTransFacade::MultiplyRNDRow(6, rows, { "A", "G" });
+    const std::map<QString, long double> expected
+        = { { CodeText({ 0, 2 }), 4 }, { CodeText({ 1, 1 }), 4 }, { CodeText({ 2, 0 }), 1 } };
     EXPECT_EQ(AsMap(product), expected);
 }
 
@@ -217,16 +222,17 @@ TEST(MultiplierTest, EqualSumsMergeIntoOneBinWithTheSummedProducts)
 {
     ScopedEngineEnvironment env;
     Rows rows;
-    rows.Add(std::make_unique<Row>(TextRow({{CodeText({1, 0}), 2}, {CodeText({0, 1}), 3}})));
-    rows.Add(std::make_unique<Row>(TextRow({{CodeText({0, 1}), 5}, {CodeText({1, 0}), 7}})));
-    const Row product = SeqTransFacade::MultiplyRNDRow(6, rows, {"A", "G"});
+    rows.Add(std::make_unique<Row>(TextRow({ { CodeText({ 1, 0 }), 2 }, { CodeText({ 0, 1 }), 3 } })));
+    rows.Add(std::make_unique<Row>(TextRow({ { CodeText({ 0, 1 }), 5 }, { CodeText({ 1, 0 }), 7 } })));
+    const Row product = SeqTransFacade::MultiplyRNDRow(6, rows, { "A", "G" });
     // (1,1) = 2×5 + 3×7; (2,0) = 2×7; (0,2) = 3×5.
-    const std::map<QString, long double> expected = {{CodeText({1, 1}), 31}, {CodeText({2, 0}), 14}, {CodeText({0, 2}), 15}};
+    const std::map<QString, long double> expected
+        = { { CodeText({ 1, 1 }), 31 }, { CodeText({ 2, 0 }), 14 }, { CodeText({ 0, 2 }), 15 } };
     EXPECT_EQ(AsMap(product), expected);
-    EXPECT_EQ(env.Record().Captions, QStringList({"Muptiplying ..."}));
+    EXPECT_EQ(env.Record().Captions, QStringList({ "Muptiplying ..." }));
     EXPECT_EQ(env.Record().Positions.back(), -1);
     // The rows stay as they were.
-    EXPECT_EQ(rows[0][1].BinSerial(), CodeText({0, 1}));
+    EXPECT_EQ(rows[0][1].BinSerial(), CodeText({ 0, 1 }));
     EXPECT_EQ(rows[1][1].Freq, 7.0L);
 }
 
@@ -250,17 +256,17 @@ TEST(MultiplierTest, AgreesWithANaiveProductOnRandomRows)
             }
             rows.Add(std::make_unique<Row>(TextRow(bins)));
         }
-        EXPECT_EQ(AsMap(SeqTransFacade::MultiplyRNDRow(6, rows, {"a", "b", "c", "d"})), NaiveProduct(rows, 4));
+        EXPECT_EQ(AsMap(SeqTransFacade::MultiplyRNDRow(6, rows, { "a", "b", "c", "d" })), NaiveProduct(rows, 4));
     }
 }
 
 TEST(MultiplierTest, IsotopeRowsOfAMoleculeSumToTheTotalWeight)
 {
     // C6H12: rows of repeat 6 over C12/C13 and 12 over H1/H2; every combination is a distinct composition.
-    const QStringList all = {"[C12]", "[C13]", "[H1]", "[H2]"};
+    const QStringList all = { "[C12]", "[C13]", "[H1]", "[H2]" };
     Rows rows;
-    rows.Add(std::make_unique<Row>(SeqTransFacade::GetRNDRowPascalTriangle(6, 6, all, {"[C12]", "[C13]"})));
-    rows.Add(std::make_unique<Row>(SeqTransFacade::GetRNDRowPascalTriangle(6, 12, all, {"[H1]", "[H2]"})));
+    rows.Add(std::make_unique<Row>(SeqTransFacade::GetRNDRowPascalTriangle(6, 6, all, { "[C12]", "[C13]" })));
+    rows.Add(std::make_unique<Row>(SeqTransFacade::GetRNDRowPascalTriangle(6, 12, all, { "[H1]", "[H2]" })));
     const Row product = SeqTransFacade::MultiplyRNDRow(6, rows, all);
     EXPECT_EQ(product.Count(), 7 * 13);
     long double total = 0;
@@ -268,12 +274,23 @@ TEST(MultiplierTest, IsotopeRowsOfAMoleculeSumToTheTotalWeight)
         total += bin.Freq;
     EXPECT_EQ(total, 64.0L * 4096.0L);
     EXPECT_EQ(AsMap(product), NaiveProduct(rows, 4));
+
+    // Stopped part-way, the bins made so far come first in the full result too.
+    ScopedEngineEnvironment env;
+    env.StopAtEvent(40);
+    const Row partial = SeqTransFacade::MultiplyRNDRow(6, rows, all);
+    ASSERT_GT(partial.Count(), 0);
+    ASSERT_LT(partial.Count(), product.Count());
+    for (int i = 0; i < partial.Count(); ++i) {
+        EXPECT_EQ(partial[i].BinSerial(), product[i].BinSerial());
+        EXPECT_EQ(partial[i].Freq, product[i].Freq);
+    }
 }
 
 TEST(MultiplierTest, StopReturnsTheBinsMergedSoFar)
 {
     Rows rows;
-    const QStringList all = {"a", "b", "c"};
+    const QStringList all = { "a", "b", "c" };
     for (int r = 0; r < 3; ++r)
         rows.Add(std::make_unique<Row>(SeqTransFacade::GetRNDRowPascalTriangle(6, 6, all, all)));
     const std::map<QString, long double> full = AsMap(SeqTransFacade::MultiplyRNDRow(6, rows, all));
@@ -293,21 +310,21 @@ TEST(MultiplierTest, StopReturnsTheBinsMergedSoFar)
 TEST(MultiplierTest, BadInputGivesAnEmptyResultOrAConversionError)
 {
     Rows none;
-    EXPECT_EQ(SeqTransFacade::MultiplyRNDRow(6, none, {"a"}).Count(), 0);
+    EXPECT_EQ(SeqTransFacade::MultiplyRNDRow(6, none, { "a" }).Count(), 0);
 
     Rows withEmptyRow;
-    withEmptyRow.Add(std::make_unique<Row>(TextRow({{CodeText({1}), 1}})));
+    withEmptyRow.Add(std::make_unique<Row>(TextRow({ { CodeText({ 1 }), 1 } })));
     withEmptyRow.Add(std::make_unique<Row>());
-    EXPECT_EQ(SeqTransFacade::MultiplyRNDRow(6, withEmptyRow, {"a"}).Count(), 0);
+    EXPECT_EQ(SeqTransFacade::MultiplyRNDRow(6, withEmptyRow, { "a" }).Count(), 0);
 
     Rows badCode;
-    badCode.Add(std::make_unique<Row>(TextRow({{QStringLiteral("    1x"), 1}})));
-    EXPECT_THROW((void)SeqTransFacade::MultiplyRNDRow(6, badCode, {"a"}), Corvane::EConvertError);
+    badCode.Add(std::make_unique<Row>(TextRow({ { QStringLiteral("    1x"), 1 } })));
+    EXPECT_THROW((void)SeqTransFacade::MultiplyRNDRow(6, badCode, { "a" }), Corvane::EConvertError);
 
     // Without variables every code is empty: all combinations merge into one bin.
     Rows noFields;
-    noFields.Add(std::make_unique<Row>(TextRow({{QString(), 2}, {QString(), 3}})));
-    noFields.Add(std::make_unique<Row>(TextRow({{QString(), 5}})));
+    noFields.Add(std::make_unique<Row>(TextRow({ { QString(), 2 }, { QString(), 3 } })));
+    noFields.Add(std::make_unique<Row>(TextRow({ { QString(), 5 } })));
     const Row merged = SeqTransFacade::MultiplyRNDRow(6, noFields, {});
     ASSERT_EQ(merged.Count(), 1);
     EXPECT_EQ(merged[0].BinSerial(), QString());

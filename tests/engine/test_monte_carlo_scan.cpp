@@ -58,14 +58,14 @@ TEST(MonteCarloTest, OneRowOfTwoBinsCountsEverySample)
     ScopedEngineEnvironment env;
     Corvane::LmRandom::SetSeed(1);
     Rows rows;
-    rows.Add(std::make_unique<Row>(TextRow({{CodeText({1, 0}), 99}, {CodeText({0, 1}), 1}})));
-    const Row sample = SeqTransFacade::CreateMonteCarloSampleList(6, rows, 10000, {"a", "b"});
+    rows.Add(std::make_unique<Row>(TextRow({ { CodeText({ 1, 0 }), 99 }, { CodeText({ 0, 1 }), 1 } })));
+    const Row sample = SeqTransFacade::CreateMonteCarloSampleList(6, rows, 10000, { "a", "b" });
     EXPECT_EQ(sample.Count(), 2);
     EXPECT_EQ(Total(sample), 10000.0L);
     // Bins are drawn with equal chance whatever their weights.
     for (const TmBinFreq& bin : sample)
         EXPECT_NEAR(static_cast<double>(bin.Freq), 5000, 250);
-    EXPECT_EQ(env.Record().Captions, QStringList({"Sampling ..."}));
+    EXPECT_EQ(env.Record().Captions, QStringList({ "Sampling ..." }));
     EXPECT_EQ(env.Record().Ranges.front(), std::make_pair(0, 10000));
     EXPECT_EQ(env.Record().Positions.front(), 1000);
     EXPECT_EQ(env.Record().Positions.back(), -1);
@@ -75,8 +75,8 @@ TEST(MonteCarloTest, ASingleRowsCodeIsTakenAsItStands)
 {
     // Not rewritten field by field: even a code that is not one passes through.
     Rows rows;
-    rows.Add(std::make_unique<Row>(TextRow({{QStringLiteral("abc"), 1}})));
-    const Row sample = SeqTransFacade::CreateMonteCarloSampleList(6, rows, 777, {"a"});
+    rows.Add(std::make_unique<Row>(TextRow({ { QStringLiteral("abc"), 1 } })));
+    const Row sample = SeqTransFacade::CreateMonteCarloSampleList(6, rows, 777, { "a" });
     ASSERT_EQ(sample.Count(), 1);
     EXPECT_EQ(sample[0].BinSerial(), QStringLiteral("abc"));
     EXPECT_EQ(sample[0].Freq, 777.0L);
@@ -85,12 +85,12 @@ TEST(MonteCarloTest, ASingleRowsCodeIsTakenAsItStands)
 TEST(MonteCarloTest, SeededRunMatchesSamplingWrittenFromTheDefinition)
 {
     // Three rows of repeat 1 (a site drawing one residue each) plus a row of repeat 2.
-    const QStringList all = {"A", "G", "S", "V"};
+    const QStringList all = { "A", "G", "S", "V" };
     Rows rows;
-    rows.Add(std::make_unique<Row>(SeqTransFacade::GetRNDRowPascalTriangle(6, 1, all, {"A", "G"})));
-    rows.Add(std::make_unique<Row>(SeqTransFacade::GetRNDRowPascalTriangle(6, 1, all, {"A", "S", "V"})));
-    rows.Add(std::make_unique<Row>(SeqTransFacade::GetRNDRowPascalTriangle(6, 2, all, {"G", "S", "V"})));
-    rows.Add(std::make_unique<Row>(SeqTransFacade::GetRNDRowPascalTriangle(6, 1, all, {"V", "V", "A"})));
+    rows.Add(std::make_unique<Row>(SeqTransFacade::GetRNDRowPascalTriangle(6, 1, all, { "A", "G" })));
+    rows.Add(std::make_unique<Row>(SeqTransFacade::GetRNDRowPascalTriangle(6, 1, all, { "A", "S", "V" })));
+    rows.Add(std::make_unique<Row>(SeqTransFacade::GetRNDRowPascalTriangle(6, 2, all, { "G", "S", "V" })));
+    rows.Add(std::make_unique<Row>(SeqTransFacade::GetRNDRowPascalTriangle(6, 1, all, { "V", "V", "A" })));
 
     Corvane::LmRandom::SetSeed(123);
     const Row sample = SeqTransFacade::CreateMonteCarloSampleList(6, rows, 5000, all);
@@ -113,42 +113,43 @@ TEST(MonteCarloTest, SeededRunMatchesSamplingWrittenFromTheDefinition)
 TEST(MonteCarloTest, FrequenciesApproachTheExactDistribution)
 {
     // Two sites, each A or B with equal chance: 2A, AB, 2B with 1/4, 1/2, 1/4.
-    const QStringList all = {"A", "B"};
+    const QStringList all = { "A", "B" };
     Rows rows;
     for (int r = 0; r < 2; ++r)
         rows.Add(std::make_unique<Row>(SeqTransFacade::GetRNDRowPascalTriangle(6, 1, all, all)));
     Corvane::LmRandom::SetSeed(99);
-    const std::map<QString, long double> sample = AsMap(SeqTransFacade::CreateMonteCarloSampleList(6, rows, 40000, all));
+    const std::map<QString, long double> sample
+        = AsMap(SeqTransFacade::CreateMonteCarloSampleList(6, rows, 40000, all));
     ASSERT_EQ(sample.size(), 3U);
     // Five standard deviations: about 433 for p = 1/4 and 500 for p = 1/2.
-    EXPECT_NEAR(static_cast<double>(sample.at(CodeText({2, 0}))), 10000, 433);
-    EXPECT_NEAR(static_cast<double>(sample.at(CodeText({1, 1}))), 20000, 500);
-    EXPECT_NEAR(static_cast<double>(sample.at(CodeText({0, 2}))), 10000, 433);
+    EXPECT_NEAR(static_cast<double>(sample.at(CodeText({ 2, 0 }))), 10000, 433);
+    EXPECT_NEAR(static_cast<double>(sample.at(CodeText({ 1, 1 }))), 20000, 500);
+    EXPECT_NEAR(static_cast<double>(sample.at(CodeText({ 0, 2 }))), 10000, 433);
 }
 
 TEST(MonteCarloTest, StopKeepsTheSamplesDrawnBeforeIt)
 {
     Rows rows;
-    rows.Add(std::make_unique<Row>(SeqTransFacade::GetRNDRowPascalTriangle(6, 1, {"A", "B"}, {"A", "B"})));
-    rows.Add(std::make_unique<Row>(SeqTransFacade::GetRNDRowPascalTriangle(6, 1, {"A", "B"}, {"A", "B"})));
+    rows.Add(std::make_unique<Row>(SeqTransFacade::GetRNDRowPascalTriangle(6, 1, { "A", "B" }, { "A", "B" })));
+    rows.Add(std::make_unique<Row>(SeqTransFacade::GetRNDRowPascalTriangle(6, 1, { "A", "B" }, { "A", "B" })));
     ScopedEngineEnvironment env;
     env.StopAtEvent(2500); // sample 2500 sees the flag before drawing
-    const Row sample = SeqTransFacade::CreateMonteCarloSampleList(6, rows, 100000, {"A", "B"});
+    const Row sample = SeqTransFacade::CreateMonteCarloSampleList(6, rows, 100000, { "A", "B" });
     EXPECT_EQ(Total(sample), 2499.0L);
-    EXPECT_EQ(env.Record().Positions, std::vector<int>({1000, 2000, -1}));
+    EXPECT_EQ(env.Record().Positions, std::vector<int>({ 1000, 2000, -1 }));
 }
 
 TEST(MonteCarloTest, NothingToSampleGivesAnEmptyResult)
 {
     Rows none;
-    EXPECT_EQ(SeqTransFacade::CreateMonteCarloSampleList(6, none, 100, {"a"}).Count(), 0);
+    EXPECT_EQ(SeqTransFacade::CreateMonteCarloSampleList(6, none, 100, { "a" }).Count(), 0);
     Rows withEmptyRow;
-    withEmptyRow.Add(std::make_unique<Row>(TextRow({{CodeText({1}), 1}})));
+    withEmptyRow.Add(std::make_unique<Row>(TextRow({ { CodeText({ 1 }), 1 } })));
     withEmptyRow.Add(std::make_unique<Row>());
-    EXPECT_EQ(SeqTransFacade::CreateMonteCarloSampleList(6, withEmptyRow, 100, {"a"}).Count(), 0);
+    EXPECT_EQ(SeqTransFacade::CreateMonteCarloSampleList(6, withEmptyRow, 100, { "a" }).Count(), 0);
     Rows one;
-    one.Add(std::make_unique<Row>(TextRow({{CodeText({1}), 1}})));
-    EXPECT_EQ(SeqTransFacade::CreateMonteCarloSampleList(6, one, 0, {"a"}).Count(), 0);
+    one.Add(std::make_unique<Row>(TextRow({ { CodeText({ 1 }), 1 } })));
+    EXPECT_EQ(SeqTransFacade::CreateMonteCarloSampleList(6, one, 0, { "a" }).Count(), 0);
 }
 
 namespace {
@@ -180,10 +181,10 @@ TEST_F(RangeScanTest, OneBlockAcceptsExactlyTheCountsWithinTheTolerance)
         QStringList codes;
     };
     const Case cases[] = {
-        {"two glycines", 132.1, 0.1, {CodeText({2})}},
-        {"count 0 weighs 0", 0, 1, {CodeText({0})}},
-        {"one and two", 100, 60, {CodeText({1}), CodeText({2})}},
-        {"nothing near", 300, 1, {}},
+        { "two glycines", 132.1, 0.1, { CodeText({ 2 }) } },
+        { "count 0 weighs 0", 0, 1, { CodeText({ 0 }) } },
+        { "one and two", 100, 60, { CodeText({ 1 }), CodeText({ 2 }) } },
+        { "nothing near", 300, 1, {} },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -196,11 +197,11 @@ TEST_F(RangeScanTest, TheToleranceItselfCountsAsAHit)
     // Masses 0, 0.5, 1, 1.5, 2 are exact in binary, so the differences to 1.25 are exactly 0.25.
     AddBlock(QStringLiteral("X"), 0.5, 0, 0, 4);
     EXPECT_EQ(Texts(SeqTransFacade::ScanCombinatorial(6, FBlocks, 0.25, 1.25, FInfo)),
-              QStringList({CodeText({2}), CodeText({3})}));
+        QStringList({ CodeText({ 2 }), CodeText({ 3 }) }));
     EXPECT_TRUE(Texts(SeqTransFacade::ScanCombinatorial(6, FBlocks, 0.2499, 1.25, FInfo)).isEmpty());
     Corvane::LmRandom::SetSeed(5);
     const QStringList sampled = Texts(SeqTransFacade::ScanMonteCarlo(6, FBlocks, 500, 0.25, 1.25, FInfo));
-    EXPECT_EQ(QSet<QString>(sampled.begin(), sampled.end()), QSet<QString>({CodeText({2}), CodeText({3})}));
+    EXPECT_EQ(QSet<QString>(sampled.begin(), sampled.end()), QSet<QString>({ CodeText({ 2 }), CodeText({ 3 }) }));
 }
 
 TEST_F(RangeScanTest, TwoBlocksFindTheDipeptideOfTheTargetMass)
@@ -211,10 +212,10 @@ TEST_F(RangeScanTest, TwoBlocksFindTheDipeptideOfTheTargetMass)
     ScopedEngineEnvironment env;
     const TmHashedStringList found = SeqTransFacade::ScanCombinatorial(6, FBlocks, 0.1, 203.2, FInfo);
     ASSERT_EQ(found.Count(), 1);
-    EXPECT_EQ(found[0], CodeText({1, 2}));
+    EXPECT_EQ(found[0], CodeText({ 1, 2 }));
     EXPECT_EQ(FInfo.FullBinSerialToNameSerial(found[0], 6), QStringLiteral("1A2G"));
     EXPECT_NEAR(FInfo.FullBinSerialToMW(found.Codes(0), 6), 89.0938 + 2 * 75.067 - 2 * 18.01528, 1e-9);
-    EXPECT_EQ(env.Record().Captions, QStringList({"Scanning ..."}));
+    EXPECT_EQ(env.Record().Captions, QStringList({ "Scanning ..." }));
     EXPECT_EQ(env.EventCount, 3 + 3 * 3); // one step per count tried at every depth
 }
 
@@ -223,9 +224,9 @@ TEST_F(RangeScanTest, ExhaustiveScanMatchesBruteForceInOrderOfFirstHit)
     // Random blocks, some sharing a name (the second copy's counts go to the first field of that name),
     // negative counts, a group, and a range list in another order than the unique list.
     std::mt19937 random(77);
-    const QStringList names = {"A", "G", "S", "Ac"};
-    const double masses[] = {89.0938, 75.067, 105.0932, 42.0367};
-    const std::int8_t ids[] = {1, 1, 1, 0};
+    const QStringList names = { "A", "G", "S", "Ac" };
+    const double masses[] = { 89.0938, 75.067, 105.0932, 42.0367 };
+    const std::int8_t ids[] = { 1, 1, 1, 0 };
     for (int round = 0; round < 25; ++round) {
         SCOPED_TRACE(round);
         TmUniqueRNDVarInfo info;
@@ -286,13 +287,13 @@ TEST_F(RangeScanTest, AnEmptyRangeAcceptsNothingInBothScans)
     ScopedEngineEnvironment env;
     EXPECT_EQ(SeqTransFacade::ScanCombinatorial(6, FBlocks, 1000, 0, FInfo).Count(), 0);
     EXPECT_EQ(SeqTransFacade::ScanMonteCarlo(6, FBlocks, 1000, 1000, 0, FInfo).Count(), 0);
-    EXPECT_EQ(env.Record().Captions, QStringList({"Scanning ...", "Sampling ..."}));
+    EXPECT_EQ(env.Record().Captions, QStringList({ "Scanning ...", "Sampling ..." }));
     EXPECT_EQ(env.Record().Positions.back(), -1);
 }
 
 TEST_F(RangeScanTest, StopReturnsTheHitsFoundSoFar)
 {
-    for (const char* name : {"A", "G", "S", "V"})
+    for (const char* name : { "A", "G", "S", "V" })
         AddBlock(QString::fromLatin1(name), 80.0 + name[0] % 7, 1, 0, 9);
     const QStringList full = Texts(SeqTransFacade::ScanCombinatorial(6, FBlocks, 30, 900, FInfo));
     ScopedEngineEnvironment env;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <random>
@@ -77,21 +78,22 @@ TEST(MergeSortSampleTest, OneCompositionGivesThreeRightAlignedPeaks)
     ScopedEngineEnvironment env;
     Compositions list;
     AddComposition(list, 1000, 1, QStringLiteral("2A1G"));
-    ExpectPeaks(MergeSort(list, 0, 1), {{"    334.3", {"0", "0", "1"}, {"", "", "2A1G"}},
-                                        {"    501.0", {"0", "1", "0"}, {"", "2A1G", ""}},
-                                        {"   1001.0", {"1", "0", "0"}, {"2A1G", "", ""}}});
-    EXPECT_EQ(env.Record().Captions, QStringList({"Sorting ..."}));
+    ExpectPeaks(MergeSort(list, 0, 1),
+        { { "    334.3", { "0", "0", "1" }, { "", "", "2A1G" } },
+            { "    501.0", { "0", "1", "0" }, { "", "2A1G", "" } },
+            { "   1001.0", { "1", "0", "0" }, { "2A1G", "", "" } } });
+    EXPECT_EQ(env.Record().Captions, QStringList({ "Sorting ..." }));
     EXPECT_EQ(env.Record().Ranges.front(), std::make_pair(0, 1));
-    EXPECT_EQ(env.Record().Positions, std::vector<int>({0, -1}));
+    EXPECT_EQ(env.Record().Positions, std::vector<int>({ 0, -1 }));
 }
 
 TEST(MergeSortSampleTest, NegativeModeSubtractsTheProtons)
 {
     Compositions list;
     AddComposition(list, 1000, 1, QStringLiteral("x"));
-    ExpectPeaks(MergeSort(list, 1, 1), {{"    332.3", {"0", "0", "1"}, {"", "", "x"}},
-                                        {"    499.0", {"0", "1", "0"}, {"", "x", ""}},
-                                        {"    999.0", {"1", "0", "0"}, {"x", "", ""}}});
+    ExpectPeaks(MergeSort(list, 1, 1),
+        { { "    332.3", { "0", "0", "1" }, { "", "", "x" } }, { "    499.0", { "0", "1", "0" }, { "", "x", "" } },
+            { "    999.0", { "1", "0", "0" }, { "x", "", "" } } });
 }
 
 TEST(MergeSortSampleTest, ChargeCorrectionAndLongTexts)
@@ -112,9 +114,10 @@ TEST(MergeSortSampleTest, CompositionsOnOneTextShareAPeak)
     AddComposition(list, 1000.0, 1, QStringLiteral("1A"));
     AddComposition(list, 1000.02, 2, QStringLiteral("1G"));
     AddComposition(list, 1000.01, 4, QStringLiteral("1A")); // the same text again: listed once, counted
-    ExpectPeaks(MergeSort(list, 0, 1), {{"    334.3", {"0", "0", "7"}, {"", "", "1A; 1G"}},
-                                        {"    501.0", {"0", "7", "0"}, {"", "1A; 1G", ""}},
-                                        {"   1001.0", {"7", "0", "0"}, {"1A; 1G", "", ""}}});
+    ExpectPeaks(MergeSort(list, 0, 1),
+        { { "    334.3", { "0", "0", "7" }, { "", "", "1A; 1G" } },
+            { "    501.0", { "0", "7", "0" }, { "", "1A; 1G", "" } },
+            { "   1001.0", { "7", "0", "0" }, { "1A; 1G", "", "" } } });
 }
 
 TEST(MergeSortSampleTest, ATextAlreadyContainedInTheListIsNotAddedAgain)
@@ -126,13 +129,13 @@ TEST(MergeSortSampleTest, ATextAlreadyContainedInTheListIsNotAddedAgain)
         const char* joined;
     };
     const Case cases[] = {
-        {"longer text first", {"12A", "2A"}, "12A"},
-        {"shorter text first", {"2A", "12A"}, "2A; 12A"},
-        {"inside a later entry", {"1G", "2A1G1S", "A1G"}, "1G; 2A1G1S"},
-        {"across the separator", {"1A", "1G", "A; 1"}, "1A; 1G"},
-        {"blank after the separator", {"1A", "1G", " 1G"}, "1A; 1G"},
-        {"not a substring", {"1A2G", "1A1G"}, "1A2G; 1A1G"},
-        {"empty text adds nothing", {"1A", ""}, "1A"},
+        { "longer text first", { "12A", "2A" }, "12A" },
+        { "shorter text first", { "2A", "12A" }, "2A; 12A" },
+        { "inside a later entry", { "1G", "2A1G1S", "A1G" }, "1G; 2A1G1S" },
+        { "across the separator", { "1A", "1G", "A; 1" }, "1A; 1G" },
+        { "blank after the separator", { "1A", "1G", " 1G" }, "1A; 1G" },
+        { "not a substring", { "1A2G", "1A1G" }, "1A2G; 1A1G" },
+        { "empty text adds nothing", { "1A", "" }, "1A" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -183,8 +186,8 @@ TEST(MergeSortSampleTest, RoundingAgreesWithWritingAndReadingTheText)
         ASSERT_EQ(TmProc_Mass::RoundToSignificant15(value), RoundThroughText(value)) << static_cast<double>(value);
     }
     // Ties at the 15th digit in binary cannot occur for these, but values one unit away from 10^k can.
-    for (const long double value : {999999999999999.5L, 9999999999999995.0L, 0.000099999999999999995L, 1e-5L, 1e19L,
-                                    99999999999999999.0L, 123456789012345678.0L}) {
+    for (const long double value : { 999999999999999.5L, 9999999999999995.0L, 0.000099999999999999995L, 1e-5L, 1e19L,
+             99999999999999999.0L, 123456789012345678.0L }) {
         EXPECT_EQ(TmProc_Mass::RoundToSignificant15(value), RoundThroughText(value)) << static_cast<double>(value);
     }
 }
@@ -200,10 +203,10 @@ TEST(MergeSortSampleTest, PeaksAreSortedByValueAndKeepEveryWeight)
         total += freq;
         AddComposition(list, mw, freq, QStringLiteral("c%1").arg(random() % 50));
     }
-    for (const int sign : {0, 1}) {
+    for (const int sign : { 0, 1 }) {
         SCOPED_TRACE(sign);
         const Peaks peaks = MergeSort(list, sign, 1);
-        long double sums[3] = {0, 0, 0};
+        long double sums[3] = { 0, 0, 0 };
         double previous = -1e300;
         for (const TmRatioFreq123Seq123Marked& peak : peaks) {
             const double value = peak.Ratio.trimmed().toDouble();
@@ -216,6 +219,93 @@ TEST(MergeSortSampleTest, PeaksAreSortedByValueAndKeepEveryWeight)
         }
         for (const long double sum : sums)
             EXPECT_EQ(sum, total);
+    }
+}
+
+namespace {
+
+// The peak list built literally: a scan over the peaks for each m/z text, weights kept as 15-digit texts
+// (here: their values), and composition texts joined with "; " unless already contained.
+struct OraclePeak
+{
+    QString ratio;
+    long double freq[3] = { 0, 0, 0 };
+    QString seq[3];
+};
+
+std::vector<OraclePeak> OracleMergeSort(const Compositions& list, int chargeSign, int decimals)
+{
+    const double protons[3] = { 1.00794, 2.01588, 3.02382 };
+    std::vector<OraclePeak> peaks;
+    for (const TmMWFreqSeqZ& item : list) {
+        for (int z = 1; z <= 3; ++z) {
+            const double value
+                = chargeSign == 0 ? (item.MW + protons[z - 1] - item.Z) / z : (item.MW - protons[z - 1] - item.Z) / z;
+            const QString ratio = QString::number(value, 'f', decimals).rightJustified(9, u' ');
+            auto peak = std::find_if(peaks.begin(), peaks.end(), [&](const OraclePeak& p) { return p.ratio == ratio; });
+            if (peak == peaks.end()) {
+                peaks.push_back({ ratio, { 0, 0, 0 }, {} });
+                peak = peaks.end() - 1;
+                peak->freq[z - 1] = RoundThroughText(item.Freq);
+                peak->seq[z - 1] = item.Seq;
+                continue;
+            }
+            peak->freq[z - 1] = RoundThroughText(peak->freq[z - 1] + item.Freq);
+            QString& field = peak->seq[z - 1];
+            if (!field.contains(item.Seq))
+                field = field.isEmpty() ? item.Seq : field + QStringLiteral("; ") + item.Seq;
+        }
+    }
+    std::stable_sort(peaks.begin(), peaks.end(),
+        [](const OraclePeak& a, const OraclePeak& b) { return a.ratio.toDouble() < b.ratio.toDouble(); });
+    return peaks;
+}
+
+long double ParseFreq(const QString& text)
+{
+    const std::string latin = text.toStdString();
+    long double value = 0;
+    std::from_chars(latin.data(), latin.data() + latin.size(), value);
+    return value;
+}
+
+} // namespace
+
+TEST(MergeSortSampleTest, AgreesWithTheLiteralAlgorithmOnCrowdedPeaks)
+{
+    // Few distinct masses and short texts over a small alphabet: most compositions share peaks, and
+    // texts often contain one another or hold "; ".
+    std::mt19937 random(8);
+    const char* pieces[] = { "1A", "2A", "12A", "1G", "A1G", "2A1G", "; ", " 1", "G", "1A2G" };
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        Compositions list;
+        const int count = 50 + static_cast<int>(random() % 1500);
+        for (int i = 0; i < count; ++i) {
+            QString seq;
+            const int parts = static_cast<int>(random() % 3);
+            for (int k = 0; k < parts; ++k)
+                seq += QString::fromLatin1(pieces[random() % 10]);
+            const double mw = 200.0 + static_cast<double>(random() % 400) / 7.0;
+            const long double freq = round % 2 == 0 ? static_cast<long double>(1 + random() % 5)
+                                                    : static_cast<long double>(random() % 100000) / 3.0L;
+            AddComposition(list, mw, freq, seq, static_cast<int>(random() % 2));
+        }
+        const int sign = round % 2;
+        const int decimals = round % 3;
+        const Peaks peaks = MergeSort(list, sign, decimals);
+        const std::vector<OraclePeak> expected = OracleMergeSort(list, sign, decimals);
+        ASSERT_EQ(peaks.Count(), static_cast<int>(expected.size()));
+        for (int p = 0; p < peaks.Count(); ++p) {
+            SCOPED_TRACE(qPrintable(expected[p].ratio));
+            ASSERT_EQ(peaks[p].Ratio, expected[p].ratio);
+            const QString freqs[3] = { peaks[p].Freq_1, peaks[p].Freq_2, peaks[p].Freq_3 };
+            const QString seqs[3] = { peaks[p].Seq_1, peaks[p].Seq_2, peaks[p].Seq_3 };
+            for (int z = 0; z < 3; ++z) {
+                EXPECT_EQ(ParseFreq(freqs[z]), expected[p].freq[z]) << "charge " << z + 1;
+                EXPECT_EQ(seqs[z], expected[p].seq[z]) << "charge " << z + 1;
+            }
+        }
     }
 }
 
@@ -240,26 +330,25 @@ TEST(MergeSortSampleTest, StopKeepsThePeaksMadeSoFarUnsorted)
 TEST(SorterTest, RowsSortByTheNumberInTheFirstColumn)
 {
     Corvane::TmStringGridCells grid(3, 4);
-    grid.SetRows(0, {"MW", "Name", "Keep"});
-    grid.SetRows(1, {"10", "ten", "k1"});
-    grid.SetRows(2, {" 9.5 ", "nine and a half", "k2"});
-    grid.SetRows(3, {"100", "hundred", "k3"});
+    grid.SetRows(0, { "MW", "Name", "Keep" });
+    grid.SetRows(1, { "10", "ten", "k1" });
+    grid.SetRows(2, { " 9.5 ", "nine and a half", "k2" });
+    grid.SetRows(3, { "100", "hundred", "k3" });
     Sorter::HeapSort_NumStr1(3, grid);
-    EXPECT_EQ(grid.Rows(0), QStringList({"MW", "Name", "Keep"}));
-    EXPECT_EQ(grid.Rows(1), QStringList({" 9.5 ", "nine and a half", "k1"}));
-    EXPECT_EQ(grid.Rows(2), QStringList({"10", "ten", "k2"}));
-    EXPECT_EQ(grid.Rows(3), QStringList({"100", "hundred", "k3"}));
+    EXPECT_EQ(grid.Rows(0), QStringList({ "MW", "Name", "Keep" }));
+    EXPECT_EQ(grid.Rows(1), QStringList({ " 9.5 ", "nine and a half", "k1" }));
+    EXPECT_EQ(grid.Rows(2), QStringList({ "10", "ten", "k2" }));
+    EXPECT_EQ(grid.Rows(3), QStringList({ "100", "hundred", "k3" }));
 }
 
 TEST(SorterTest, EachVariantMovesItsColumnsWithTheRowAndAgreesWithASortedOracle)
 {
     using Sort = void (*)(int, Corvane::TmStringGridCells&);
-    const Sort sorts[] = {Sorter::HeapSort_NumStr1, Sorter::HeapSort_NumStr2, Sorter::HeapSort_NumStr3,
-                          Sorter::HeapSort_NumStr4, Sorter::HeapSort_NumStr5, Sorter::HeapSort_NumStr6,
-                          Sorter::HeapSort_NumStr7};
+    const Sort sorts[] = { Sorter::HeapSort_NumStr1, Sorter::HeapSort_NumStr2, Sorter::HeapSort_NumStr3,
+        Sorter::HeapSort_NumStr4, Sorter::HeapSort_NumStr5, Sorter::HeapSort_NumStr6, Sorter::HeapSort_NumStr7 };
     std::mt19937 random(3);
     for (int k = 1; k <= 7; ++k) {
-        for (const int rows : {2, 3, 7, 64, 201}) {
+        for (const int rows : { 2, 3, 7, 64, 201 }) {
             SCOPED_TRACE(testing::Message() << "K=" << k << " rows=" << rows);
             Corvane::TmStringGridCells grid(9, rows + 2);
             std::vector<double> keys;
@@ -290,14 +379,14 @@ TEST(SorterTest, EachVariantMovesItsColumnsWithTheRowAndAgreesWithASortedOracle)
 TEST(SorterTest, ShortListsStayAndBadCellsAreErrors)
 {
     Corvane::TmStringGridCells grid(2, 3);
-    grid.SetRows(1, {"5", "a"});
-    grid.SetRows(2, {"x", "b"});
+    grid.SetRows(1, { "5", "a" });
+    grid.SetRows(2, { "x", "b" });
     Sorter::HeapSort_NumStr1(1, grid); // one row: nothing to do, the bad cell is not read
     EXPECT_EQ(grid.Cells(1, 1), QStringLiteral("a"));
     EXPECT_THROW(Sorter::HeapSort_NumStr1(2, grid), Corvane::EConvertError);
     EXPECT_THROW(Sorter::HeapSort_NumStr1(3, grid), Corvane::EArgumentOutOfRange);
     Corvane::TmStringGridCells empty(2, 3);
-    empty.SetRows(1, {"", "a"});
-    empty.SetRows(2, {"1", "b"});
+    empty.SetRows(1, { "", "a" });
+    empty.SetRows(2, { "1", "b" });
     EXPECT_THROW(Sorter::HeapSort_NumStr2(2, empty), Corvane::EConvertError);
 }

@@ -22,10 +22,10 @@ TEST(ProgressStateTest, InitMakesTheBarAtLeastOneStepWide)
         int expectedMax;
     };
     const Case cases[] = {
-        {"empty range 0..0 becomes 0..1", 0, 0, 0, 1},
-        {"ordinary range", 0, 1000000, 0, 1000000},
-        {"minimum above the old maximum", 500, 800, 500, 800},
-        {"maximum below the minimum", 10, 5, 10, 11},
+        { "empty range 0..0 becomes 0..1", 0, 0, 0, 1 },
+        { "ordinary range", 0, 1000000, 0, 1000000 },
+        { "minimum above the old maximum", 500, 800, 500, 800 },
+        { "maximum below the minimum", 10, 5, 10, 11 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -47,7 +47,8 @@ TEST(ProgressStateTest, BarToWrapsAboveTheMaximumAndClampsAtTheMinimum)
         int shown;
     };
     // Bar 0..100: 250 − 100 − 100 = 50; exactly the maximum stays; 101 wraps to 1.
-    const Case cases[] = {{250, 50}, {100, 100}, {101, 1}, {200, 100}, {37, 37}, {0, 0}, {-5, 0}, {2000000000, 100}};
+    const Case cases[]
+        = { { 250, 50 }, { 100, 100 }, { 101, 1 }, { 200, 100 }, { 37, 37 }, { 0, 0 }, { -5, 0 }, { 2000000000, 100 } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.position);
         TmProgressState state;
@@ -90,11 +91,11 @@ TEST(ProgressStateTest, BarToPercentTruncatesAndClamps)
         int shown;
     };
     const Case cases[] = {
-        {"maximum 0 counts as 10000", 0, 50, 0},
-        {"a quarter", 200, 50, 25},
-        {"above the maximum", 200, 500, 100},
-        {"integer part", 3, 2, 66},
-        {"negative value", 100, -5, 0},
+        { "maximum 0 counts as 10000", 0, 50, 0 },
+        { "a quarter", 200, 50, 25 },
+        { "above the maximum", 200, 500, 100 },
+        { "integer part", 3, 2, 66 },
+        { "negative value", 100, -5, 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -155,8 +156,9 @@ TEST(LoopDeadLockMonitorTest, ThirdCheckOfALimitOfThreeWarnsAndEndsTheProgram)
     EXPECT_FALSE(guard->CheckDeadLock());
     ASSERT_EQ(boxes->Boxes.size(), 1);
     EXPECT_EQ(boxes->Boxes[0].Caption, QStringLiteral("Warning"));
-    EXPECT_EQ(boxes->Boxes[0].Text, QStringLiteral("Tellmar Process Monitor has detected a deadlock, operation will "
-                                                   "exit.  Please report error# StrReplace to technical support."));
+    EXPECT_EQ(boxes->Boxes[0].Text,
+        QStringLiteral("Tellmar Process Monitor has detected a deadlock, operation will "
+                       "exit.  Please report error# StrReplace to technical support."));
     EXPECT_EQ(exits.Codes.size(), 1U);
 
     guard->ResetChecker();
@@ -176,7 +178,7 @@ TEST(LoopDeadLockMonitorTest, LimitOfOneStopsAtTheFirstCheck)
 
 TEST(LoopDeadLockMonitorTest, RefusesALimitBelowOne)
 {
-    for (const int limit : {0, -4}) {
+    for (const int limit : { 0, -4 }) {
         SCOPED_TRACE(limit);
         try {
             Corvane::TmLoopDeadLockMonitor guard(limit, QStringLiteral("x"));
@@ -239,17 +241,17 @@ TEST(StringGridCellsTest, RowsMoveAndSwapWhole)
 {
     Corvane::TmStringGridCells grid(2, 4);
     for (int row = 0; row < 4; ++row)
-        grid.SetRows(row, {QString::number(row), QStringLiteral("x") + QString::number(row)});
+        grid.SetRows(row, { QString::number(row), QStringLiteral("x") + QString::number(row) });
     grid.MoveRow(1, 3);
-    EXPECT_EQ(grid.Rows(1), QStringList({"2", "x2"}));
-    EXPECT_EQ(grid.Rows(2), QStringList({"3", "x3"}));
-    EXPECT_EQ(grid.Rows(3), QStringList({"1", "x1"}));
+    EXPECT_EQ(grid.Rows(1), QStringList({ "2", "x2" }));
+    EXPECT_EQ(grid.Rows(2), QStringList({ "3", "x3" }));
+    EXPECT_EQ(grid.Rows(3), QStringList({ "1", "x1" }));
     grid.MoveRow(3, 0);
-    EXPECT_EQ(grid.Rows(0), QStringList({"1", "x1"}));
-    EXPECT_EQ(grid.Rows(1), QStringList({"0", "x0"}));
+    EXPECT_EQ(grid.Rows(0), QStringList({ "1", "x1" }));
+    EXPECT_EQ(grid.Rows(1), QStringList({ "0", "x0" }));
     grid.ExchangeRows(0, 3);
-    EXPECT_EQ(grid.Rows(0), QStringList({"3", "x3"}));
-    EXPECT_EQ(grid.Rows(3), QStringList({"1", "x1"}));
+    EXPECT_EQ(grid.Rows(0), QStringList({ "3", "x3" }));
+    EXPECT_EQ(grid.Rows(3), QStringList({ "1", "x1" }));
     grid.Clear();
     EXPECT_EQ(grid.RowCount(), 4);
     EXPECT_TRUE(grid.Cells(1, 3).isEmpty());
