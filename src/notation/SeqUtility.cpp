@@ -103,6 +103,88 @@ void addNamedCount(const QString& name, std::int32_t count, Corvane::TmEntityLis
                                  .arg(SeqUtility::MaxExpandedLength));
 }
 
+// Reads a text left to right as a stack of frames: the text itself, and above it each rewrite still being
+// read. A rewrite is read again from its start, which is what rescanning the rewritten text from its
+// start would find, without the rescans.
+class FrameReader
+{
+public:
+    explicit FrameReader(const QString& text)
+    {
+        FFrames.push_back({text, 0});
+        FOut.reserve(text.size());
+    }
+
+    /**
+     * Copies the text up to the next opener out and stops at the opener, which stays unread.
+     * @return false when everything has been read.
+     */
+    bool NextOpen(QChar cOpen)
+    {
+        while (!FFrames.empty()) {
+            Frame& frame = FFrames.back();
+            const qsizetype open = frame.Text.indexOf(cOpen, frame.Pos);
+            if (open < 0) {
+                FOut += QStringView(frame.Text).mid(frame.Pos);
+                FFrames.pop_back();
+                continue;
+            }
+            FOut += QStringView(frame.Text).mid(frame.Pos, open - frame.Pos);
+            frame.Pos = open;
+            return true;
+        }
+        return false;
+    }
+
+    /** @return the position of the closer matching the opener under the read position, in the top frame. */
+    qsizetype MatchingClose(QChar cOpen, QChar cClose) const
+    {
+        const Frame& frame = FFrames.back();
+        int depth = 1;
+        for (qsizetype i = frame.Pos + 1; i < frame.Text.size(); ++i) {
+            const QChar c = frame.Text.at(i);
+            if (c == cOpen)
+                ++depth;
+            if (c == cClose && --depth == 0)
+                return i;
+        }
+        // Only the text itself can be unbalanced: rewrites come from balanced parts. The message shows the
+        // text as rewritten so far, as the pair finder sees it.
+        QString source = FOut;
+        for (auto it = FFrames.rbegin(); it != FFrames.rend(); ++it)
+            source += QStringView(it->Text).mid(it->Pos);
+        throw Corvane::Exception(TmEnclosePairFinder::UnbalancedMessage(source));
+    }
+
+    [[nodiscard]] const QString& Text() const { return FFrames.back().Text; }
+    [[nodiscard]] qsizetype Pos() const { return FFrames.back().Pos; }
+    /** Moves the read position of the top frame, copying the characters passed over out when asked. */
+    void Advance(qsizetype to, bool copy)
+    {
+        Frame& frame = FFrames.back();
+        if (copy)
+            FOut += QStringView(frame.Text).mid(frame.Pos, to - frame.Pos);
+        frame.Pos = to;
+    }
+    /** Reads a rewrite next; a result that would grow past the limit stops with an error. */
+    void Push(QString text)
+    {
+        if (FOut.size() + text.size() > SeqUtility::MaxExpandedLength)
+            throwTooLong();
+        FFrames.push_back({std::move(text), 0});
+    }
+    [[nodiscard]] QString& Out() { return FOut; }
+
+private:
+    struct Frame
+    {
+        QString Text;
+        qsizetype Pos = 0;
+    };
+    std::vector<Frame> FFrames;
+    QString FOut;
+};
+
 } // namespace
 
 bool SeqUtility::IsAmino(const QString& ARes)
@@ -285,48 +367,15 @@ void SeqUtility::DeleteEnclosed(QString& ASeq, QChar cOpen, QChar cClose, QStrin
 QString SeqUtility::ReplaceEnclosed(const QString& ASeq, QChar cOpen, QChar cClose,
                                     const std::function<QString(const QString& content)>& replace)
 {
-    // Read left to right as a stack of frames (the text, and above it each replacement still being read),
-    // which is what rescanning the rewritten text from its start would find, without the rescans.
-    struct Frame
-    {
-        QString Text;
-        qsizetype Pos = 0;
-    };
-    std::vector<Frame> frames;
-    frames.push_back({ASeq, 0});
-    QString out;
-    out.reserve(ASeq.size());
-    while (!frames.empty()) {
-        Frame& frame = frames.back();
-        const qsizetype open = frame.Text.indexOf(cOpen, frame.Pos);
-        if (open < 0) {
-            out += QStringView(frame.Text).mid(frame.Pos);
-            frames.pop_back();
-            continue;
-        }
-        out += QStringView(frame.Text).mid(frame.Pos, open - frame.Pos);
-        int depth = 1;
-        qsizetype close = open + 1;
-        for (; close < frame.Text.size(); ++close) {
-            const QChar d = frame.Text.at(close);
-            if (d == cOpen)
-                ++depth;
-            if (d == cClose && --depth == 0)
-                break;
-        }
-        if (depth != 0) {
-            QString source = out;
-            for (auto it = frames.rbegin(); it != frames.rend(); ++it)
-                source += QStringView(it->Text).mid(it == frames.rbegin() ? open : it->Pos);
-            throw Corvane::Exception(TmEnclosePairFinder::UnbalancedMessage(source));
-        }
-        QString replacement = replace(frame.Text.mid(open + 1, close - open - 1));
-        frame.Pos = close + 1;
-        if (out.size() + replacement.size() > MaxExpandedLength)
-            throwTooLong();
-        frames.push_back({std::move(replacement), 0});
+    FrameReader reader(ASeq);
+    while (reader.NextOpen(cOpen)) {
+        const qsizetype open = reader.Pos();
+        const qsizetype close = reader.MatchingClose(cOpen, cClose);
+        QString replacement = replace(reader.Text().mid(open + 1, close - open - 1));
+        reader.Advance(close + 1, false);
+        reader.Push(std::move(replacement));
     }
-    return out;
+    return reader.Out();
 }
 
 void SeqUtility::CollapseSeparators(QString& ASeq)
@@ -379,66 +428,31 @@ namespace Quillon::Logic {
 
 QString SeqUtility::ExpandRepeat(const QString& ASeq, int CodeBase)
 {
-    // The text is read left to right as a stack of frames: the sequence itself, and above it each
-    // expansion still being read. An expansion is read again from its start, so repeats nested in a
-    // repeat and repeats that follow are found, as a rescan of the rewritten text would find them.
-    struct Frame
-    {
-        QString Text;
-        qsizetype Pos = 0;
-    };
-    std::vector<Frame> frames;
-    frames.push_back({ASeq, 0});
-    QString out;
-    out.reserve(ASeq.size());
-
-    while (!frames.empty()) {
-        Frame& frame = frames.back();
-        if (frame.Pos >= frame.Text.size()) {
-            frames.pop_back();
-            continue;
-        }
-        const QChar c = frame.Text.at(frame.Pos);
-        if (c != u'(') {
-            out += c;
-            ++frame.Pos;
-            continue;
-        }
-        int depth = 1;
-        qsizetype close = frame.Pos + 1;
-        for (; close < frame.Text.size(); ++close) {
-            const QChar d = frame.Text.at(close);
-            if (d == u'(')
-                ++depth;
-            else if (d == u')' && --depth == 0)
-                break;
-        }
-        if (depth != 0) {
-            QString source = out;
-            for (auto it = frames.rbegin(); it != frames.rend(); ++it)
-                source += QStringView(it->Text).mid(it->Pos);
-            throw Corvane::Exception(TmEnclosePairFinder::UnbalancedMessage(source));
-        }
+    // An expansion is read again from its start, so repeats nested in a repeat and repeats that follow
+    // are found as a rescan of the rewritten text would find them.
+    FrameReader reader(ASeq);
+    while (reader.NextOpen(u'(')) {
+        const QString& text = reader.Text();
+        const qsizetype open = reader.Pos();
+        const qsizetype close = reader.MatchingClose(u'(', u')');
         qsizetype digitsEnd = close + 1;
-        while (digitsEnd < frame.Text.size() && frame.Text.at(digitsEnd).isDigit() && frame.Text.at(digitsEnd) <= u'9')
+        while (digitsEnd < text.size() && text.at(digitsEnd) >= u'0' && text.at(digitsEnd) <= u'9')
             ++digitsEnd;
         if (digitsEnd == close + 1) {
             // A side chain or branch: it stays, and its content is read on.
-            out += c;
-            ++frame.Pos;
+            reader.Advance(open + 1, true);
             continue;
         }
-        const std::int32_t count = parseCount(frame.Text.mid(close + 1, digitsEnd - close - 1));
-        const QString content = frame.Text.mid(frame.Pos + 1, close - frame.Pos - 1);
+        const std::int32_t count = parseCount(text.mid(close + 1, digitsEnd - close - 1));
+        const QString content = text.mid(open + 1, close - open - 1);
         const QString unit = CodeBase == 3 ? u'-' + content : content;
-        if (static_cast<qint64>(unit.size()) * count + out.size() > MaxExpandedLength)
+        if (static_cast<qint64>(unit.size()) * count + reader.Out().size() > MaxExpandedLength)
             throwTooLong();
-        frame.Pos = digitsEnd;
-        frames.push_back({unit.repeated(count), 0});
+        QString expansion = unit.repeated(count);
+        reader.Advance(digitsEnd, false);
+        reader.Push(std::move(expansion));
     }
-    if (out.size() > MaxExpandedLength)
-        throwTooLong();
-
+    QString out = std::move(reader.Out());
     CollapseSeparators(out);
     if (out.startsWith(u'-'))
         out.remove(0, 1);
