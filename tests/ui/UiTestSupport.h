@@ -70,4 +70,35 @@ public:
     bool Running = false;
 };
 
+/**
+ * @brief A temporary data folder with the test desktop services installed (fixed screen, no pauses,
+ * print dialogs answered from FUi); the stores are left to the windows a test makes.
+ */
+class UiFixture : public DataFolderFixture
+{
+protected:
+    UiFixture() { FCreateOnSetUp = false; }
+
+    void SetUp() override
+    {
+        DataFolderFixture::SetUp();
+        auto services = std::make_unique<TmTestUiServices>();
+        FUi = services.get();
+        FUi->PdfPath = FDir.filePath(QStringLiteral("print.pdf"));
+        FPreviousUi = Presentation::UiServices::Set(std::move(services));
+    }
+
+    /** @brief A derived fixture frees its windows first, then calls this. */
+    void TearDown() override
+    {
+        Presentation::UiServices::Set(std::move(FPreviousUi));
+        DataFolderFixture::TearDown();
+    }
+
+    TmTestUiServices* FUi = nullptr;
+
+private:
+    std::unique_ptr<Presentation::IUiServices> FPreviousUi;
+};
+
 } // namespace Quillon::Test

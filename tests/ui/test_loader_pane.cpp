@@ -30,18 +30,15 @@ using namespace Quillon::Presentation;
 using Quillon::Logic::TmSequenceLoadDirection;
 using Quillon::Logic::TnFuncIndex;
 using Quillon::Test::TmRecordingFunctionWindow;
-using Quillon::Test::TmTestUiServices;
 
 namespace {
 
-class LoaderPaneTest : public Quillon::Test::DataFolderFixture
+class LoaderPaneTest : public Quillon::Test::UiFixture
 {
 protected:
-    LoaderPaneTest() { FCreateOnSetUp = false; }
-
     void SetUp() override
     {
-        DataFolderFixture::SetUp();
+        UiFixture::SetUp();
         // A group to work with, made before the program starts, as a user's data folder holds it.
         {
             Quillon::Database::TmAESeq store(DataDir() + QStringLiteral("/SeqGroups"));
@@ -58,9 +55,6 @@ protected:
             store.SaveSeqGroup();
             store.NewSeqGroup(QStringLiteral("Zeta"));
         }
-        auto services = std::make_unique<TmTestUiServices>();
-        FUi = services.get();
-        FPreviousUi = UiServices::Set(std::move(services));
         FMain = new TmWin_MDI;
         FMain->FuncXItemList().SetFuncClass(TnFuncIndex::FNC_Motif, [](QWidget* parent) {
             auto* window = new TmRecordingFunctionWindow(parent);
@@ -75,8 +69,7 @@ protected:
     void TearDown() override
     {
         delete FMain;
-        UiServices::Set(std::move(FPreviousUi));
-        DataFolderFixture::TearDown();
+        UiFixture::TearDown();
     }
 
     template <class T>
@@ -109,8 +102,6 @@ protected:
         return items;
     }
 
-    TmTestUiServices* FUi = nullptr;
-    std::unique_ptr<IUiServices> FPreviousUi;
     TmWin_MDI* FMain = nullptr;
     TmCTL_SequenceLoaderPane* FPane = nullptr;
 };

@@ -27,29 +27,16 @@ using namespace Quillon::Presentation;
 using Quillon::Logic::TmSequenceLoadDirection;
 using Quillon::Logic::TnFuncIndex;
 using Quillon::Test::TmRecordingFunctionWindow;
-using Quillon::Test::TmTestUiServices;
 
 namespace {
 
-class MainWindowTest : public Quillon::Test::DataFolderFixture
+class MainWindowTest : public Quillon::Test::UiFixture
 {
 protected:
-    MainWindowTest() { FCreateOnSetUp = false; }
-
-    void SetUp() override
-    {
-        DataFolderFixture::SetUp();
-        auto services = std::make_unique<TmTestUiServices>();
-        FUi = services.get();
-        FUi->PdfPath = FDir.filePath(QStringLiteral("print.pdf"));
-        FPreviousUi = UiServices::Set(std::move(services));
-    }
-
     void TearDown() override
     {
         delete FWindow;
-        UiServices::Set(std::move(FPreviousUi));
-        DataFolderFixture::TearDown();
+        UiFixture::TearDown();
     }
 
     TmWin_MDI& Window()
@@ -81,8 +68,6 @@ protected:
         return texts;
     }
 
-    TmTestUiServices* FUi = nullptr;
-    std::unique_ptr<IUiServices> FPreviousUi;
     TmWin_MDI* FWindow = nullptr;
 };
 

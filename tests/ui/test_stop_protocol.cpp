@@ -59,15 +59,12 @@ public:
     bool Fail = false;
 };
 
-class StopProtocolTest : public Quillon::Test::DataFolderFixture
+class StopProtocolTest : public Quillon::Test::UiFixture
 {
 protected:
-    StopProtocolTest() { FCreateOnSetUp = false; }
-
     void SetUp() override
     {
-        DataFolderFixture::SetUp();
-        FPreviousUi = UiServices::Set(std::make_unique<Quillon::Test::TmTestUiServices>());
+        UiFixture::SetUp();
         FMain = new TmWin_MDI;
         FMain->FuncXItemList().SetFuncClass(TnFuncIndex::FNC_Iso, [](QWidget* parent) { return new TmLoopWindow(parent); });
         FMain->show();
@@ -78,11 +75,9 @@ protected:
     void TearDown() override
     {
         delete FMain;
-        UiServices::Set(std::move(FPreviousUi));
-        DataFolderFixture::TearDown();
+        UiFixture::TearDown();
     }
 
-    std::unique_ptr<IUiServices> FPreviousUi;
     TmWin_MDI* FMain = nullptr;
     TmLoopWindow* FWindow = nullptr;
 };

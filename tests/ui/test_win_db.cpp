@@ -27,7 +27,6 @@ using Quillon::Database::TmAEHelper;
 using Quillon::Database::TmMemoryData;
 using Quillon::Logic::TnFuncIndex;
 using Quillon::Test::ReadBytes;
-using Quillon::Test::TmTestUiServices;
 
 namespace {
 
@@ -49,25 +48,19 @@ QByteArray row(const QByteArray& a, const QByteArray& b)
     return "<Qlon_Row><Qlon_Field>" + a + "</Qlon_Field><Qlon_Field>" + b + "</Qlon_Field></Qlon_Row>\r\n";
 }
 
-class WinDBTest : public Quillon::Test::DataFolderFixture
+class WinDBTest : public Quillon::Test::UiFixture
 {
 protected:
-    WinDBTest() { FCreateOnSetUp = false; }
-
     void SetUp() override
     {
-        DataFolderFixture::SetUp();
-        auto services = std::make_unique<TmTestUiServices>();
-        FUi = services.get();
+        UiFixture::SetUp();
         FUi->PdfPath = FDir.filePath(QStringLiteral("db.pdf"));
-        FPreviousUi = UiServices::Set(std::move(services));
     }
 
     void TearDown() override
     {
         delete FMain;
-        UiServices::Set(std::move(FPreviousUi));
-        DataFolderFixture::TearDown();
+        UiFixture::TearDown();
     }
 
     // Starts the main window on the given database file (the default one when empty) and opens the window.
@@ -189,8 +182,6 @@ protected:
         return width;
     }
 
-    TmTestUiServices* FUi = nullptr;
-    std::unique_ptr<IUiServices> FPreviousUi;
     TmWin_MDI* FMain = nullptr;
     TmWin_DB* FWindow = nullptr;
     QListWidget* FList = nullptr;

@@ -19,22 +19,16 @@
 
 using namespace Quillon::Presentation;
 using Quillon::Logic::TnFuncIndex;
-using Quillon::Test::TmTestUiServices;
 
 namespace {
 
-class WinMWTest : public Quillon::Test::DataFolderFixture
+class WinMWTest : public Quillon::Test::UiFixture
 {
 protected:
-    WinMWTest() { FCreateOnSetUp = false; }
-
     void SetUp() override
     {
-        DataFolderFixture::SetUp();
-        auto services = std::make_unique<TmTestUiServices>();
-        FUi = services.get();
+        UiFixture::SetUp();
         FUi->PdfPath = FDir.filePath(QStringLiteral("mw.pdf"));
-        FPreviousUi = UiServices::Set(std::move(services));
         FMain = new TmWin_MDI;
         FMain->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(FMain));
@@ -50,8 +44,7 @@ protected:
     void TearDown() override
     {
         delete FMain;
-        UiServices::Set(std::move(FPreviousUi));
-        DataFolderFixture::TearDown();
+        UiFixture::TearDown();
     }
 
     // Types into a cell as a user does: select it, type, and leave it with the given key.
@@ -76,8 +69,6 @@ protected:
         return rows;
     }
 
-    TmTestUiServices* FUi = nullptr;
-    std::unique_ptr<IUiServices> FPreviousUi;
     TmWin_MDI* FMain = nullptr;
     TmWin_MW* FWindow = nullptr;
     TmStringGrid* FResidues = nullptr;
