@@ -2,7 +2,7 @@
 
 #include "DataContext.h"
 #include "MemoryData.h"
-#include "functions/FuncIndex.h"
+#include "base/FuncDecl.h"
 
 #include <QString>
 
@@ -28,7 +28,7 @@ public:
      * @brief Loads from the given database file. Tables of unpublished functions are excluded.
      * A failure to write the completed file is kept in OpenError(); the tables are loaded all the same.
      */
-    explicit TmAEDB(const QString& sDatabasePathName, TmPublication isPublished = Logic::IsFuncPublishedByDefault);
+    explicit TmAEDB(const QString& sDatabasePathName, TmPublication isPublished = &Logic::TmFuncCatalog::IsPublished);
     /** @brief Writes the changed tables (errors swallowed) and closes all tables. */
     ~TmAEDB();
     TmAEDB(const TmAEDB&) = delete;

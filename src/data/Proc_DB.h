@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/MemoryData.h"
-#include "functions/DataCollector.h"
+#include "base/DataCollector.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "EntityList.h"
-#include "notation/SeqTrans_Def.h"
+#include "base/SeqTrans_Def.h"
 
 #include <QString>
 #include <QStringList>

@@ -39,9 +39,7 @@ const QString initialCaption = QStringLiteral("Selected Database Name");
 
 bool isPublished(TnFuncIndex nIndex)
 {
-    if (TmWin_MDI* main = TmWin_MDI::Instance())
-        return main->FuncXItemList().IsItemPublished(nIndex);
-    return Logic::IsFuncPublishedByDefault(nIndex);
+    return Logic::TmFuncCatalog::IsPublished(nIndex);
 }
 
 double screenScaleFactor()

@@ -4,6 +4,7 @@
 // the one mass formula. Not part of the engines' interface.
 
 #include "UniqueRNDVarInfo.h"
+#include "base/Constants.h"
 
 #include <cstdint>
 #include <span>
@@ -24,9 +25,7 @@ template <class MWAt, class IDAt>
         residues += static_cast<std::int64_t>(idAt(i)) * aCounts[i];
         sum = sum + static_cast<double>(aCounts[i]) * mwAt(i);
     }
-    if (residues > 1)
-        sum = sum - static_cast<double>(residues - 1) * TmUniqueRNDVarInfo::WaterMW;
-    return sum;
+    return sum - PeptideBondWaterMW(residues);
 }
 
 /**

@@ -143,9 +143,6 @@ private:
 class TmUniqueRNDVarInfo
 {
 public:
-    /** @brief The water released by each peptide bond (g/mol). */
-    static constexpr double WaterMW = 18.01528;
-
     TmUniqueRNDVarInfo() = default;
     TmUniqueRNDVarInfo(const TmUniqueRNDVarInfo&) = delete;
     TmUniqueRNDVarInfo& operator=(const TmUniqueRNDVarInfo&) = delete;

@@ -1,6 +1,7 @@
 #include "Proc_Mass.h"
 
 #include "Progress.h"
+#include "base/Constants.h"
 
 #include <QLocale>
 #include <QStringView>
@@ -399,7 +400,7 @@ void TmProc_Mass::MergeSortSample(const Corvane::TmEntityList<TmMWFreqSeqZ>& aMW
         const TmMWFreqSeqZ& item = aMWFreqSeqZList[i];
         compositions.push_back(describe(item));
         for (int z = 1; z <= 3; ++z) {
-            const double proton = ProtonMW[z - 1];
+            const double proton = ProtonTermMW[z - 1];
             const double value = iChargeSign == 0 ? (item.MW + proton - item.Z) / z : (item.MW - proton - item.Z) / z;
             // Written after eight places kept for the padding to nine characters.
             char* digits = buffer + 8;

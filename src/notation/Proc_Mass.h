@@ -1,7 +1,7 @@
 #pragma once
 
 #include "EntityList.h"
-#include "SeqTrans_Def.h"
+#include "base/SeqTrans_Def.h"
 
 #include <QString>
 
@@ -32,9 +32,6 @@ public:
 class TmProc_Mass
 {
 public:
-    /** @brief m/z proton terms for the charges 1, 2 and 3 (g/mol). */
-    static constexpr double ProtonMW[3] = { 1.00794, 2.01588, 3.02382 };
-
     TmProc_Mass() = default;
     virtual ~TmProc_Mass() = default;
     TmProc_Mass(const TmProc_Mass&) = delete;

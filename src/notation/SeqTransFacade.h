@@ -1,7 +1,7 @@
 #pragma once
 
 #include "EntityList.h"
-#include "SeqTrans_Def.h"
+#include "base/SeqTrans_Def.h"
 #include "engine/HashedStringList.h"
 #include "engine/UniqueRNDVarInfo.h"
 

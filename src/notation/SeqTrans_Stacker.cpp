@@ -1,6 +1,7 @@
 #include "SeqTrans_Stacker.h"
 
 #include "SeqUtility.h"
+#include "base/Constants.h"
 #include "data/MemoryData.h"
 
 #include <QHash>
@@ -152,8 +153,7 @@ double TmSeqTrans_Stacker::StackListToMW(const TokenList& aSeqTokenInfoList, Dat
         if (groupRow >= 0)
             sum += GroupTable.AsFloat(groupRow, addOnCol) * token.Count;
     }
-    if (residues > 0)
-        sum -= static_cast<double>(residues - 1) * WaterMW;
+    sum -= PeptideBondWaterMW(residues);
     return sum;
 }
 

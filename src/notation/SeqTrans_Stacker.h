@@ -1,7 +1,7 @@
 #pragma once
 
 #include "EntityList.h"
-#include "SeqTrans_Def.h"
+#include "base/SeqTrans_Def.h"
 
 #include <QString>
 
@@ -10,9 +10,6 @@ class TmMemoryData;
 }
 
 namespace Quillon::Logic {
-
-/** @brief Average mass of water (g/mol), released by each peptide bond. */
-inline constexpr double WaterMW = 18.01528;
 
 /**
  * @brief Turns a sequence into its stack list (each distinct residue, group, pseudo residue or salt once,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "notation/SeqTrans_Def.h"
+#include "base/SeqTrans_Def.h"
 
 #include <QWidget>
 

@@ -1,6 +1,8 @@
 #include "FuncXItemList.h"
 
 #include "Win_FuncXChildTemplate.h"
+#include "base/FuncDecl.h"
+#include "data/Win_DB.h"
 
 namespace Quillon::Presentation {
 
@@ -17,43 +19,14 @@ std::vector<TnFuncIndex> TmFuncIndexSet::Members() const
 
 TmFuncXItemList::TmFuncXItemList()
 {
-    using enum TnFuncIndex;
-    struct Row
-    {
-        TnFuncIndex Index;
-        const char* Tab;
-        const char* Caption;
-        bool OnTab;
-    };
-    static const Row rows[] = {
-        {FNC_None, "", "Function", false},
-        {FNC_AAA, "AAA", "Amino Acid Analysis", true},
-        {FNC_Comp, "Comp", "Building Block Composition", true},
-        {FNC_Digest, "Digest", "Digest", true},
-        {FNC_EA, "E A", "Elemental Analysis", true},
-        {FNC_Frag, "Frag", "Fragmentation", true},
-        {FNC_HPLC, "HPLC", "HPLC Separation", true},
-        {FNC_Helix, "Helix", "Helix Wheel/Net", true},
-        {FNC_Iso, "Iso", "Isotopic Profile", true},
-        {FNC_Lib, "Lib", "Combinatorial Library", true},
-        {FNC_Motif, "Motif", "Motif", true},
-        {FNC_MW, "M W", "Molecular Weight", true},
-        {FNC_Ref, "Ref", "On-line Reference", true},
-        {FNC_Seq, "Seq", "Sequence Parameters", true},
-        {FNC_ZpH, "Z-pH", "Z - pH Profile", true},
-        {FNC_DB, "", "Database Management", false},
-        {FNC_Help, "", "Help", false},
-        {FNC_Net, "", "Web Browser", false},
-    };
-    for (const Row& row : rows) {
+    for (const Logic::TmFuncDecl& decl : Logic::TmFuncCatalog::Items()) {
         TmFuncXItem item;
-        item.FuncIndex = row.Index;
-        item.ShowOnTab = row.OnTab;
-        item.TabString = QLatin1String(row.Tab);
-        item.Caption = QLatin1String(row.Caption);
-        // Every entry starts published; the build decides which stay so.
-        item.IsPublished = Logic::IsFuncPublishedByDefault(row.Index);
-        FItems.emplace(row.Index, std::move(item));
+        item.FuncIndex = decl.FuncIndex;
+        item.ShowOnTab = !decl.TabString.isEmpty();
+        item.TabString = decl.TabString;
+        item.Caption = decl.Caption;
+        item.IsPublished = decl.IsPublished();
+        FItems.emplace(decl.FuncIndex, std::move(item));
     }
     for (const auto& [index, item] : FItems) {
         if (!item.IsPublished)
@@ -62,6 +35,8 @@ TmFuncXItemList::TmFuncXItemList()
         if (item.ShowOnTab)
             FFuncTabSet.Include(index);
     }
+    AttachFunctionWindows(*this);
+    SetFuncClass(TnFuncIndex::FNC_DB, [](QWidget* parent) { return new TmWin_DB(parent); });
 }
 
 const TmFuncXItem& TmFuncXItemList::Item(TnFuncIndex nIndex) const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "functions/FuncIndex.h"
+#include "base/FuncIndex.h"
 
 #include <QString>
 
@@ -47,7 +47,7 @@ struct TmFuncXItem
 
 /**
  * @brief The registry of functions: which exist, which are offered, which have a tab, and the window
- * class of each. Fixed when it is made; publication follows the build.
+ * class of each. Made from the functions' declarations; publication follows the build.
  */
 class TmFuncXItemList
 {
@@ -73,5 +73,8 @@ private:
     TmFuncIndexSet FFuncTabSet;
     TmFuncIndexSet FFuncMenuSet;
 };
+
+/** @brief Attaches the windows of the calculation functions (made by the build from the function list). */
+void AttachFunctionWindows(TmFuncXItemList& aList);
 
 } // namespace Quillon::Presentation

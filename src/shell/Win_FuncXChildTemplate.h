@@ -1,6 +1,6 @@
 #pragma once
 
-#include "functions/FuncIndex.h"
+#include "base/FuncIndex.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -11,12 +11,11 @@
 #include "UiServices.h"
 #include "Win_FuncXChildTemplate.h"
 #include "Win_OptGraphics.h"
+#include "base/FuncDecl.h"
 #include "data/AEDB.h"
-#include "functions/mw/Win_MW.h"
 #include "data/AESeq.h"
 #include "data/DataContext.h"
 #include "data/DatabaseBackup.h"
-#include "data/Win_DB.h"
 #include "notation/SeqTransFacade.h"
 #include "notation/SeqUtility.h"
 
@@ -188,9 +187,6 @@ TmWin_MDI::TmWin_MDI(QWidget* parent)
     mainWindows.append(this);
 
     // The stores, in the order the reference database needs them.
-    FFuncXItemList.SetFuncClass(TnFuncIndex::FNC_MW, [](QWidget* parent) { return new TmWin_MW(parent); });
-    FFuncXItemList.SetFuncClass(TnFuncIndex::FNC_DB, [](QWidget* parent) { return new TmWin_DB(parent); });
-
     FDataContext = std::make_unique<Database::TmDataContext>();
     FAESeq = std::make_unique<Database::TmAESeq>();
     FAEDB = std::make_unique<Database::TmAEDB>();
@@ -213,8 +209,6 @@ TmWin_MDI::TmWin_MDI(QWidget* parent)
     for (const TnFuncIndex index : FFuncXItemList.FuncTabSet().Members())
         FTabSet->AddTab(FFuncXItemList.Item(index).TabString);
     connect(FTabSet, &TmTabSet::TabClicked, this, &TmWin_MDI::TabClicked);
-
-    MapModuleItems();
 
     // The loader pane stays hidden (one pixel high) until the user asks for it.
     FSequenceLoaderPanel->setFixedHeight(1);
@@ -288,24 +282,16 @@ void TmWin_MDI::BuildMenus()
 
     FModulesMenu = bar->addMenu(QStringLiteral("&Modules"));
     FModulesMenu->setObjectName(QStringLiteral("mnuModules"));
-    static const struct {
-        const char* Name;
-        const char* Caption;
-    } modules[] = {
-        {"mnuFuncAAA", "Amino Acid Analysis"}, {"mnuFuncComp", "Building Block Composition"}, {"mnuFuncDigest", "Digest"},
-        {"mnuFuncEA", "Elemental Analysis"},   {"mnuFuncHPLC", "HPLC Retention Time"},        {"mnuFuncFrag", "Fragmentation"},
-        {"mnuFuncHelix", "Helix Wheel/Net"},   {"mnuFuncIso", "Isotopic Profile"},             {"mnuFuncLib", "Combinatorial Library"},
-        {"mnuFuncMotif", "Motif"},             {"mnuFuncMW", "Molecular Weight"},              {"mnuFuncRef", "Reference"},
-        {"mnuFuncSeq", "Sequence Parameters"}, {"mnuFuncZpH", "Z - pH Profile"},
-    };
-    for (const auto& module : modules) {
-        QAction* action = FModulesMenu->addAction(QLatin1String(module.Caption));
-        action->setObjectName(QLatin1String(module.Name));
-        connect(action, &QAction::triggered, this, [this, action] {
-            const int index = action->data().toInt();
-            if (index > 0)
-                SwitchToFuncX(static_cast<TnFuncIndex>(index));
-        });
+    // One item per declared function, in the order of the function list; unpublished ones stay hidden.
+    for (const Logic::TmFuncDecl& decl : Logic::TmFuncCatalog::Items()) {
+        if (decl.MenuCaption.isEmpty())
+            continue;
+        QAction* action = FModulesMenu->addAction(decl.MenuCaption);
+        action->setObjectName(decl.MenuName());
+        action->setData(static_cast<int>(decl.FuncIndex));
+        action->setVisible(FFuncXItemList.FuncMenuSet().Contains(decl.FuncIndex));
+        const TnFuncIndex index = decl.FuncIndex;
+        connect(action, &QAction::triggered, this, [this, index] { SwitchToFuncX(index); });
     }
     FModulesMenu->addSeparator();
     add(FModulesMenu, "mnuDatabaseManagement", QStringLiteral("Database Management"), [this] { SwitchToFuncX(TnFuncIndex::FNC_DB); });
@@ -456,22 +442,6 @@ void TmWin_MDI::BuildBars()
     FScratchGrid = new TmStringGrid(this);
     FScratchGrid->setObjectName(QStringLiteral("grdScratch"));
     FScratchGrid->hide();
-}
-
-void TmWin_MDI::MapModuleItems()
-{
-    for (QAction* action : FModulesMenu->actions()) {
-        const QString name = action->objectName();
-        if (!name.contains(QLatin1String("Func")))
-            continue;
-        const QString part = name.mid(7);
-        int index = -1;
-        for (const TnFuncIndex candidate : FFuncXItemList.FuncMenuSet().Members())
-            if (QLatin1String(Logic::FuncIndexName(candidate)).endsWith(u'_' + part))
-                index = static_cast<int>(candidate);
-        action->setData(index);
-        action->setVisible(index > 0);
-    }
 }
 
 void TmWin_MDI::FormatTabTexts()

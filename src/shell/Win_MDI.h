@@ -1,7 +1,7 @@
 #pragma once
 
 #include "FuncXItemList.h"
-#include "notation/SeqTrans_Def.h"
+#include "base/SeqTrans_Def.h"
 
 #include <QMainWindow>
 
@@ -118,7 +118,6 @@ protected:
 private:
     void BuildMenus();
     void BuildBars();
-    void MapModuleItems();
     void FormatTabTexts();
     void SubWindowActivated(QMdiSubWindow* aSubWindow);
     void SubWindowDestroyed();

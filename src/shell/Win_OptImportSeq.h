@@ -2,7 +2,7 @@
 
 #include "EntityList.h"
 #include "data/SeqImport.h"
-#include "notation/SeqTrans_Def.h"
+#include "base/SeqTrans_Def.h"
 
 #include <QDialog>
 

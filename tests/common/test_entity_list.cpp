@@ -2,7 +2,7 @@
 #include "Definition.h"
 #include "EntityList.h"
 #include "IntList.h"
-#include "notation/SeqTrans_Def.h"
+#include "base/SeqTrans_Def.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,7 @@
 #include "Proc_MW.h"
 
 #include "StringHelper.h"
+#include "base/Constants.h"
 #include "data/AEDB.h"
 #include "notation/SeqTransFacade.h"
 #include "notation/SeqTrans_Stacker.h"
@@ -138,8 +139,7 @@ QString TmMWProcessor::GetMWString(const TmMWData& _MWData) const
     for (const TmResidueInfo& info : _MWData.ResidueInfoList)
         sum += info.Count * info.MW;
     const std::int64_t residues = _MWData.GetAminoCount();
-    if (residues > 0)
-        sum -= static_cast<double>(residues - 1) * WaterMW;
+    sum -= PeptideBondWaterMW(residues);
     if (_MWData.AmideBridgeCount > 0)
         sum -= _MWData.AmideBridgeCount * WaterMW;
     if (_MWData.DisulfideBridgeCount > 0)

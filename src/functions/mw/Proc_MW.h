@@ -1,8 +1,8 @@
 #pragma once
 
 #include "EntityList.h"
-#include "functions/DataCollector.h"
-#include "notation/SeqTrans_Def.h"
+#include "base/DataCollector.h"
+#include "base/SeqTrans_Def.h"
 
 #include <QList>
 #include <QString>
@@ -63,9 +63,6 @@ public:
     std::int32_t AmideBridgeCount = 0;
     std::int32_t DisulfideBridgeCount = 0;
 };
-
-/** @brief Hydrogen molecule (g/mol), released by each disulfide bridge. */
-inline constexpr double HydrogenMoleculeMW = 2.0159;
 
 /** @brief The calculation of the molecular-weight function. */
 class TmMWProcessor

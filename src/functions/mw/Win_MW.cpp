@@ -293,3 +293,12 @@ void TmWin_MW::PrintResult()
 }
 
 } // namespace Quillon::Presentation
+
+namespace Quillon::Functions::mw {
+
+Presentation::TmWin_FuncXChildTemplate* CreateWindow(QWidget* parent)
+{
+    return new Presentation::TmWin_MW(parent);
+}
+
+} // namespace Quillon::Functions::mw

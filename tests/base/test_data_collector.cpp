@@ -1,4 +1,4 @@
-#include "functions/DataCollector.h"
+#include "base/DataCollector.h"
 #include "support/TestSupport.h"
 
 #include <QLocale>

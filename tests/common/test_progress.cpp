@@ -1,4 +1,4 @@
-#include "EngineTestSupport.h"
+#include "engine/EngineTestSupport.h"
 #include "LoopDeadLockMonitor.h"
 #include "ProgressState.h"
 #include "Random.h"

@@ -15,10 +15,4 @@ inline constexpr int FuncIndexCount = 18;
 /** @return the enumeration name of a function index ("FNC_MW"), the help keyword of its window. */
 [[nodiscard]] const char* FuncIndexName(TnFuncIndex nIndex);
 
-/**
- * @brief Whether a function is offered at all. Fixed at build time: the HPLC, charge-pH, sequence
- * parameter and on-line reference functions are hidden unless the build publishes them.
- */
-[[nodiscard]] bool IsFuncPublishedByDefault(TnFuncIndex nIndex);
-
 } // namespace Quillon::Logic

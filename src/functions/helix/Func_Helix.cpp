@@ -1,0 +1,15 @@
+#include "base/FuncDecl.h"
+
+namespace Quillon::Functions::helix {
+
+Logic::TmFuncDecl Declaration()
+{
+    return {
+        .FuncIndex = Logic::TnFuncIndex::FNC_Helix,
+        .Caption = QStringLiteral("Helix Wheel/Net"),
+        .TabString = QStringLiteral("Helix"),
+        .MenuCaption = QStringLiteral("Helix Wheel/Net"),
+    };
+}
+
+} // namespace Quillon::Functions::helix
