@@ -301,7 +301,7 @@ struct MWOptions
 /** Weighs one input as the window's "=" does. @return false with the error text. */
 bool weigh(const Logic::TmMWInput& input, QString& result)
 {
-    Logic::TmMWData data;
+    Logic::TmMWData data(Database::AEDB());
     data.CollectInput(input);
     if (!data.Validate(false)) {
         result = withoutCrLf(data.ValidationErrorList.ErrorText());

@@ -303,7 +303,7 @@ void TmMemoryData::CheckRequired(int iRow) const
             throw Exception(QStringLiteral("Field '%1' must have a value").arg(FFieldDefs[i].Name));
 }
 
-int TmMemoryData::Locate(const QString& sKey)
+int TmMemoryData::FindKey(const QString& sKey) const
 {
     if (sKey.isEmpty() || FieldCount() == 0 || FRows.empty())
         return -1;
@@ -316,26 +316,54 @@ int TmMemoryData::Locate(const QString& sKey)
         FKeyIndexValid = true;
     }
     const auto it = FKeyIndex.constFind(sKey);
-    if (it == FKeyIndex.cend())
-        return -1;
-    FRecNo = *it;
-    return FRecNo;
+    return it == FKeyIndex.cend() ? -1 : *it;
+}
+
+int TmMemoryData::FindValue(int iCol, const QString& sValue) const
+{
+    if (iCol == 0)
+        return FindKey(sValue);
+    CheckCol(iCol);
+    if (FRecNo < RecordCount() && Text(FRecNo, iCol) == sValue)
+        return FRecNo;
+    for (int row = 0; row < RecordCount(); ++row)
+        if (Text(row, iCol) == sValue)
+            return row;
+    return -1;
+}
+
+std::optional<QString> TmMemoryData::TextOf(const QString& sKey, const QString& sColumn) const
+{
+    const int col = FindField(sColumn);
+    const int row = col < 0 ? -1 : FindKey(sKey);
+    if (row < 0)
+        return std::nullopt;
+    return Text(row, col);
+}
+
+std::optional<double> TmMemoryData::FloatOf(const QString& sKey, const QString& sColumn) const
+{
+    const int col = FindField(sColumn);
+    const int row = col < 0 ? -1 : FindKey(sKey);
+    if (row < 0)
+        return std::nullopt;
+    return AsFloat(row, col);
+}
+
+int TmMemoryData::Locate(const QString& sKey)
+{
+    const int row = FindKey(sKey);
+    if (row >= 0)
+        FRecNo = row;
+    return row;
 }
 
 int TmMemoryData::LocateField(int iCol, const QString& sValue)
 {
-    if (iCol == 0)
-        return Locate(sValue);
-    CheckCol(iCol);
-    if (FRecNo < RecordCount() && Text(FRecNo, iCol) == sValue)
-        return FRecNo;
-    for (int row = 0; row < RecordCount(); ++row) {
-        if (Text(row, iCol) == sValue) {
-            FRecNo = row;
-            return row;
-        }
-    }
-    return -1;
+    const int row = FindValue(iCol, sValue);
+    if (row >= 0)
+        FRecNo = row;
+    return row;
 }
 
 void TmMemoryData::SortByFirstColumn()

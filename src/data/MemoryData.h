@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
 #include <vector>
 
 namespace Quillon::Database {
@@ -106,6 +107,18 @@ public:
     void DeleteRow(int iRow);
     /** @throws Corvane::Exception when a required column of the row has no value. */
     void CheckRequired(int iRow) const;
+
+    /**
+     * @brief Finds the row whose key (first column) text equals sKey exactly; the current row stays.
+     * @return the row, or −1.
+     */
+    [[nodiscard]] int FindKey(const QString& sKey) const;
+    /** @brief Like FindKey, on any column, comparing texts exactly; the first such row. */
+    [[nodiscard]] int FindValue(int iCol, const QString& sValue) const;
+    /** @return the text of a column (by name) in the row of a key, or nothing when either is missing. */
+    [[nodiscard]] std::optional<QString> TextOf(const QString& sKey, const QString& sColumn) const;
+    /** @return the number in a column (by name) in the row of a key, or nothing when either is missing. */
+    [[nodiscard]] std::optional<double> FloatOf(const QString& sKey, const QString& sColumn) const;
 
     /**
      * @brief Finds a row whose key (first column) text equals sKey exactly, trying the current row first.

@@ -20,12 +20,12 @@ void SeqTransFacade::LinearSeqToList(const QString& ASeq, QStringList& AStrList,
     TmSeqTrans_Linearizer().LinearSeqToList(ASeq, AStrList, CodeBase);
 }
 
-QString SeqTransFacade::Seq321(const QString& ASeq, Database::TmMemoryData& tbl321)
+QString SeqTransFacade::Seq321(const QString& ASeq, const Database::TmMemoryData& tbl321)
 {
     return TmSeqTrans_BaseCodeConverter().Seq321(ASeq, tbl321);
 }
 
-QString SeqTransFacade::Seq123(const QString& ASeq, Database::TmMemoryData& tbl321)
+QString SeqTransFacade::Seq123(const QString& ASeq, const Database::TmMemoryData& tbl321)
 {
     return TmSeqTrans_BaseCodeConverter().Seq123(ASeq, tbl321);
 }
@@ -36,8 +36,8 @@ void SeqTransFacade::SeqToStackList(Corvane::TmEntityList<TmSeqTokenInfo>& aSeqT
 }
 
 double SeqTransFacade::StackListToMW(const Corvane::TmEntityList<TmSeqTokenInfo>& aSeqTokenInfoList,
-                                     Database::TmMemoryData& AminoTable, Database::TmMemoryData& GroupTable,
-                                     Database::TmMemoryData& ElementTable)
+                                     const Database::TmMemoryData& AminoTable, const Database::TmMemoryData& GroupTable,
+                                     const Database::TmMemoryData& ElementTable)
 {
     return TmSeqTrans_Stacker().StackListToMW(aSeqTokenInfoList, AminoTable, GroupTable, ElementTable);
 }

@@ -25,15 +25,15 @@ public:
     /** @copydoc TmSeqTrans_Linearizer::LinearSeqToList */
     static void LinearSeqToList(const QString& ASeq, QStringList& AStrList, int CodeBase);
     /** @brief Three-letter to one-letter code. */
-    [[nodiscard]] static QString Seq321(const QString& ASeq, Database::TmMemoryData& tbl321);
+    [[nodiscard]] static QString Seq321(const QString& ASeq, const Database::TmMemoryData& tbl321);
     /** @brief One-letter to three-letter code. */
-    [[nodiscard]] static QString Seq123(const QString& ASeq, Database::TmMemoryData& tbl321);
+    [[nodiscard]] static QString Seq123(const QString& ASeq, const Database::TmMemoryData& tbl321);
     /** @copydoc TmSeqTrans_Stacker::SeqToStackList */
     static void SeqToStackList(Corvane::TmEntityList<TmSeqTokenInfo>& aSeqTokenInfoList, const QString& ASeq, int CodeBase);
     /** @copydoc TmSeqTrans_Stacker::StackListToMW */
     [[nodiscard]] static double StackListToMW(const Corvane::TmEntityList<TmSeqTokenInfo>& aSeqTokenInfoList,
-                                              Database::TmMemoryData& AminoTable, Database::TmMemoryData& GroupTable,
-                                              Database::TmMemoryData& ElementTable);
+                                              const Database::TmMemoryData& AminoTable, const Database::TmMemoryData& GroupTable,
+                                              const Database::TmMemoryData& ElementTable);
 
     /** @copydoc TmBigLoop_RandomRowRepeater::GetRNDRowPascalTriangle */
     [[nodiscard]] static Corvane::TmEntityList<TmBinFreq> GetRNDRowPascalTriangle(int BinCodeWidth, int CurrRowRepeat,

@@ -55,7 +55,7 @@ qsizetype closingAngle(const QString& s, qsizetype open)
 class TmCodeConversion
 {
 public:
-    explicit TmCodeConversion(TmMemoryData& tbl321)
+    explicit TmCodeConversion(const TmMemoryData& tbl321)
         : Ftbl321(tbl321)
     {
     }
@@ -67,7 +67,7 @@ private:
     QString Piece123(const QString& APiece, int depth);
     std::optional<QString> Code1Of(const QString& ACode3);
 
-    TmMemoryData& Ftbl321;
+    const TmMemoryData& Ftbl321;
 };
 
 void checkDepth(int depth)
@@ -213,7 +213,7 @@ QString TmCodeConversion::Piece123(const QString& APiece, int depth)
 std::optional<QString> TmCodeConversion::Code1Of(const QString& ACode3)
 {
     const int col = Ftbl321.FindField(QStringLiteral("Code3"));
-    const int row = col < 0 ? -1 : Ftbl321.LocateField(col, ACode3);
+    const int row = col < 0 ? -1 : Ftbl321.FindValue(col, ACode3);
     if (row < 0)
         return std::nullopt;
     return Ftbl321.Text(row, Ftbl321.FieldIndex(QStringLiteral("Code1"))).trimmed();
@@ -325,12 +325,12 @@ QString TmCodeConversion::Seq321(const QString& ASeq, int depth)
 
 } // namespace
 
-QString TmSeqTrans_BaseCodeConverter::Seq123(const QString& ASeq, TmMemoryData& tbl321) const
+QString TmSeqTrans_BaseCodeConverter::Seq123(const QString& ASeq, const TmMemoryData& tbl321) const
 {
     return TmCodeConversion(tbl321).Seq123(ASeq, 0);
 }
 
-QString TmSeqTrans_BaseCodeConverter::Seq321(const QString& ASeq, TmMemoryData& tbl321) const
+QString TmSeqTrans_BaseCodeConverter::Seq321(const QString& ASeq, const TmMemoryData& tbl321) const
 {
     return TmCodeConversion(tbl321).Seq321(ASeq, 0);
 }

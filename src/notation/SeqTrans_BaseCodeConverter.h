@@ -37,7 +37,7 @@ public:
      * @throws Corvane::Exception "Unbalanced enclosing character count: …" for a "(" without its ")" or a
      * "<" without a ">" after it, and for parentheses nested deeper than MaxNestingDepth.
      */
-    [[nodiscard]] QString Seq123(const QString& ASeq, Database::TmMemoryData& tbl321) const;
+    [[nodiscard]] QString Seq123(const QString& ASeq, const Database::TmMemoryData& tbl321) const;
 
     /**
      * @brief Three-letter to one-letter code: H-Ala-Gly-Lys-OH gives AGK, Ac-Ala-Gly-NH2 gives Ac-AG-NH2,
@@ -50,7 +50,7 @@ public:
      * @throws Corvane::Exception "Unbalanced enclosing character count: …" for a "(" without its ")" or a
      * "<" without a ">" after it, and for parentheses nested deeper than MaxNestingDepth.
      */
-    [[nodiscard]] QString Seq321(const QString& ASeq, Database::TmMemoryData& tbl321) const;
+    [[nodiscard]] QString Seq321(const QString& ASeq, const Database::TmMemoryData& tbl321) const;
 };
 
 } // namespace Quillon::Logic

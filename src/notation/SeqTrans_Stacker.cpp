@@ -136,20 +136,20 @@ void TmSeqTrans_Stacker::SeqToStackList(TokenList& aSeqTokenInfoList, const QStr
         stackThreeLetter(adder, ASeq);
 }
 
-double TmSeqTrans_Stacker::StackListToMW(const TokenList& aSeqTokenInfoList, Database::TmMemoryData& AminoTable,
-                                         Database::TmMemoryData& GroupTable, Database::TmMemoryData& /*ElementTable*/) const
+double TmSeqTrans_Stacker::StackListToMW(const TokenList& aSeqTokenInfoList, const Database::TmMemoryData& AminoTable,
+                                         const Database::TmMemoryData& GroupTable, const Database::TmMemoryData& /*ElementTable*/) const
 {
     const int mwCol = AminoTable.FindField(QStringLiteral("MW"));
     const int addOnCol = GroupTable.FindField(QStringLiteral("Add_On"));
     double sum = 0;
     qint64 residues = 0;
     for (const TmSeqTokenInfo& token : aSeqTokenInfoList) {
-        const int aminoRow = mwCol < 0 ? -1 : AminoTable.Locate(token.Name);
+        const int aminoRow = mwCol < 0 ? -1 : AminoTable.FindKey(token.Name);
         if (aminoRow >= 0) {
             sum += AminoTable.AsFloat(aminoRow, mwCol) * token.Count;
             residues += token.Count;
         }
-        const int groupRow = addOnCol < 0 ? -1 : GroupTable.Locate(token.Name);
+        const int groupRow = addOnCol < 0 ? -1 : GroupTable.FindKey(token.Name);
         if (groupRow >= 0)
             sum += GroupTable.AsFloat(groupRow, addOnCol) * token.Count;
     }

@@ -30,8 +30,8 @@ public:
      * one water per peptide bond. Tokens in neither table add nothing; ElementTable is not used.
      */
     [[nodiscard]] double StackListToMW(const Corvane::TmEntityList<TmSeqTokenInfo>& aSeqTokenInfoList,
-                                       Database::TmMemoryData& AminoTable, Database::TmMemoryData& GroupTable,
-                                       Database::TmMemoryData& ElementTable) const;
+                                       const Database::TmMemoryData& AminoTable, const Database::TmMemoryData& GroupTable,
+                                       const Database::TmMemoryData& ElementTable) const;
 };
 
 } // namespace Quillon::Logic

@@ -19,12 +19,14 @@ using Database::TmMemoryData;
 
 namespace {
 
+const QString formulaColumn = QStringLiteral("Formula");
+
 bool lookup(TmMemoryData Database::TmAEDB::*table, const QString& key)
 {
     Database::TmAEDB* db = AEDBOrNull();
     if (!db || key.isEmpty())
         return false;
-    return ((*db).*table).Locate(key) >= 0;
+    return ((*db).*table).FindKey(key) >= 0;
 }
 
 // Removes every occurrence of a two-character pattern, including those that the removals bring
@@ -209,11 +211,11 @@ bool SeqUtility::IsProtectionGroup(const QString& Content)
     return IsGroup(s);
 }
 
-bool SeqUtility::IsAcid(const QString& ARes, TmMemoryData& GroupTable)
+bool SeqUtility::IsAcid(const QString& ARes, const TmMemoryData& GroupTable)
 {
     if (ARes.isEmpty() || GroupTable.FieldCount() < 3)
         return false;
-    const int row = GroupTable.Locate(ARes);
+    const int row = GroupTable.FindKey(ARes);
     if (row < 0)
         return false;
     const QString formula = GroupTable.Text(row, 2);
@@ -522,22 +524,22 @@ void SeqUtility::GetBothBridgeCount(const QString& ASeq, std::int32_t& amideBrid
     amideBridgeCount = cysStart + otherStart - disulfideBridgeCount;
 }
 
-QString SeqUtility::Residue321(const QString& AResi, TmMemoryData& tbl321)
+QString SeqUtility::Residue321(const QString& AResi, const TmMemoryData& tbl321)
 {
     QString r = AResi.trimmed();
     RemoveDL3(r);
     const int col = tbl321.FindField(QStringLiteral("Code3"));
-    const int row = col < 0 || r.isEmpty() ? -1 : tbl321.LocateField(col, r);
+    const int row = col < 0 || r.isEmpty() ? -1 : tbl321.FindValue(col, r);
     if (row < 0)
         return r;
     return tbl321.Text(row, tbl321.FieldIndex(QStringLiteral("Code1"))).trimmed();
 }
 
-QString SeqUtility::Residue123(const QString& AResi, TmMemoryData& tbl321)
+QString SeqUtility::Residue123(const QString& AResi, const TmMemoryData& tbl321)
 {
     const QString r = AResi.trimmed();
     const int col = tbl321.FindField(QStringLiteral("Code1"));
-    const int row = col < 0 || r.isEmpty() ? -1 : tbl321.LocateField(col, r);
+    const int row = col < 0 || r.isEmpty() ? -1 : tbl321.FindValue(col, r);
     if (row < 0)
         return r;
     return tbl321.Text(row, tbl321.FieldIndex(QStringLiteral("Code3")));
@@ -596,11 +598,11 @@ void SeqUtility::ResidueListToElementList(const Corvane::TmEntityList<TmSeqToken
     qint64 residues = 0;
     for (const TmSeqTokenInfo& token : aSeqTokenInfoList) {
         QString formula;
-        if (IsAmino(token.Name)) {
-            formula = db->tblAmino.Text(db->tblAmino.RecNo(), db->tblAmino.FieldIndex(QStringLiteral("Formula")));
+        if (const auto amino = db->tblAmino.TextOf(token.Name, formulaColumn)) {
+            formula = *amino;
             residues += token.Count;
-        } else if (IsGroup(token.Name)) {
-            formula = db->tblFrag.Text(db->tblFrag.RecNo(), db->tblFrag.FieldIndex(QStringLiteral("Formula")));
+        } else if (const auto group = db->tblFrag.TextOf(token.Name, formulaColumn)) {
+            formula = *group;
         } else {
             continue;
         }
@@ -653,11 +655,11 @@ bool SeqUtility::AllFormulaExist(const Corvane::TmEntityList<TmSeqTokenInfo>& aS
         if (residue && group)
             return fail(QStringLiteral("Residue : ") + quoted + QStringLiteral(" is in both Amino Acid and Fragment databases."));
         if (residue) {
-            const QString formula = db->tblAmino.Text(db->tblAmino.RecNo(), db->tblAmino.FieldIndex(QStringLiteral("Formula")));
+            const QString formula = db->tblAmino.TextOf(token.Name, formulaColumn).value_or(QString());
             if (formula.trimmed().isEmpty())
                 return fail(QStringLiteral("No formula has been provided for residue : ") + quoted + QStringLiteral(" in Amino Acid database."));
         } else if (group) {
-            const QString formula = db->tblFrag.Text(db->tblFrag.RecNo(), db->tblFrag.FieldIndex(QStringLiteral("Formula")));
+            const QString formula = db->tblFrag.TextOf(token.Name, formulaColumn).value_or(QString());
             if (formula.trimmed().isEmpty())
                 return fail(QStringLiteral("No formula has been provided for fragment : ") + quoted + QStringLiteral(" in Fragment database."));
         } else {

@@ -38,7 +38,7 @@ public:
      * @return whether ARes is a group of GroupTable whose formula's removed part (after the first "/", or
      * the whole formula without "/") is not "OH": a group that replaces a hydrogen, or a salt.
      */
-    [[nodiscard]] static bool IsAcid(const QString& ARes, Database::TmMemoryData& GroupTable);
+    [[nodiscard]] static bool IsAcid(const QString& ARes, const Database::TmMemoryData& GroupTable);
 
     /** @return 3 for three-letter code, 1 for one-letter code, worked out from the text. */
     [[nodiscard]] static int GetSeqCodeBase(const QString& ASeq);
@@ -114,9 +114,9 @@ public:
     static void GetBothBridgeCount(const QString& ASeq, std::int32_t& amideBridgeCount, std::int32_t& disulfideBridgeCount);
 
     /** @return the one-letter code of a three-letter residue (chirality prefix dropped), or the text itself. */
-    [[nodiscard]] static QString Residue321(const QString& AResi, Database::TmMemoryData& tbl321);
+    [[nodiscard]] static QString Residue321(const QString& AResi, const Database::TmMemoryData& tbl321);
     /** @return the three-letter code of a one-letter residue, or the text itself. */
-    [[nodiscard]] static QString Residue123(const QString& AResi, Database::TmMemoryData& tbl321);
+    [[nodiscard]] static QString Residue123(const QString& AResi, const Database::TmMemoryData& tbl321);
 
     /**
      * @brief Adds the elements of a formula: the part before a "/" with sign +1, the part after it with −1.

@@ -4,6 +4,7 @@
 #include "MessageBox.h"
 #include "Progress.h"
 #include "StringGrid.h"
+#include "data/AEDB.h"
 
 #include <QHeaderView>
 
@@ -171,6 +172,11 @@ void TmWin_FuncXChildTemplate::RunCalculation(const std::function<void()>& work)
     }
     setBusy(false);
     Corvane::LmStopFlag::Clear();
+}
+
+const Database::TmAEDB& TmWin_FuncXChildTemplate::ReferenceDatabase()
+{
+    return Database::AEDB();
 }
 
 void TmWin_FuncXChildTemplate::InitResultGrid(TmStringGrid* grid)

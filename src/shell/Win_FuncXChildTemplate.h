@@ -9,6 +9,10 @@
 
 class QAbstractButton;
 
+namespace Quillon::Database {
+class TmAEDB;
+}
+
 namespace Quillon::Presentation {
 
 class TmStringGrid;
@@ -78,6 +82,9 @@ public:
     void AskStop();
     /** @brief Makes the space key act as the Tab key inside the window. */
     void SetSpaceActsAsTab(bool bOn) { FSpaceActsAsTab = bOn; }
+
+    /** @return the reference database of the run, which the window hands to its collector and processor. */
+    [[nodiscard]] static const Database::TmAEDB& ReferenceDatabase();
 
     /** @brief The quick-start tour's escape flag, set by Esc in the windows the tour drives. */
     [[nodiscard]] static bool TourEscape() { return FTourEscape; }

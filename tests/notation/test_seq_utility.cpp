@@ -119,28 +119,32 @@ TEST_F(SeqUtilityTest, LookupsMatchKeysExactlyAndCaseSensitively)
     }
 }
 
-TEST_F(SeqUtilityTest, FoundRowBecomesCurrentAndAFailedLookupLeavesIt)
+TEST_F(SeqUtilityTest, LookupsAnswerExactlyAndLeaveTheCurrentRowAlone)
 {
-    ASSERT_TRUE(SeqUtility::IsAmino("Gly"));
-    EXPECT_NEAR(FDB->tblAmino.FieldByName("MW").toDouble(), 75.067, 5e-4);
-    ASSERT_TRUE(SeqUtility::IsAmino("Orn"));
-    EXPECT_NEAR(FDB->tblAmino.FieldByName("MW").toDouble(), 132.162, 5e-4);
-    EXPECT_EQ(FDB->tblAmino.FieldByName("Formula").toString(), "C5H12N2O2");
-
-    // A miss, also one that differs only by case from the current row, keeps Orn current.
+    FDB->tblAmino.First();
+    const int current = FDB->tblAmino.RecNo();
+    EXPECT_TRUE(SeqUtility::IsAmino("Gly"));
+    EXPECT_TRUE(SeqUtility::IsAmino("Orn"));
+    // Keys are compared exactly: case matters, and an empty name is never found.
     EXPECT_FALSE(SeqUtility::IsAmino("orn"));
     EXPECT_FALSE(SeqUtility::IsAmino(""));
     EXPECT_FALSE(SeqUtility::IsAmino("Xyz"));
-    EXPECT_EQ(FDB->tblAmino.FieldByName("Abbrev").toString(), "Orn");
+    EXPECT_EQ(FDB->tblAmino.RecNo(), current) << "a lookup must not move the table's cursor";
 
-    ASSERT_TRUE(SeqUtility::IsGroup("Boc"));
+    EXPECT_NEAR(FDB->tblAmino.FloatOf("Gly", "MW").value_or(0), 75.067, 5e-4);
+    EXPECT_NEAR(FDB->tblAmino.FloatOf("Orn", "mw").value_or(0), 132.162, 5e-4) << "columns by name ignore case";
+    EXPECT_EQ(FDB->tblAmino.TextOf("Orn", "Formula"), std::optional<QString>("C5H12N2O2"));
+    EXPECT_EQ(FDB->tblAmino.FloatOf("orn", "MW"), std::nullopt);
+    EXPECT_EQ(FDB->tblAmino.FloatOf("Orn", "NoSuchColumn"), std::nullopt);
+
+    EXPECT_TRUE(SeqUtility::IsGroup("Boc"));
     EXPECT_FALSE(SeqUtility::IsGroup("Ala"));
-    EXPECT_EQ(FDB->tblFrag.FieldByName("Formula").toString(), "C5H9O2/H");
-    EXPECT_NEAR(FDB->tblFrag.FieldByName("Add_On").toDouble(), 100.11732, 5e-6);
+    EXPECT_EQ(FDB->tblFrag.TextOf("Boc", "Formula"), std::optional<QString>("C5H9O2/H"));
+    EXPECT_NEAR(FDB->tblFrag.FloatOf("Boc", "Add_On").value_or(0), 100.11732, 5e-6);
 
-    ASSERT_TRUE(SeqUtility::IsElement("Cl"));
+    EXPECT_TRUE(SeqUtility::IsElement("Cl"));
     EXPECT_FALSE(SeqUtility::IsElement("Q"));
-    EXPECT_NEAR(FDB->tblElement.FieldByName("AW").toDouble(), 35.4527, 5e-5);
+    EXPECT_NEAR(FDB->tblElement.FloatOf("Cl", "AW").value_or(0), 35.4527, 5e-5);
 }
 
 TEST_F(SeqUtilityTest, IsAcidTellsGroupsReplacingAHydrogenFromEsters)

@@ -48,18 +48,16 @@ void TmMWData::CollectResidue(int iRow, const QString& sName, const QString& sCo
     const QString section = QStringLiteral("Residues");
     const QString row = QStringLiteral("Row ") + QString::number(iRow);
     auto& info = ResidueInfoList.Instantiate_n_AppendEntityItem();
-    const bool residue = SeqUtility::IsAmino(sName);
+    const bool residue = FDB.tblAmino.FindKey(sName) >= 0;
     if (residue) {
-        Database::TmMemoryData& amino = Database::AEDB().tblAmino;
         info.Name = sName.left(255);
-        info.MW = amino.AsFloat(amino.RecNo(), amino.FieldIndex(QStringLiteral("MW")));
+        info.MW = FDB.tblAmino.FloatOf(sName, QStringLiteral("MW")).value_or(0.0);
         info.ID = 1;
     }
-    const bool group = SeqUtility::IsGroup(sName);
+    const bool group = FDB.tblFrag.FindKey(sName) >= 0;
     if (group) {
-        Database::TmMemoryData& frag = Database::AEDB().tblFrag;
         info.Name = sName.left(255);
-        info.MW = frag.AsFloat(frag.RecNo(), frag.FieldIndex(QStringLiteral("Add_On")));
+        info.MW = FDB.tblFrag.FloatOf(sName, QStringLiteral("Add_On")).value_or(0.0);
         info.ID = 0;
     }
     if (residue && group)
@@ -76,10 +74,9 @@ void TmMWData::CollectElement(int iRow, const QString& sName, const QString& sCo
     const QString section = QStringLiteral("Exceptions");
     const QString row = QStringLiteral("Row ") + QString::number(iRow);
     auto& info = ElementInfoList.Instantiate_n_AppendEntityItem();
-    if (SeqUtility::IsElement(sName)) {
-        Database::TmMemoryData& elements = Database::AEDB().tblElement;
+    if (FDB.tblElement.FindKey(sName) >= 0) {
         info.Name = sName;
-        info.AW = elements.AsFloat(elements.RecNo(), elements.FieldIndex(QStringLiteral("AW")));
+        info.AW = FDB.tblElement.FloatOf(sName, QStringLiteral("AW")).value_or(0.0);
     } else {
         ValidationErrorList.AddValidationError(section, row + QStringLiteral(" Element ") + quote + sName + quote
                                                             + QStringLiteral(" is not in Element database."));

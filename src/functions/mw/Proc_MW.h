@@ -7,6 +7,10 @@
 #include <QList>
 #include <QString>
 
+namespace Quillon::Database {
+class TmAEDB;
+}
+
 namespace Quillon::Logic {
 
 /** @brief One input row of the molecular-weight function: a name and its count, as typed. */
@@ -41,7 +45,12 @@ struct TmMWInput
 class TmMWData : public TmDataCollectorBase
 {
 public:
-    TmMWData() { TmMWData::Reset(); }
+    /** @brief A collector that looks names up in the given reference database, which must outlive it. */
+    explicit TmMWData(const Database::TmAEDB& aDB)
+        : FDB(aDB)
+    {
+        TmMWData::Reset();
+    }
 
     void Reset() override;
     /** @brief A residue (from tblAmino, ID 1) or group (tblFrag, ID 0) row, filed under "Residues". */
@@ -62,6 +71,9 @@ public:
     Corvane::TmEntityList<TmElementInfo> ElementInfoList;
     std::int32_t AmideBridgeCount = 0;
     std::int32_t DisulfideBridgeCount = 0;
+
+private:
+    const Database::TmAEDB& FDB;
 };
 
 /** @brief The calculation of the molecular-weight function. */

@@ -67,7 +67,7 @@ void SetGridHeader(TmStringGrid* grid, const QString& sCaptions)
 
 TmWin_MW::TmWin_MW(QWidget* parent)
     : TmWin_FuncXChildTemplate(parent)
-    , FMWData(std::make_unique<Logic::TmMWData>())
+    , FMWData(std::make_unique<Logic::TmMWData>(ReferenceDatabase()))
 {
     setObjectName(QStringLiteral("TmWin_MW"));
     setWindowTitle(QStringLiteral("Molecular Weight"));
@@ -263,7 +263,7 @@ void TmWin_MW::SeqDnLoad(const QString& /*AName*/, const QString& ASeq)
 void TmWin_MW::Toggle321()
 {
     TrimEntries();
-    Database::TmMemoryData& table = Database::AEDB().tbl321;
+    const Database::TmMemoryData& table = ReferenceDatabase().tbl321;
     for (int row = 1; row < FResidues->RowCount(); ++row) {
         const QString name = FResidues->Cells(0, row);
         if (!name.isEmpty())
@@ -274,7 +274,7 @@ void TmWin_MW::Toggle321()
 void TmWin_MW::Toggle123()
 {
     TrimEntries();
-    Database::TmMemoryData& table = Database::AEDB().tbl321;
+    const Database::TmMemoryData& table = ReferenceDatabase().tbl321;
     for (int row = 1; row < FResidues->RowCount(); ++row) {
         const QString name = FResidues->Cells(0, row);
         if (name.size() == 1)

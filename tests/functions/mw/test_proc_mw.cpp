@@ -10,15 +10,24 @@ namespace {
 class ProcMWTest : public Quillon::Test::DataFolderFixture
 {
 protected:
-    QString Weigh(const TmMWInput& input)
+    void SetUp() override
     {
-        FData.CollectInput(input);
-        if (!FData.Validate(false))
-            return QStringLiteral("<invalid>");
-        return TmMWProcessor().GetMWString(FData);
+        DataFolderFixture::SetUp();
+        FDataOwner = std::make_unique<TmMWData>(*FDB);
     }
 
-    TmMWData FData;
+    QString Weigh(const TmMWInput& input)
+    {
+        Data().CollectInput(input);
+        if (!Data().Validate(false))
+            return QStringLiteral("<invalid>");
+        return TmMWProcessor().GetMWString(Data());
+    }
+
+    TmMWData& Data() { return *FDataOwner; }
+
+private:
+    std::unique_ptr<TmMWData> FDataOwner;
 };
 
 } // namespace
@@ -68,9 +77,9 @@ TEST_F(ProcMWTest, ValidationLinesBySection)
     input.Amide = true;
     input.Disulfide = true;
     input.DisulfideCount = QStringLiteral("0");
-    FData.CollectInput(input);
-    EXPECT_FALSE(FData.Validate(false));
-    const TmValidationErrorList& errors = FData.ValidationErrorList;
+    Data().CollectInput(input);
+    EXPECT_FALSE(Data().Validate(false));
+    const TmValidationErrorList& errors = Data().ValidationErrorList;
     EXPECT_EQ(errors.Sections(), (QStringList {"Residues", "Bridge", "Exceptions"}));
     EXPECT_EQ(errors.Errors(QStringLiteral("Residues")),
               (QStringList {"Row 3: \"X\" is not in Amino Acid or Fragment database.", "Row 3 Count: \"x\" Is Not Integer.",
@@ -79,18 +88,18 @@ TEST_F(ProcMWTest, ValidationLinesBySection)
               (QStringList {"Amide Bridge Count: \"\" Is Not Integer.", "Disulfide Bridge Count: Is Not Positive Integer"}));
     EXPECT_EQ(errors.Errors(QStringLiteral("Exceptions")),
               (QStringList {"Row 1 Element \"Qq\" is not in Element database.", "Row 2 Count: \"\" Is Not Integer."}));
-    EXPECT_EQ(FData.ResidueInfoList.Count(), 3) << "every collected row is kept, the bad ones too";
+    EXPECT_EQ(Data().ResidueInfoList.Count(), 3) << "every collected row is kept, the bad ones too";
 
     // A name in both tables takes the group's values and is reported.
     const int row = FDB->tblFrag.AppendRow();
     FDB->tblFrag.SetText(row, 0, QStringLiteral("Gly"));
     FDB->tblFrag.SetText(row, 1, QStringLiteral("57.05"));
-    FData.Reset();
-    FData.CollectResidue(7, QStringLiteral("Gly"), QStringLiteral("1"));
-    EXPECT_EQ(FData.ValidationErrorList.Errors(QStringLiteral("Residues")),
+    Data().Reset();
+    Data().CollectResidue(7, QStringLiteral("Gly"), QStringLiteral("1"));
+    EXPECT_EQ(Data().ValidationErrorList.Errors(QStringLiteral("Residues")),
               QStringList {"Row 7: \"Gly\" is in both Amino Acid and Fragment databases."});
-    EXPECT_EQ(FData.ResidueInfoList[0].ID, 0);
-    EXPECT_DOUBLE_EQ(FData.ResidueInfoList[0].MW, 57.05);
+    EXPECT_EQ(Data().ResidueInfoList[0].ID, 0);
+    EXPECT_DOUBLE_EQ(Data().ResidueInfoList[0].MW, 57.05);
     FDB->tblFrag.DeleteRow(row);
 }
 
