@@ -8,6 +8,7 @@
 #include "data/DatabaseBackup.h"
 #include "data/SeqImport.h"
 #include "MessageBox.h"
+#include "StringGridCells.h"
 #include "functions/mw/Proc_MW.h"
 #include "notation/SeqTransFacade.h"
 #include "notation/SeqUtility.h"
@@ -571,10 +572,11 @@ int groupShow(Session& session, const QString& name)
     const Database::TmMemoryData& table = store.tblSequence;
     const int nameCol = table.FieldIndex(QStringLiteral("NAME"));
     const int seqCol = table.FieldIndex(QStringLiteral("SEQUENCE"));
-    QString text = QStringLiteral("NAME\tSEQUENCE\n");
+    Corvane::TmStringGridCells cells(2, table.RecordCount() + 1);
+    cells.SetRows(0, {QStringLiteral("NAME"), QStringLiteral("SEQUENCE")});
     for (int row = 0; row < table.RecordCount(); ++row)
-        text += table.Text(row, nameCol) + u'\t' + table.Text(row, seqCol) + u'\n';
-    out(text);
+        cells.SetRows(row + 1, {table.Text(row, nameCol), table.Text(row, seqCol)});
+    out(Corvane::LmGridText::GridToText(cells, true, QStringLiteral("\n")));
     return ExitOk;
 }
 

@@ -2,6 +2,9 @@
 
 #include "Definition.h"
 
+#include <QList>
+#include <QLocale>
+
 #include <algorithm>
 #include <utility>
 
@@ -86,6 +89,88 @@ void TmStringGridCells::Clear()
 {
     for (std::vector<QString>& row : FRows)
         std::fill(row.begin(), row.end(), QString());
+}
+
+} // namespace Corvane
+
+namespace Corvane {
+
+namespace {
+
+bool isNumber(const QString& text)
+{
+    bool ok = false;
+    QLocale::c().toDouble(text.trimmed(), &ok);
+    if (!ok)
+        QLocale().toDouble(text.trimmed(), &ok);
+    return ok;
+}
+
+} // namespace
+
+QString LmGridText::GridToText(const TmStringGridCells& aCells, bool bWithHeader, const QString& sLineEnd)
+{
+    QString text;
+    for (int row = bWithHeader ? 0 : aCells.FixedRows(); row < aCells.RowCount(); ++row) {
+        for (int col = 0; col < aCells.ColCount(); ++col) {
+            if (col > 0)
+                text += u'\t';
+            text += aCells.Cells(col, row);
+        }
+        text += sLineEnd;
+    }
+    return text;
+}
+
+QString LmGridText::GridToHtml(const TmStringGridCells& aCells)
+{
+    const int fixedRows = aCells.FixedRows();
+    int lastRow = -1;
+    for (int row = 0; row < aCells.RowCount(); ++row)
+        for (int col = 0; col < aCells.ColCount(); ++col)
+            if (!aCells.Cells(col, row).trimmed().isEmpty())
+                lastRow = row;
+
+    QList<bool> rightAligned(aCells.ColCount(), false);
+    for (int col = 0; col < aCells.ColCount(); ++col) {
+        bool numeric = true;
+        bool any = false;
+        for (int row = fixedRows; row <= lastRow && numeric; ++row) {
+            const QString& cell = aCells.Cells(col, row);
+            if (cell.trimmed().isEmpty())
+                continue;
+            any = true;
+            numeric = isNumber(cell);
+            if (row > 20)
+                break;
+        }
+        rightAligned[col] = numeric && any;
+    }
+
+    const QString nbsp2 = QStringLiteral("&nbsp;&nbsp;");
+    QString html = QStringLiteral(
+        "<html><head><style>"
+        "table { border-collapse: collapse; background-color: #FFFFFF; }"
+        "td { border: 1px solid #D3D3D3; padding: 3px; font-family: Arial; font-size: 10pt; }"
+        "td.h { font-weight: bold; background-color: #E8E8E8; white-space: nowrap; }"
+        "</style></head><body>"
+        "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" style=\"border-collapse: collapse; border-color: #D3D3D3;\">");
+    for (int row = 0; row <= lastRow; ++row) {
+        html += QStringLiteral("<tr>");
+        for (int col = 0; col < aCells.ColCount(); ++col) {
+            const bool header = row < fixedRows || col < aCells.FixedCols();
+            QString cell = aCells.Cells(col, row).toHtmlEscaped() + nbsp2;
+            if (row < fixedRows)
+                cell.prepend(nbsp2);
+            html += QStringLiteral("<td%1 align=\"%2\">%3</td>")
+                        .arg(header ? QStringLiteral(" class=\"h\" bgcolor=\"#E8E8E8\" nowrap") : QString(),
+                             rightAligned[col] && row >= fixedRows ? QStringLiteral("right") : QStringLiteral("left"),
+                             header ? QStringLiteral("<b>") + cell + QStringLiteral("</b>") : cell);
+        }
+        html += QStringLiteral("</tr>");
+    }
+    html += QStringLiteral("</table></body></html>");
+    return html;
 }
 
 } // namespace Corvane

@@ -435,56 +435,38 @@ void TmWin_DB::SelectKeyRow(const QString& sKey)
     FAllGrid->scrollTo(index);
 }
 
-TmStringGrid& TmWin_DB::FillScratchGrid() const
+Corvane::TmStringGridCells TmWin_DB::PadCells() const
 {
-    TmStringGrid* grid = TmWin_MDI::Instance() ? TmWin_MDI::Instance()->ScratchGrid() : nullptr;
-    if (!grid) {
-        if (!FLocalScratch) {
-            auto* self = const_cast<TmWin_DB*>(this);
-            self->FLocalScratch = new TmStringGrid(self);
-            self->FLocalScratch->setObjectName(QStringLiteral("grdLocalScratch"));
-            self->FLocalScratch->hide();
-        }
-        grid = FLocalScratch;
-    }
+    // Every row is data: the column names in the first column are the only headings.
     const TmMemoryData* table = FModel->Table();
     const int columns = table ? table->FieldCount() : 0;
-    grid->ClearCells();
-    grid->SetColCount(2);
-    grid->SetFixedCols(1);
-    grid->SetRowCount(columns);
+    Corvane::TmStringGridCells cells(2, columns);
+    cells.SetFixedCols(1);
+    cells.SetFixedRows(0);
     for (int i = 0; i < columns; ++i) {
-        grid->SetCells(0, i, table->FieldDefs()[i].Name);
-        grid->SetCells(1, i, i < PadSize ? FEdits[i]->text() : QString());
+        cells.SetCells(0, i, table->FieldDefs()[i].Name);
+        cells.SetCells(1, i, i < PadSize ? FEdits[i]->text() : QString());
     }
-    return *grid;
+    return cells;
 }
 
 QString TmWin_DB::PadText() const
 {
-    const TmMemoryData* table = FModel->Table();
-    if (!table || table->FieldCount() == 0)
-        return {};
-    return LmFormHelper::GridToText(TmGridView::Of(FillScratchGrid()), true);
+    return Corvane::LmGridText::GridToText(PadCells(), true, Corvane::LmGridText::ClipboardLineEnd);
 }
 
 void TmWin_DB::CopyResult()
 {
-    const TmMemoryData* table = FModel->Table();
-    if (!table || table->FieldCount() == 0)
-        return;
-    LmFormHelper::CopyGridToClipboard(FillScratchGrid(), true);
+    const Corvane::TmStringGridCells cells = PadCells();
+    if (cells.RowCount() > 0)
+        LmFormHelper::CopyGridToClipboard(cells, true);
 }
 
 void TmWin_DB::PrintResult()
 {
-    const TmMemoryData* table = FModel->Table();
-    if (!table || table->FieldCount() == 0)
-        return;
-    // Every row is data: the names in the first column are the only headings.
-    TmGridView view = TmGridView::Of(FillScratchGrid());
-    view.FixedRows = 0;
-    LmFormHelper::PrintGrid(view, UiServices::Printer());
+    const Corvane::TmStringGridCells cells = PadCells();
+    if (cells.RowCount() > 0)
+        LmFormHelper::PrintGrid(cells, UiServices::Printer());
 }
 
 } // namespace Quillon::Presentation

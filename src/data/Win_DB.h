@@ -1,5 +1,6 @@
 #pragma once
 
+#include "StringGridCells.h"
 #include "data/Proc_DB.h"
 #include "shell/Win_FuncXChildTemplate.h"
 
@@ -77,7 +78,8 @@ private:
     void RunOperation(int iMode);
     void SelectKeyRow(const QString& sKey);
     /** @brief Fills the main window's scratch grid (or a local one) with the pad. */
-    TmStringGrid& FillScratchGrid() const;
+    /** @return the entry pad as a grid: each column name beside its entry. */
+    [[nodiscard]] Corvane::TmStringGridCells PadCells() const;
 
     QList<TableEntry> FEntries;
     QListWidget* FTableNames = nullptr;
@@ -91,7 +93,6 @@ private:
     QPushButton* FAdd = nullptr;
     QPushButton* FChange = nullptr;
     QPushButton* FDelete = nullptr;
-    TmStringGrid* FLocalScratch = nullptr;
     std::unique_ptr<Logic::TmDBManData> FDBManData;
     bool FUpdatingChecks = false;
 };

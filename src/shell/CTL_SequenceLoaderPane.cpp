@@ -898,42 +898,40 @@ void TmCTL_SequenceLoaderPane::Toggle123()
     }
 }
 
-void TmCTL_SequenceLoaderPane::FillScratchGrid()
+Corvane::TmStringGridCells TmCTL_SequenceLoaderPane::ContentCells() const
 {
-    TmStringGrid* grid = FMainWindow->ScratchGrid();
-    grid->SetColCount(2);
-    grid->SetFixedCols(0);
+    Corvane::TmStringGridCells cells;
+    cells.SetColCount(2);
     if (IsViewPage()) {
-        grid->SetRowCount(GetSequenceCount() + 1);
-        grid->SetCells(0, 0, FWorkList->headerItem()->text(0));
-        grid->SetCells(1, 0, FWorkList->headerItem()->text(1));
+        cells.SetRowCount(GetSequenceCount() + 1);
+        cells.SetCells(0, 0, FWorkList->headerItem()->text(0));
+        cells.SetCells(1, 0, FWorkList->headerItem()->text(1));
         for (int i = 1; i <= GetSequenceCount(); ++i) {
             const Logic::TmNameSeq entry = GetSequence(i);
-            grid->SetCells(0, i, entry.Name);
-            grid->SetCells(1, i, entry.Seq);
+            cells.SetCells(0, i, entry.Name);
+            cells.SetCells(1, i, entry.Seq);
         }
     } else {
         const Database::TmMemoryData& table = Database::AESeq().tblSequence;
-        grid->SetRowCount(table.RecordCount() + 1);
-        grid->SetCells(0, 0, QStringLiteral("Name"));
-        grid->SetCells(1, 0, QStringLiteral("Sequence"));
+        cells.SetRowCount(table.RecordCount() + 1);
+        cells.SetCells(0, 0, QStringLiteral("Name"));
+        cells.SetCells(1, 0, QStringLiteral("Sequence"));
         for (int row = 0; row < table.RecordCount(); ++row) {
-            grid->SetCells(0, row + 1, table.Text(row, 0));
-            grid->SetCells(1, row + 1, table.Text(row, 1));
+            cells.SetCells(0, row + 1, table.Text(row, 0));
+            cells.SetCells(1, row + 1, table.Text(row, 1));
         }
     }
+    return cells;
 }
 
 void TmCTL_SequenceLoaderPane::CopyResult()
 {
-    FillScratchGrid();
-    LmFormHelper::CopyGridToClipboard(*FMainWindow->ScratchGrid(), true);
+    LmFormHelper::CopyGridToClipboard(ContentCells(), true);
 }
 
 void TmCTL_SequenceLoaderPane::PrintResult()
 {
-    FillScratchGrid();
-    LmFormHelper::PrintGrid(*FMainWindow->ScratchGrid(), UiServices::Printer());
+    LmFormHelper::PrintGrid(ContentCells(), UiServices::Printer());
 }
 
 } // namespace Quillon::Presentation

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "StringGridCells.h"
 #include "base/SeqTrans_Def.h"
 
 #include <QWidget>
@@ -114,7 +115,8 @@ private:
     void CreateAndLoadGroup(const QString& sName);
     void SaveGroup();
     /** @brief The pane's content in the main window's scratch grid, for copy and print. */
-    void FillScratchGrid();
+    /** @return what copy and print take: the work list on the view page, the open group on the load page. */
+    [[nodiscard]] Corvane::TmStringGridCells ContentCells() const;
 
     TmWin_MDI* FMainWindow;
     TmEntryLine* Pg_memSeq;

@@ -1,123 +1,38 @@
 #include "FormHelper.h"
 
 #include "StringGrid.h"
+#include "StringGridCells.h"
 
 #include <QClipboard>
 #include <QGroupBox>
 #include <QLabel>
 #include <QGuiApplication>
 #include <QImage>
-#include <QLocale>
 #include <QPainter>
 #include <QPrinter>
 #include <QTextDocument>
 
 namespace Quillon::Presentation {
 
-namespace {
-
-bool isNumber(const QString& text)
-{
-    bool ok = false;
-    QLocale::c().toDouble(text.trimmed(), &ok);
-    if (!ok)
-        QLocale().toDouble(text.trimmed(), &ok);
-    return ok;
-}
-
-} // namespace
-
-TmGridView TmGridView::Of(const TmStringGrid& grid)
-{
-    return {grid.ColCount(), grid.RowCount(), grid.FixedCols(), grid.FixedRows(),
-            [&grid](int col, int row) { return grid.Cells(col, row); }};
-}
-
-QString LmFormHelper::GridToText(const TmGridView& grid, bool bWithHeader)
-{
-    QString text;
-    for (int row = bWithHeader ? 0 : grid.FixedRows; row < grid.RowCount; ++row) {
-        for (int col = 0; col < grid.ColCount; ++col) {
-            if (col > 0)
-                text += u'\t';
-            text += grid.Cell(col, row);
-        }
-        text += QStringLiteral("\r\n");
-    }
-    return text;
-}
-
 void LmFormHelper::CopyGridToClipboard(const TmStringGrid& grid, bool bWithHeader)
 {
-    CopyGridToClipboard(TmGridView::Of(grid), bWithHeader);
+    CopyGridToClipboard(grid.GridCells(), bWithHeader);
 }
 
-void LmFormHelper::CopyGridToClipboard(const TmGridView& grid, bool bWithHeader)
+void LmFormHelper::CopyGridToClipboard(const Corvane::TmStringGridCells& aCells, bool bWithHeader)
 {
-    QGuiApplication::clipboard()->setText(GridToText(grid, bWithHeader));
-}
-
-QString LmFormHelper::GridToHtml(const TmGridView& grid)
-{
-    int lastRow = -1;
-    for (int row = 0; row < grid.RowCount; ++row)
-        for (int col = 0; col < grid.ColCount; ++col)
-            if (!grid.Cell(col, row).trimmed().isEmpty())
-                lastRow = row;
-
-    // A column is right-aligned when its cells are numbers, looking no further than the first
-    // non-empty cell after row 20.
-    QList<bool> rightAligned(grid.ColCount, false);
-    for (int col = 0; col < grid.ColCount; ++col) {
-        bool numeric = true;
-        bool any = false;
-        for (int row = grid.FixedRows; row <= lastRow && numeric; ++row) {
-            const QString cell = grid.Cell(col, row);
-            if (cell.trimmed().isEmpty())
-                continue;
-            any = true;
-            numeric = isNumber(cell);
-            if (row > 20)
-                break;
-        }
-        rightAligned[col] = numeric && any;
-    }
-
-    const QString nbsp2 = QStringLiteral("&nbsp;&nbsp;");
-    QString html = QStringLiteral(
-        "<html><head><style>"
-        "table { border-collapse: collapse; background-color: #FFFFFF; }"
-        "td { border: 1px solid #D3D3D3; padding: 3px; font-family: Arial; font-size: 10pt; }"
-        "td.h { font-weight: bold; background-color: #E8E8E8; white-space: nowrap; }"
-        "</style></head><body>"
-        "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" style=\"border-collapse: collapse; border-color: #D3D3D3;\">");
-    for (int row = 0; row <= lastRow; ++row) {
-        html += QStringLiteral("<tr>");
-        for (int col = 0; col < grid.ColCount; ++col) {
-            const bool header = row < grid.FixedRows || col < grid.FixedCols;
-            QString cell = grid.Cell(col, row).toHtmlEscaped() + nbsp2;
-            if (row < grid.FixedRows)
-                cell.prepend(nbsp2);
-            html += QStringLiteral("<td%1 align=\"%2\"%3>%4</td>")
-                        .arg(header ? QStringLiteral(" class=\"h\" bgcolor=\"#E8E8E8\" nowrap") : QString(),
-                             rightAligned[col] && row >= grid.FixedRows ? QStringLiteral("right") : QStringLiteral("left"),
-                             QString(), header ? QStringLiteral("<b>") + cell + QStringLiteral("</b>") : cell);
-        }
-        html += QStringLiteral("</tr>");
-    }
-    html += QStringLiteral("</table></body></html>");
-    return html;
+    QGuiApplication::clipboard()->setText(Corvane::LmGridText::GridToText(aCells, bWithHeader, Corvane::LmGridText::ClipboardLineEnd));
 }
 
 void LmFormHelper::PrintGrid(const TmStringGrid& grid, QPrinter& printer)
 {
-    PrintGrid(TmGridView::Of(grid), printer);
+    PrintGrid(grid.GridCells(), printer);
 }
 
-void LmFormHelper::PrintGrid(const TmGridView& grid, QPrinter& printer)
+void LmFormHelper::PrintGrid(const Corvane::TmStringGridCells& aCells, QPrinter& printer)
 {
     QTextDocument document;
-    document.setHtml(GridToHtml(grid));
+    document.setHtml(Corvane::LmGridText::GridToHtml(aCells));
     document.print(&printer);
 }
 

@@ -106,6 +106,28 @@ void TmStringGrid::ClearCells()
     }
 }
 
+Corvane::TmStringGridCells TmStringGrid::GridCells() const
+{
+    Corvane::TmStringGridCells cells(ColCount(), RowCount());
+    cells.SetFixedCols(FFixedCols);
+    for (int row = 0; row < RowCount(); ++row)
+        for (int col = 0; col < ColCount(); ++col)
+            cells.SetCells(col, row, Cells(col, row));
+    return cells;
+}
+
+void TmStringGrid::ShowCells(const Corvane::TmStringGridCells& aCells)
+{
+    setUpdatesEnabled(false);
+    SetColCount(aCells.ColCount());
+    SetFixedCols(aCells.FixedCols());
+    SetRowCount(aCells.RowCount());
+    for (int row = 0; row < aCells.RowCount(); ++row)
+        for (int col = 0; col < aCells.ColCount(); ++col)
+            SetCells(col, row, aCells.Cells(col, row));
+    setUpdatesEnabled(true);
+}
+
 void TmStringGrid::SetEditable(bool bEditable)
 {
     FEditable = bEditable;

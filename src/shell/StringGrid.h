@@ -1,5 +1,7 @@
 #pragma once
 
+#include "StringGridCells.h"
+
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 
@@ -34,6 +36,11 @@ public:
     void SetCells(int iCol, int iRow, const QString& sText);
     /** @brief Empties every cell, the header row included. */
     void ClearCells();
+
+    /** @return a copy of every cell, with the grid's fixed columns and its header row. */
+    [[nodiscard]] Corvane::TmStringGridCells GridCells() const;
+    /** @brief Shows a result grid: its size, fixed columns and every cell. */
+    void ShowCells(const Corvane::TmStringGridCells& aCells);
 
     [[nodiscard]] int ColWidths(int iCol) const { return columnWidth(iCol); }
     void SetColWidths(int iCol, int iWidth) { setColumnWidth(iCol, iWidth); }

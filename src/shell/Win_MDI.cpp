@@ -438,10 +438,6 @@ void TmWin_MDI::BuildBars()
     FProgressBar->setStyleSheet(QStringLiteral("QProgressBar { border: none; } QProgressBar::chunk { background-color: #008080; }"));
     FProgressBar->hide();
     FCTL_Progress = new TmCTL_Progress(FStatusPanels[2], FProgressBar, this);
-
-    FScratchGrid = new TmStringGrid(this);
-    FScratchGrid->setObjectName(QStringLiteral("grdScratch"));
-    FScratchGrid->hide();
 }
 
 void TmWin_MDI::FormatTabTexts()

@@ -98,7 +98,6 @@ public:
     [[nodiscard]] TmTabSet* TabSet() const { return FTabSet; }
     [[nodiscard]] TmCTL_Progress* Progress() const { return FCTL_Progress; }
     [[nodiscard]] TmCTL_SequenceLoaderPane* SequenceLoaderPane() const { return FSequenceLoaderPane; }
-    [[nodiscard]] TmStringGrid* ScratchGrid() const { return FScratchGrid; }
     /** @return the active child when it is a function window, else null. */
     [[nodiscard]] TmWin_FuncXChildTemplate* ActiveFunctionWindow() const;
     /** @return every open function window, in the order they were opened. */
@@ -146,7 +145,6 @@ private:
     QLabel* FStatusPanels[5] = {};
     QProgressBar* FProgressBar = nullptr;
     TmCTL_Progress* FCTL_Progress = nullptr;
-    TmStringGrid* FScratchGrid = nullptr;
     QMenu* FModulesMenu = nullptr;
     QMenu* FOptionsMenu = nullptr;
     QMenu* FSponsorsMenu = nullptr;

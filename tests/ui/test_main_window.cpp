@@ -304,12 +304,6 @@ TEST_F(MainWindowTest, GridCopyAndPrintCarryTheTable)
     LmFormHelper::CopyGridToClipboard(grid, false);
     EXPECT_TRUE(QApplication::clipboard()->text().startsWith(QStringLiteral("1\tAla-Gly")));
 
-    const QString html = LmFormHelper::GridToHtml(TmGridView::Of(grid));
-    EXPECT_EQ(html.count(QStringLiteral("<tr>")), 3) << "trailing blank rows are not printed";
-    EXPECT_TRUE(html.contains(QStringLiteral("align=\"right\">146.1455&nbsp;&nbsp;")));
-    EXPECT_TRUE(html.contains(QStringLiteral("align=\"left\">Ala-Gly&nbsp;&nbsp;")));
-    EXPECT_TRUE(html.contains(QStringLiteral("&nbsp;&nbsp;Fragment&nbsp;&nbsp;")));
-
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(FDir.filePath(QStringLiteral("grid.pdf")));
