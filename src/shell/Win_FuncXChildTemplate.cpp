@@ -150,28 +150,66 @@ void TmWin_FuncXChildTemplate::AskStop()
         Corvane::LmStopFlag::Set();
 }
 
-void TmWin_FuncXChildTemplate::RunCalculation(const std::function<void()>& work)
+bool TmWin_FuncXChildTemplate::RunCalculation(const std::function<void()>& work)
 {
+    // A second run, started through the events a running loop lets in, would clear the stop flag the
+    // user has just set and share the progress display: it is refused.
+    if (IsCalculationRunning())
+        return false;
+
     const auto setBusy = [this](bool busy) {
         SetEntriesEnabled(!busy);
         if (FExecButton)
             FExecButton->setEnabled(!busy);
-        if (FClearButton)
-            FClearButton->setVisible(!busy);
+        if (FClearButton) {
+            if (FStopButton)
+                FClearButton->setVisible(!busy);
+            else
+                FClearButton->setEnabled(!busy);
+        }
         if (FStopButton)
             FStopButton->setVisible(busy);
     };
+
+    // The window comes back, and the flag is cleared, however the calculation ends.
+    class IdleAgain
+    {
+    public:
+        explicit IdleAgain(TmWin_FuncXChildTemplate* window, decltype(setBusy)& busy)
+            : FWindow(window)
+            , FSetBusy(busy)
+        {
+        }
+        ~IdleAgain()
+        {
+            FRunningCalculation = nullptr;
+            FSetBusy(false);
+            Corvane::LmStopFlag::Clear();
+            emit FWindow->CalculationRunning(false);
+        }
+        IdleAgain(const IdleAgain&) = delete;
+        IdleAgain& operator=(const IdleAgain&) = delete;
+
+    private:
+        TmWin_FuncXChildTemplate* FWindow;
+        decltype(setBusy)& FSetBusy;
+    };
+
     Corvane::LmStopFlag::Clear();
+    FRunningCalculation = this;
+    IdleAgain idle(this, setBusy);
     setBusy(true);
+    emit CalculationRunning(true);
     try {
         work();
     } catch (const Corvane::Exception& e) {
         Corvane::MessageBox::Error(e.Message());
     } catch (const std::bad_alloc&) {
         Corvane::MessageBox::Error(QStringLiteral("Out of memory: the calculation is too large."));
+    } catch (const std::exception& e) {
+        Corvane::MessageBox::Error(QString::fromLocal8Bit(e.what()));
     }
-    setBusy(false);
-    Corvane::LmStopFlag::Clear();
+    return true;
 }
 
 const Database::TmAEDB& TmWin_FuncXChildTemplate::ReferenceDatabase()

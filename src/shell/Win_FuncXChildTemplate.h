@@ -74,9 +74,17 @@ public:
      * @brief Runs a calculation as every function's "Exec" does: the stop flag cleared, the window busy
      * (entries and Exec disabled, Clear hidden, Stop shown), an error shown in the "Error" box, and the
      * window idle again and the flag cleared whatever happened.
+     *
+     * One calculation runs at a time: while one runs (its loops let events through), another is refused.
+     * @return false when the calculation was refused because another one runs.
      */
-    void RunCalculation(const std::function<void()>& work);
-    /** @brief The Exec, Clear and Stop buttons of a window with a stoppable calculation. */
+    bool RunCalculation(const std::function<void()>& work);
+    /** @return whether a calculation runs in any window. */
+    [[nodiscard]] static bool IsCalculationRunning() { return FRunningCalculation != nullptr; }
+    /**
+     * @brief The Exec, Clear and Stop buttons. A window with a stoppable calculation hides Clear and
+     * shows Stop while it runs; a window without Stop disables Clear instead.
+     */
     void SetCalculationButtons(QAbstractButton* aExec, QAbstractButton* aClear, QAbstractButton* aStop);
     /** @brief "&Stop": asks "Terminate calculation?"; Yes sets the stop flag. */
     void AskStop();
@@ -94,6 +102,10 @@ public:
     Logic::TnFuncIndex mCreatorFuncIndex = Logic::TnFuncIndex::FNC_None;
     bool mSeqMultipleSelect = false;
 
+signals:
+    /** @brief A calculation of this window starts (true) or has ended (false). */
+    void CalculationRunning(bool bRunning);
+
 protected:
     /** @brief Space as Tab, and Esc for the tour, for every control of the window. */
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -104,6 +116,7 @@ protected:
 private:
     static inline int FReferenceHeight = -1;
     static inline bool FTourEscape = false;
+    static inline const TmWin_FuncXChildTemplate* FRunningCalculation = nullptr;
     bool FSpaceActsAsTab = false;
     QPointer<QAbstractButton> FExecButton;
     QPointer<QAbstractButton> FClearButton;

@@ -535,9 +535,7 @@ TmWin_FuncXChildTemplate* TmWin_MDI::SwitchToFuncX(TnFuncIndex nTarget)
     QMdiSubWindow* sub = nullptr;
     if (!window) {
         window = FFuncXItemList.CreateWindow(nTarget, nullptr);
-        sub = FMdiArea->addSubWindow(window);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        connect(sub, &QObject::destroyed, this, &TmWin_MDI::SubWindowDestroyed);
+        sub = AddSubWindow(window);
     } else {
         sub = SubWindowOf(window);
     }
@@ -562,13 +560,64 @@ TmWin_FuncXChildTemplate* TmWin_MDI::SwitchToFuncX(TnFuncIndex nTarget)
 void TmWin_MDI::ShowResultWindow(TmWin_FuncXChildTemplate* aWindow)
 {
     QMdiSubWindow* sub = SubWindowOf(aWindow);
-    if (!sub) {
-        sub = FMdiArea->addSubWindow(aWindow);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        connect(sub, &QObject::destroyed, this, &TmWin_MDI::SubWindowDestroyed);
-    }
+    if (!sub)
+        sub = AddSubWindow(aWindow);
     sub->show();
     FMdiArea->setActiveSubWindow(sub);
+}
+
+QMdiSubWindow* TmWin_MDI::AddSubWindow(TmWin_FuncXChildTemplate* aWindow)
+{
+    QMdiSubWindow* sub = FMdiArea->addSubWindow(aWindow);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    connect(sub, &QObject::destroyed, this, &TmWin_MDI::SubWindowDestroyed);
+    connect(aWindow, &TmWin_FuncXChildTemplate::CalculationRunning, this,
+            [this, aWindow](bool running) { HoldForCalculation(aWindow, running); });
+    return sub;
+}
+
+void TmWin_MDI::HoldForCalculation(TmWin_FuncXChildTemplate* aWindow, bool bRunning)
+{
+    if (!bRunning) {
+        for (const QPointer<QWidget>& widget : std::as_const(FHeldWidgets))
+            if (widget)
+                widget->setEnabled(true);
+        for (const QPointer<QAction>& action : std::as_const(FHeldActions))
+            if (action)
+                action->setEnabled(true);
+        FHeldWidgets.clear();
+        FHeldActions.clear();
+        return;
+    }
+    // While a calculation runs its loops let events in: only its Stop button, the status bar and moving
+    // or resizing windows stay live. Nothing may switch functions, edit the tables or start another run.
+    const auto holdWidget = [this](QWidget* widget) {
+        if (widget && widget->isEnabled()) {
+            widget->setEnabled(false);
+            FHeldWidgets.append(widget);
+        }
+    };
+    const auto holdAction = [this](QAction* action) {
+        if (action && action->isEnabled()) {
+            action->setEnabled(false);
+            FHeldActions.append(action);
+        }
+    };
+    holdWidget(FTabSet);
+    holdWidget(FControlBar);
+    holdWidget(FEntryPanel);
+    holdWidget(FSequenceLoaderPanel);
+    for (TmWin_FuncXChildTemplate* window : FunctionWindows())
+        if (window != aWindow)
+            holdWidget(window);
+    for (QAction* menu : menuBar()->actions()) {
+        if (menu->menu() && menu->menu()->objectName() == QLatin1String("mnuWindows"))
+            continue;
+        if (menu->menu())
+            for (QAction* action : menu->menu()->actions())
+                holdAction(action);
+        holdAction(menu);
+    }
 }
 
 void TmWin_MDI::SubWindowActivated(QMdiSubWindow* aSubWindow)

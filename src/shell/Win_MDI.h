@@ -4,6 +4,7 @@
 #include "base/SeqTrans_Def.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <memory>
 
@@ -125,6 +126,9 @@ private:
     void SelectTabOf(Logic::TnFuncIndex nIndex);
     void ColourGroupBoxes(QWidget* aRoot);
     [[nodiscard]] QMdiSubWindow* SubWindowOf(TmWin_FuncXChildTemplate* aWindow) const;
+    QMdiSubWindow* AddSubWindow(TmWin_FuncXChildTemplate* aWindow);
+    /** @brief Disables everything but Stop and window moving while aWindow calculates, and gives it back after. */
+    void HoldForCalculation(TmWin_FuncXChildTemplate* aWindow, bool bRunning);
 
     TmFuncXItemList FFuncXItemList;
     std::unique_ptr<Database::TmDataContext> FDataContext;
@@ -150,6 +154,8 @@ private:
     QMenu* FSponsorsMenu = nullptr;
     QAction* FSequenceLoaderAction = nullptr;
 
+    QList<QPointer<QWidget>> FHeldWidgets;
+    QList<QPointer<QAction>> FHeldActions;
     std::unique_ptr<Corvane::IProgressSink> FPreviousProgressSink;
     std::unique_ptr<Corvane::IEventPump> FPreviousEventPump;
     Logic::TmSequenceLoadDirection FArrow = Logic::TmSequenceLoadDirection::arSeqNone;

@@ -1,8 +1,12 @@
 #include "UiTestSupport.h"
 #include "Progress.h"
+#include "shell/TabSet.h"
 #include "shell/Win_MDI.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenuBar>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -46,6 +50,8 @@ public:
         Corvane::LmProgress::ShowProgress(-1);
         if (Fail)
             throw Corvane::Exception(QStringLiteral("The loop failed."));
+        if (FailOutsideOurErrors)
+            throw std::out_of_range("index out of range");
     }
 
     std::function<void()> OnStep100 = [] {};
@@ -57,6 +63,7 @@ public:
     int Steps = 0;
     bool BusyDuringRun = false;
     bool Fail = false;
+    bool FailOutsideOurErrors = false;
 };
 
 class StopProtocolTest : public Quillon::Test::UiFixture
@@ -126,4 +133,85 @@ TEST_F(StopProtocolTest, AnErrorIsShownAndTheWindowComesBack)
     EXPECT_EQ((*FBoxes)->Boxes[0].Text, QStringLiteral("The loop failed."));
     EXPECT_TRUE(FWindow->Exec->isEnabled());
     EXPECT_EQ(FWindow->Steps, 1000000);
+}
+
+TEST_F(StopProtocolTest, WhileItRunsNothingElseCanStartSwitchOrEditAndStopStillWorks)
+{
+    FMain->SwitchToFuncX(TnFuncIndex::FNC_DB);
+    QWidget* db = FMain->findChild<QWidget*>(QStringLiteral("TmWin_DB"));
+    ASSERT_NE(db, nullptr);
+    auto* result = new TmLoopWindow(nullptr);
+    result->mCreatorFuncIndex = TnFuncIndex::FNC_Iso;
+    FMain->ShowResultWindow(result);
+    FMain->ShowResultWindow(FWindow);
+    ASSERT_EQ(FMain->ActiveFunctionWindow(), FWindow);
+
+    const auto everythingElseHeld = [&] {
+        QStringList live;
+        if (FMain->TabSet()->isEnabled())
+            live << "tabs";
+        if (FMain->ModuleAction(QStringLiteral("mnuFuncMW"))->isEnabled())
+            live << "Modules item";
+        for (QAction* menu : FMain->menuBar()->actions())
+            if (menu->isEnabled() && menu->isVisible() && menu->text() != QStringLiteral("&Windows"))
+                live << menu->text();
+        for (const char* button : {"btnDatabase", "btnCopy", "btn123", "btnSeqLoader"})
+            if (FMain->findChild<QToolButton*>(QLatin1String(button))->isEnabled())
+                live << button;
+        for (QLineEdit* edit : db->findChildren<QLineEdit*>())
+            if (edit->isEnabled())
+                live << "database entry " + edit->objectName();
+        if (result->Exec->isEnabled())
+            live << "the other window's Exec";
+        return live;
+    };
+
+    QStringList liveDuringRun;
+    bool secondRan = false;
+    bool secondAccepted = true;
+    bool windowsMenuLive = false;
+    (*FBoxes)->Answers = {TmMsgDlgBtn::mbYes};
+    FWindow->OnStep100 = [&] {
+        liveDuringRun = everythingElseHeld();
+        // A run started through the events the loop lets in is refused, in the other window as in this one.
+        QTest::mouseClick(result->Exec, Qt::LeftButton);
+        secondAccepted = result->RunCalculation([&] { secondRan = true; }) || FWindow->RunCalculation([&] { secondRan = true; });
+        for (QAction* menu : FMain->menuBar()->actions())
+            if (menu->text() == QStringLiteral("&Windows"))
+                windowsMenuLive = menu->isEnabled();
+        QTest::mouseClick(FWindow->Stop, Qt::LeftButton);
+    };
+    QTest::mouseClick(FWindow->Exec, Qt::LeftButton);
+
+    EXPECT_EQ(liveDuringRun, QStringList()) << "still usable while the calculation ran";
+    EXPECT_FALSE(secondAccepted);
+    EXPECT_FALSE(secondRan);
+    EXPECT_EQ(result->Steps, 0);
+    EXPECT_TRUE(windowsMenuLive) << "arranging windows stays possible";
+    EXPECT_EQ(FWindow->Steps, 101) << "Stop still ends the run";
+    EXPECT_FALSE(Corvane::LmStopFlag::IsSet());
+
+    // Everything comes back.
+    EXPECT_TRUE(FMain->TabSet()->isEnabled());
+    EXPECT_TRUE(FMain->ModuleAction(QStringLiteral("mnuFuncMW"))->isEnabled());
+    EXPECT_TRUE(FMain->findChild<QToolButton*>(QStringLiteral("btnDatabase"))->isEnabled());
+    EXPECT_TRUE(result->Exec->isEnabled());
+    for (QLineEdit* edit : db->findChildren<QLineEdit*>())
+        EXPECT_TRUE(edit->isEnabled()) << edit->objectName().toStdString();
+    QAction* quickStart = FMain->findChild<QAction*>(QStringLiteral("mnuQuickStart"));
+    ASSERT_NE(quickStart, nullptr);
+    EXPECT_FALSE(quickStart->isEnabled()) << "what was disabled before stays disabled";
+}
+
+TEST_F(StopProtocolTest, AnyErrorOfTheCalculationIsShownAndTheWindowComesBack)
+{
+    FWindow->FailOutsideOurErrors = true;
+    QTest::mouseClick(FWindow->Exec, Qt::LeftButton);
+    ASSERT_EQ((*FBoxes)->Boxes.size(), 1);
+    EXPECT_EQ((*FBoxes)->Boxes[0].Caption, QStringLiteral("Error"));
+    EXPECT_EQ((*FBoxes)->Boxes[0].Text, QStringLiteral("index out of range"));
+    EXPECT_TRUE(FWindow->Exec->isEnabled());
+    EXPECT_TRUE(FWindow->Entry->isEnabled());
+    EXPECT_FALSE(TmWin_FuncXChildTemplate::IsCalculationRunning());
+    EXPECT_TRUE(FMain->TabSet()->isEnabled());
 }

@@ -122,6 +122,7 @@ TmWin_MW::TmWin_MW(QWidget* parent)
         button->setFixedSize(56, 34);
     }
     connect(FExec, &QPushButton::clicked, this, &TmWin_MW::btnExecClick);
+    SetCalculationButtons(FExec, FClear, nullptr);
     connect(FClear, &QPushButton::clicked, this, &TmWin_MW::btnClearClick);
 
     auto* right = new QVBoxLayout;
@@ -220,21 +221,13 @@ QString TmWin_MW::ResultText() const
 
 void TmWin_MW::btnExecClick()
 {
-    SetEntriesEnabled(false);
-    FExec->setEnabled(false);
-    FClear->setEnabled(false);
-    FOutput->clear();
-    try {
+    RunCalculation([this] {
+        FOutput->clear();
         TrimEntries();
         FMWData->CollectInput(Input());
         if (FMWData->Validate(true))
             FOutput->setText(Logic::TmMWProcessor().GetMWString(*FMWData));
-    } catch (const Corvane::Exception& e) {
-        Corvane::MessageBox::Error(e.Message());
-    }
-    SetEntriesEnabled(true);
-    FExec->setEnabled(true);
-    FClear->setEnabled(true);
+    });
 }
 
 void TmWin_MW::btnClearClick()
