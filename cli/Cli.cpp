@@ -8,6 +8,7 @@
 #include "data/DatabaseBackup.h"
 #include "data/SeqImport.h"
 #include "MessageBox.h"
+#include "base/FuncDecl.h"
 #include "StringGridCells.h"
 #include "functions/mw/Proc_MW.h"
 #include "notation/SeqTransFacade.h"
@@ -761,8 +762,23 @@ QString mainHelp()
         "  --help          show this help; COMMAND --help shows a command's help\n"
         "  --version       show the version\n\n"
         "Commands:\n");
-    for (const Command& command : commands())
+    const auto describe = [&text](const Command& command) {
         text += QStringLiteral("  %1\n      %2\n").arg(command.Usage, command.Summary);
+    };
+    for (const Command& command : commands())
+        if (!Logic::TmFuncCatalog::FindCommand(command.Name))
+            describe(command);
+    // The functions' commands, under the functions' own names, in the order of the Modules menu.
+    text += QStringLiteral("\nFunctions:\n");
+    for (const Logic::TmFuncDecl& decl : Logic::TmFuncCatalog::Items()) {
+        if (decl.Commands.isEmpty())
+            continue;
+        text += u' ' + decl.Caption + u'\n';
+        for (const QString& name : decl.Commands)
+            for (const Command& command : commands())
+                if (command.Name == name)
+                    describe(command);
+    }
     return text;
 }
 

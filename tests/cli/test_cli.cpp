@@ -1,3 +1,4 @@
+#include "base/FuncDecl.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -224,6 +225,18 @@ TEST_F(CliTest, HelpAndVersion)
     EXPECT_EQ(r.Exit, 0);
     for (const char* command : {"codebase", "check", "db", "--data-dir"})
         EXPECT_TRUE(r.Out.contains(command)) << command;
+    // Every function's commands are listed under its name, and each of them answers --help.
+    const QString functions = r.Out.mid(r.Out.indexOf("\nFunctions:\n"));
+    ASSERT_FALSE(functions.isEmpty());
+    for (const Quillon::Logic::TmFuncDecl& decl : Quillon::Logic::TmFuncCatalog::Items()) {
+        if (decl.Commands.isEmpty())
+            continue;
+        EXPECT_TRUE(functions.contains(" " + decl.Caption + "\n")) << decl.Caption.toStdString();
+        for (const QString& command : decl.Commands) {
+            EXPECT_TRUE(functions.contains("  " + command)) << command.toStdString();
+            EXPECT_EQ(Run({command, "--help"}).Exit, 0) << command.toStdString();
+        }
+    }
 
     r = Run({"db", "--help"});
     EXPECT_EQ(r.Exit, 0);
