@@ -706,6 +706,9 @@ void TmWin_MDI::ToggleSequenceLoaderPane(TmSeqLoaderMode nMode)
             // The pane takes the room of the function windows until it is closed.
             FSequenceLoaderPanel->setMinimumHeight(0);
             FSequenceLoaderPanel->setMaximumHeight(QWIDGETSIZE_MAX);
+            // Hiding the area drops its active window; it is given back when the pane closes.
+            FActiveBeforeLoaderPane
+                = FMdiArea->activeSubWindow() ? FMdiArea->activeSubWindow() : FMdiArea->currentSubWindow();
             FMdiArea->hide();
             FEntryLine->ViewerButton()->setArrowType(Qt::UpArrow);
             FSequenceLoaderPane->ShowControls();
@@ -714,6 +717,9 @@ void TmWin_MDI::ToggleSequenceLoaderPane(TmSeqLoaderMode nMode)
         } else {
             FSequenceLoaderPanel->setFixedHeight(1);
             FMdiArea->show();
+            if (FActiveBeforeLoaderPane && FMdiArea->activeSubWindow() != FActiveBeforeLoaderPane)
+                FMdiArea->setActiveSubWindow(FActiveBeforeLoaderPane);
+            FActiveBeforeLoaderPane.clear();
             FEntryLine->ViewerButton()->setArrowType(Qt::DownArrow);
             SetSeqUpDownArrow(FTabSet->TabIndex() < 0 ? TmSequenceLoadDirection::arSeqNone : TmSequenceLoadDirection::arSeqDn);
         }

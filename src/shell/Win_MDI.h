@@ -4,6 +4,7 @@
 #include "notation/SeqTrans_Def.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <memory>
 
@@ -152,6 +153,8 @@ private:
     QMenu* FOptionsMenu = nullptr;
     QMenu* FSponsorsMenu = nullptr;
     QAction* FSequenceLoaderAction = nullptr;
+    /** @brief The window that was active when the loader pane hid the function windows. */
+    QPointer<QMdiSubWindow> FActiveBeforeLoaderPane;
 
     std::unique_ptr<Corvane::IProgressSink> FPreviousProgressSink;
     std::unique_ptr<Corvane::IEventPump> FPreviousEventPump;

@@ -2,6 +2,7 @@
 #include "functions/mw/Win_MW.h"
 #include "shell/CTL_SequenceLoaderPane.h"
 #include "shell/EntryLine.h"
+#include "shell/StringGrid.h"
 #include "shell/Win_MDI.h"
 #include "shell/Win_OptImportSeq.h"
 #include "shell/Win_OptNewSeqGroup.h"
@@ -125,6 +126,29 @@ TEST_F(LoaderPaneTest, OpensOnTheFirstGroupAndTogglesWithTheSequenceButton)
     Click("btnCloseLoad");
     EXPECT_FALSE(FMain->IsSeqLoaderOn());
     EXPECT_TRUE(Find<QToolButton>("btnDatabase")->isVisible());
+}
+
+// The pane hides the function windows while it is shown; they used to come back with none of them
+// active, so the send arrow (and copy, print and the code toggles) did nothing until a click in a window.
+TEST_F(LoaderPaneTest, ClosingThePaneGivesTheActiveWindowBack)
+{
+    auto* mw = qobject_cast<TmWin_MW*>(FMain->SwitchToFuncX(TnFuncIndex::FNC_MW));
+    ASSERT_NE(mw, nullptr);
+    Click("btnSeqLoader");
+    ASSERT_TRUE(FMain->IsSeqLoaderOn());
+    Click("btnCloseLoad");
+    ASSERT_FALSE(FMain->IsSeqLoaderOn());
+    EXPECT_EQ(FMain->ActiveFunctionWindow(), mw);
+
+    TmEntryLine* line = FMain->EntryLine();
+    QTest::mouseClick(line->viewport(), Qt::LeftButton);
+    QTest::keyClicks(line, QStringLiteral("H-Ala-Gly-Ala-OH"));
+    Click("btnSeqDnLoad");
+    auto* residues = mw->findChild<TmStringGrid*>(QStringLiteral("grdResidues"));
+    ASSERT_NE(residues, nullptr);
+    EXPECT_EQ(residues->Cells(0, 1) + u' ' + residues->Cells(1, 1), QStringLiteral("Ala 2"));
+    EXPECT_EQ(residues->Cells(0, 2) + u' ' + residues->Cells(1, 2), QStringLiteral("Gly 1"));
+    EXPECT_TRUE(BoxTexts().isEmpty()) << BoxTexts().join(u'\n').toStdString();
 }
 
 TEST_F(LoaderPaneTest, ShowingThePaneClosesTheDatabaseWindow)
