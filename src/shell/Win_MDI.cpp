@@ -113,6 +113,38 @@ private:
     QElapsedTimer FLast;
 };
 
+// Keeps the progress bar inside its status panel with a one-pixel margin on every side, so the panel's
+// sunken border stays visible around it, whatever size the status bar gives the panel.
+class FitInsidePanel : public QObject
+{
+public:
+    FitInsidePanel(QWidget* panel, QWidget* child)
+        : QObject(panel)
+        , FPanel(panel)
+        , FChild(child)
+    {
+        panel->installEventFilter(this);
+        Fit();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == FPanel && event->type() == QEvent::Resize)
+            Fit();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void Fit()
+    {
+        if (FChild)
+            FChild->setGeometry(FPanel->rect().adjusted(1, 1, -1, -1));
+    }
+
+    QWidget* FPanel;
+    QPointer<QWidget> FChild;
+};
+
 } // namespace
 
 /**
@@ -451,6 +483,7 @@ void TmWin_MDI::BuildBars()
     FProgressBar->setTextVisible(false);
     FProgressBar->setStyleSheet(QStringLiteral("QProgressBar { border: none; } QProgressBar::chunk { background-color: #008080; }"));
     FProgressBar->hide();
+    new FitInsidePanel(FStatusPanels[3], FProgressBar);
     FCTL_Progress = new TmCTL_Progress(FStatusPanels[2], FProgressBar, this);
 
     FScratchGrid = new TmStringGrid(this);

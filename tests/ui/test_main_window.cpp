@@ -11,12 +11,14 @@
 #include <QClipboard>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QProcess>
 #include <QProgressBar>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -353,6 +355,31 @@ TEST_F(MainWindowTest, ProgressBarWrapsAndEnds)
     EXPECT_TRUE(w.StatusText(2).isEmpty());
     w.Progress()->End_(QStringLiteral("Done"));
     EXPECT_EQ(w.StatusText(2), QStringLiteral("Done"));
+}
+
+// The bar lies inside status panel 3 with a one-pixel margin all round, so the panel's sunken border
+// stays visible around it; it used to keep its first size at the panel's top left.
+TEST_F(MainWindowTest, ProgressBarFillsItsPanelLessOnePixel)
+{
+    TmWin_MDI& w = Window();
+    w.resize(890, 680);
+    w.InitProgress(QStringLiteral("Looping ..."), 0, 10);
+    auto* panel = w.findChild<QLabel*>(QStringLiteral("StatusPanel3"));
+    auto* bar = w.findChild<QProgressBar*>(QStringLiteral("pbrProgress"));
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->parentWidget(), panel);
+    const auto fitted = [&] { return bar->geometry() == panel->rect().adjusted(1, 1, -1, -1); };
+    EXPECT_TRUE(QTest::qWaitFor(fitted, 2000)) << bar->geometry().width() << 'x' << bar->geometry().height() << " in "
+                                               << panel->width() << 'x' << panel->height();
+
+    // A larger status font makes the panel taller; the bar follows.
+    const int before = panel->height();
+    QFont font = w.statusBar()->font();
+    font.setPointSize(30);
+    w.statusBar()->setFont(font);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->height() > before; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor(fitted, 2000)) << bar->geometry().height() << " in " << panel->height();
 }
 
 TEST_F(MainWindowTest, ClosingIsRefusedWhileACalculationRuns)
