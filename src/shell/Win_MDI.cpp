@@ -353,7 +353,7 @@ void TmWin_MDI::BuildMenus()
     FOptionsMenu->setObjectName(QStringLiteral("mnuOptions"));
     add(FOptionsMenu, "mnuGraphicsSetting", QStringLiteral("Graphics Setting For Printers"), [this] {
         TmWin_OptGraphics dialog(this);
-        dialog.exec();
+        UiServices::Get().ExecDialog(dialog);
     });
     FOptionsMenu->menuAction()->setVisible(false);
 

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -19,12 +20,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
-#include <QFileDialog>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 using namespace Quillon::Presentation;
@@ -387,30 +387,29 @@ TEST_F(LoaderPaneTest, NewGroupImportLoadAllAndWeighEachInTurn)
     Quillon::Test::WriteBytes(csv, "Dipeptide,H-Ala-Gly-OH\r\nGlycine,G\r\nCystine,[Cys-Cys]\r\n");
     Click("btnSeqLoader");
 
-    QTimer::singleShot(0, [] {
-        auto* dialog = qobject_cast<TmWin_OptNewSeqGroup*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        QTest::keyClicks(dialog->edtNewSeqGroupName(), QStringLiteral("Peptides"));
-        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+    FUi->Script<TmWin_OptNewSeqGroup>([](TmWin_OptNewSeqGroup& dialog) {
+        QTest::keyClicks(dialog.edtNewSeqGroupName(), QStringLiteral("Peptides"));
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+        return dialog.result();
     });
     FPane->NewSequenceGroup();
     ASSERT_EQ(Quillon::Database::AESeq().CurrentSeqGroupName(), QStringLiteral("Peptides"));
     EXPECT_EQ(Find<QComboBox>("cboSeqGroups")->currentText(), QStringLiteral("Peptides"));
 
-    QTimer::singleShot(0, [csv] {
-        auto* wizard = qobject_cast<TmWin_OptImportSeq*>(QApplication::activeModalWidget());
-        ASSERT_NE(wizard, nullptr);
-        wizard->FileChooser()->selectFile(csv);
-        wizard->Next();
-        wizard->findChild<QComboBox*>(QStringLiteral("cboFieldDelimiter"))->setCurrentText(QStringLiteral(","));
-        wizard->Next();
-        wizard->Next();
-        auto* existing = wizard->findChild<QRadioButton*>(QStringLiteral("rbExistingDB"));
+    FUi->Script<TmWin_OptImportSeq>([csv](TmWin_OptImportSeq& wizard) {
+        wizard.FileChooser()->selectFile(csv);
+        wizard.Next();
+        wizard.findChild<QComboBox*>(QStringLiteral("cboFieldDelimiter"))->setCurrentText(QStringLiteral(","));
+        wizard.Next();
+        wizard.Next();
+        auto* existing = wizard.findChild<QRadioButton*>(QStringLiteral("rbExistingDB"));
         QTest::mouseClick(existing, Qt::LeftButton, {}, QPoint(8, existing->height() / 2));
-        wizard->cboExistingDBName()->setCurrentText(QStringLiteral("Peptides"));
-        wizard->Next();
+        wizard.cboExistingDBName()->setCurrentText(QStringLiteral("Peptides"));
+        wizard.Next();
+        return wizard.result();
     });
     FPane->ImportFromTextFile();
+    EXPECT_TRUE(FUi->DialogScripts.isEmpty()) << "both dialogs opened";
     ASSERT_EQ(Quillon::Database::AESeq().CurrentSeqGroupName(), QStringLiteral("Peptides"));
     ASSERT_EQ(Quillon::Database::AESeq().tblSequence.RecordCount(), 3);
 
@@ -432,4 +431,21 @@ TEST_F(LoaderPaneTest, NewGroupImportLoadAllAndWeighEachInTurn)
     // Rows come back sorted by name; [Cys-Cys]: 2 x 121.1538 - 18.01528 - 2.0159.
     EXPECT_EQ(results, (QStringList {"Cystine|  222.2764", "Dipeptide|  146.1455", "Glycine|   75.0670"}));
     EXPECT_TRUE(BoxTexts().isEmpty()) << BoxTexts().join(u'\n').toStdString();
+}
+
+// A dialog that a test did not script fails that test at once and counts as cancelled, so no test waits
+// for a user who is not there.
+TEST_F(LoaderPaneTest, AnUnscriptedDialogFailsTheTestAndIsCancelled)
+{
+    Click("btnSeqLoader");
+    ::testing::TestPartResultArray failures;
+    {
+        const ::testing::ScopedFakeTestPartResultReporter intercept(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        Find<QAction>("mnuNewSeqGroup")->trigger();
+    }
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_TRUE(failures.GetTestPartResult(0).nonfatally_failed());
+    EXPECT_EQ(Quillon::Database::AESeq().CurrentSeqGroupName(), QStringLiteral("Default")) << "no group was made";
+    EXPECT_TRUE(BoxTexts().isEmpty());
 }

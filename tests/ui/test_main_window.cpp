@@ -2,13 +2,16 @@
 #include "shell/CTL_Progress.h"
 #include "shell/EntryLine.h"
 #include "shell/FormHelper.h"
+#include "shell/GraphicOption.h"
 #include "shell/Splash.h"
 #include "shell/StringGrid.h"
 #include "shell/TabSet.h"
 #include "shell/Win_MDI.h"
+#include "shell/Win_OptGraphics.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -18,6 +21,7 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -380,6 +384,27 @@ TEST_F(MainWindowTest, ProgressBarFillsItsPanelLessOnePixel)
     w.statusBar()->setFont(font);
     ASSERT_TRUE(QTest::qWaitFor([&] { return panel->height() > before; }, 2000));
     EXPECT_TRUE(QTest::qWaitFor(fitted, 2000)) << bar->geometry().height() << " in " << panel->height();
+}
+
+// The hidden Options menu opens the graphic options through the dialog service; Apply takes effect at once.
+TEST_F(MainWindowTest, GraphicsSettingOpensTheGraphicOptions)
+{
+    TmWin_MDI& w = Window();
+    auto* item = w.findChild<QAction*>(QStringLiteral("mnuGraphicsSetting"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), QStringLiteral("Graphics Setting For Printers"));
+    QString title;
+    FUi->Script<TmWin_OptGraphics>([&title](TmWin_OptGraphics& dialog) {
+        title = dialog.windowTitle();
+        dialog.findChild<QComboBox*>(QStringLiteral("cboSize3"))->setCurrentText(QStringLiteral("20"));
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnApply")), Qt::LeftButton);
+        return dialog.result();
+    });
+    item->trigger();
+    EXPECT_TRUE(FUi->DialogScripts.isEmpty()) << "the dialog opened";
+    EXPECT_EQ(title, QStringLiteral("Graphic Options"));
+    EXPECT_EQ(TmGraphicOption(TmGraphicOption::TmTarget::Printer, 1.0).MarkerSize, 20);
+    EXPECT_TRUE(BoxTexts().isEmpty()) << BoxTexts().join(u'\n').toStdString();
 }
 
 TEST_F(MainWindowTest, ClosingIsRefusedWhileACalculationRuns)
