@@ -5,9 +5,12 @@
 #include "support/TestSupport.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QPrinter>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QWidget>
 
 #include <functional>
 
@@ -92,6 +95,21 @@ public:
     bool OpenUrlWorks = true;
     QList<DialogScript> DialogScripts;
 };
+
+/**
+ * @brief Saves a picture of a widget for a person to look at (never compared): into the test's temporary
+ * folder, or into the folder named by QUILLON_SCREENSHOT_DIR when that is set, to keep it after the run.
+ * @return the file written.
+ */
+inline QString SaveScreenshot(QWidget& widget, const QString& sName, const QTemporaryDir& dir)
+{
+    const QString keep = qEnvironmentVariable("QUILLON_SCREENSHOT_DIR");
+    if (!keep.isEmpty())
+        QDir().mkpath(keep);
+    const QString path = QDir(keep.isEmpty() ? dir.path() : keep).filePath(sName + QStringLiteral(".png"));
+    EXPECT_TRUE(widget.grab().save(path)) << path.toStdString();
+    return path;
+}
 
 /** @brief A function window that records what the main window hands it. */
 class TmRecordingFunctionWindow : public Presentation::TmWin_FuncXChildTemplate

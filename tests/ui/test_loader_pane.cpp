@@ -122,7 +122,7 @@ TEST_F(LoaderPaneTest, OpensOnTheFirstGroupAndTogglesWithTheSequenceButton)
     auto* grid = Find<QTableView>("AllGrid");
     EXPECT_TRUE(grid->isColumnHidden(1)) << "the grid lists names only";
     FMain->resize(890, 680);
-    FMain->grab().save(QStringLiteral("/tmp/quillon-loader-pane.png"));
+    Quillon::Test::SaveScreenshot(*FMain, QStringLiteral("loader-pane"), FDir);
     Click("btnCloseLoad");
     EXPECT_FALSE(FMain->IsSeqLoaderOn());
     EXPECT_TRUE(Find<QToolButton>("btnDatabase")->isVisible());

@@ -479,7 +479,7 @@ TEST_F(MainWindowTest, StartupShowsTheSplashLinesAndOpensMolecularWeight)
     EXPECT_EQ(w->height(), 680);
     EXPECT_GT(TmWin_FuncXChildTemplate::ReferenceHeight(), 0);
     EXPECT_GE(w->EntryLine()->height(), 40) << "the entry line is opened up at the end";
-    w->grab().save(QStringLiteral("/tmp/quillon-main-window.png"));
+    Quillon::Test::SaveScreenshot(*w, QStringLiteral("main-window"), FDir);
     EXPECT_TRUE(w->close());
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     FWindow = nullptr;

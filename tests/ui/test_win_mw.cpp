@@ -94,7 +94,7 @@ TEST_F(WinMWTest, OpensWithItsCaptionsAndHeaders)
     EXPECT_TRUE(FOutput->text().isEmpty());
     EXPECT_EQ(FWindow->findChild<QCheckBox*>(QStringLiteral("chkAmideBridge"))->text(), QStringLiteral("Amide"));
     EXPECT_EQ(FWindow->findChild<QCheckBox*>(QStringLiteral("chkDisulfideBridge"))->text(), QStringLiteral("Disulfide"));
-    FMain->grab().save(QStringLiteral("/tmp/quillon-mw-window.png"));
+    Quillon::Test::SaveScreenshot(*FMain, QStringLiteral("mw-window"), FDir);
 }
 
 TEST_F(WinMWTest, TypedRowsGiveTheWeightAndSpaceMovesOn)
