@@ -735,7 +735,7 @@ void TmCTL_SequenceLoaderPane::DeleteFromGroup()
 bool TmCTL_SequenceLoaderPane::AskNewGroupName(QString& sName)
 {
     TmWin_OptNewSeqGroup dialog(this);
-    if (dialog.exec() != QDialog::Accepted)
+    if (UiServices::Get().ExecDialog(dialog) != QDialog::Accepted)
         return false;
     sName = dialog.edtNewSeqGroupName()->text().trimmed();
     for (int i = 0; i < FGroups->count(); ++i) {
@@ -780,7 +780,7 @@ void TmCTL_SequenceLoaderPane::ImportFromTextFile()
     groups.sort(Qt::CaseInsensitive);
     TmWin_OptImportSeq wizard(this);
     wizard.cboExistingDBName()->addItems(groups);
-    if (wizard.exec() != QDialog::Accepted)
+    if (UiServices::Get().ExecDialog(wizard) != QDialog::Accepted)
         return;
     const QString target = wizard.sTargetDBName();
     FillGroups(target);

@@ -17,6 +17,10 @@ TmInstanceMonitor::~TmInstanceMonitor() = default;
 
 QString TmInstanceMonitor::KeyFor(const QString& sProgramPath)
 {
+    // A test starts its copies under a key of its own, so a copy a developer is running stays out of it.
+    const QString given = qEnvironmentVariable("QUILLON_INSTANCE_KEY");
+    if (!given.isEmpty())
+        return given;
     const QByteArray user = qgetenv("USER").isEmpty() ? qgetenv("USERNAME") : qgetenv("USER");
     const QByteArray digest = QCryptographicHash::hash(sProgramPath.toUtf8() + '\n' + user, QCryptographicHash::Sha1).toHex();
     return QStringLiteral("Corvane.Quillon.") + QString::fromLatin1(digest.left(16));

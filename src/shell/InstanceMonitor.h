@@ -21,7 +21,7 @@ public:
     explicit TmInstanceMonitor(const QString& sKey, QObject* parent = nullptr);
     ~TmInstanceMonitor() override;
 
-    /** @return the key of the running program: its path and the user. */
+    /** @return the key of the running program: QUILLON_INSTANCE_KEY when set, else made from its path and the user. */
     [[nodiscard]] static QString KeyFor(const QString& sProgramPath);
 
     /**

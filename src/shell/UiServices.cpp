@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -31,6 +32,11 @@ bool TmDesktopUiServices::ExecPrinterSetup(QPrinter& printer, QWidget* parent)
 {
     QPageSetupDialog dialog(&printer, parent);
     return dialog.exec() == QDialog::Accepted;
+}
+
+int TmDesktopUiServices::ExecDialog(QDialog& dialog)
+{
+    return dialog.exec();
 }
 
 QRect TmDesktopUiServices::ScreenWorkArea()

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+class QDialog;
 class QPrinter;
 class QWidget;
 
@@ -12,7 +13,8 @@ namespace Quillon::Presentation {
 
 /**
  * @brief Everything a window needs from the desktop that a test can neither click nor wait for: the
- * print and printer-setup dialogs, the screen, pauses, the file manager and the web browser.
+ * print and printer-setup dialogs, the program's own modal dialogs, the screen, pauses, the file manager
+ * and the web browser.
  * The program installs the desktop implementation; tests install their own.
  */
 class IUiServices
@@ -24,6 +26,8 @@ public:
     virtual bool ExecPrintDialog(QPrinter& printer, QWidget* parent) = 0;
     /** @brief Shows the printer set-up dialog. @return whether the user confirmed it. */
     virtual bool ExecPrinterSetup(QPrinter& printer, QWidget* parent) = 0;
+    /** @brief Runs one of the program's own modal dialogs. @return its result code (QDialog::Accepted, ...). */
+    virtual int ExecDialog(QDialog& dialog) = 0;
     /** @return the screen's work area (the desktop without panels); an empty rectangle when unknown. */
     [[nodiscard]] virtual QRect ScreenWorkArea() = 0;
     /** @return the screen's logical pixels per inch. */
@@ -42,6 +46,7 @@ class TmDesktopUiServices : public IUiServices
 public:
     bool ExecPrintDialog(QPrinter& printer, QWidget* parent) override;
     bool ExecPrinterSetup(QPrinter& printer, QWidget* parent) override;
+    int ExecDialog(QDialog& dialog) override;
     [[nodiscard]] QRect ScreenWorkArea() override;
     [[nodiscard]] double ScreenPixelsPerInch() override;
     void Pause(int iMilliseconds) override;

@@ -43,8 +43,9 @@ bool TmWin_FuncXChildTemplate::eventFilter(QObject* watched, QEvent* event)
         return QWidget::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Escape) {
+        // Esc goes on to its control: an open cell editor cancels its edit with it.
         FTourEscape = true;
-        return true;
+        return QWidget::eventFilter(watched, event);
     }
     if (FSpaceActsAsTab && key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
         QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));

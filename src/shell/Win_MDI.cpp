@@ -112,6 +112,38 @@ private:
     QElapsedTimer FLast;
 };
 
+// Keeps the progress bar inside its status panel with a one-pixel margin on every side, so the panel's
+// sunken border stays visible around it, whatever size the status bar gives the panel.
+class FitInsidePanel : public QObject
+{
+public:
+    FitInsidePanel(QWidget* panel, QWidget* child)
+        : QObject(panel)
+        , FPanel(panel)
+        , FChild(child)
+    {
+        panel->installEventFilter(this);
+        Fit();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == FPanel && event->type() == QEvent::Resize)
+            Fit();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void Fit()
+    {
+        if (FChild)
+            FChild->setGeometry(FPanel->rect().adjusted(1, 1, -1, -1));
+    }
+
+    QWidget* FPanel;
+    QPointer<QWidget> FChild;
+};
+
 } // namespace
 
 /**
@@ -307,7 +339,7 @@ void TmWin_MDI::BuildMenus()
     FOptionsMenu->setObjectName(QStringLiteral("mnuOptions"));
     add(FOptionsMenu, "mnuGraphicsSetting", QStringLiteral("Graphics Setting For Printers"), [this] {
         TmWin_OptGraphics dialog(this);
-        dialog.exec();
+        UiServices::Get().ExecDialog(dialog);
     });
     FOptionsMenu->menuAction()->setVisible(false);
 
@@ -437,6 +469,7 @@ void TmWin_MDI::BuildBars()
     FProgressBar->setTextVisible(false);
     FProgressBar->setStyleSheet(QStringLiteral("QProgressBar { border: none; } QProgressBar::chunk { background-color: #008080; }"));
     FProgressBar->hide();
+    new FitInsidePanel(FStatusPanels[3], FProgressBar);
     FCTL_Progress = new TmCTL_Progress(FStatusPanels[2], FProgressBar, this);
 }
 
@@ -721,6 +754,9 @@ void TmWin_MDI::ToggleSequenceLoaderPane(TmSeqLoaderMode nMode)
             // The pane takes the room of the function windows until it is closed.
             FSequenceLoaderPanel->setMinimumHeight(0);
             FSequenceLoaderPanel->setMaximumHeight(QWIDGETSIZE_MAX);
+            // Hiding the area drops its active window; it is given back when the pane closes.
+            FActiveBeforeLoaderPane
+                = FMdiArea->activeSubWindow() ? FMdiArea->activeSubWindow() : FMdiArea->currentSubWindow();
             FMdiArea->hide();
             FEntryLine->ViewerButton()->setArrowType(Qt::UpArrow);
             FSequenceLoaderPane->ShowControls();
@@ -729,6 +765,9 @@ void TmWin_MDI::ToggleSequenceLoaderPane(TmSeqLoaderMode nMode)
         } else {
             FSequenceLoaderPanel->setFixedHeight(1);
             FMdiArea->show();
+            if (FActiveBeforeLoaderPane && FMdiArea->activeSubWindow() != FActiveBeforeLoaderPane)
+                FMdiArea->setActiveSubWindow(FActiveBeforeLoaderPane);
+            FActiveBeforeLoaderPane.clear();
             FEntryLine->ViewerButton()->setArrowType(Qt::DownArrow);
             SetSeqUpDownArrow(FTabSet->TabIndex() < 0 ? TmSequenceLoadDirection::arSeqNone : TmSequenceLoadDirection::arSeqDn);
         }

@@ -153,6 +153,8 @@ private:
     QMenu* FOptionsMenu = nullptr;
     QMenu* FSponsorsMenu = nullptr;
     QAction* FSequenceLoaderAction = nullptr;
+    /** @brief The window that was active when the loader pane hid the function windows. */
+    QPointer<QMdiSubWindow> FActiveBeforeLoaderPane;
 
     QList<QPointer<QWidget>> FHeldWidgets;
     QList<QPointer<QAction>> FHeldActions;

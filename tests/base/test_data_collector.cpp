@@ -50,11 +50,16 @@ TEST(DataCollectorTest, DoublesFollowTheLocaleDecimalSeparator)
     bool valid = false;
     EXPECT_DOUBLE_EQ(collector.TryParseDouble(QStringLiteral("Target"), QStringLiteral("Mass"), QStringLiteral("146.5"), valid), 146.5);
     EXPECT_TRUE(valid);
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    EXPECT_DOUBLE_EQ(collector.TryParseDouble(QStringLiteral("Target"), QStringLiteral("Mass"), QStringLiteral("146,5"), valid), 146.5);
-    EXPECT_DOUBLE_EQ(collector.TryParseDouble(QStringLiteral("Target"), QStringLiteral("Mass"), QStringLiteral("146.5"), valid), 1.0);
-    EXPECT_FALSE(valid);
-    QLocale::setDefault(QLocale::c());
+    {
+        const Quillon::Test::ScopedLocale german(QLocale(QLocale::German, QLocale::Germany));
+        EXPECT_DOUBLE_EQ(
+            collector.TryParseDouble(QStringLiteral("Target"), QStringLiteral("Mass"), QStringLiteral("146,5"), valid),
+            146.5);
+        EXPECT_DOUBLE_EQ(
+            collector.TryParseDouble(QStringLiteral("Target"), QStringLiteral("Mass"), QStringLiteral("146.5"), valid),
+            1.0);
+        EXPECT_FALSE(valid);
+    }
     EXPECT_EQ(collector.ValidationErrorList.Errors(QStringLiteral("Target")), QStringList {"Mass: Entry 146.5 is not numeric."});
 
     bool dateValid = true;

@@ -330,9 +330,10 @@ TEST_F(AEDBTest, DataToXMLWritesTheExactTableText)
 
 TEST_F(AEDBTest, DecimalSeparatorOfTheLocaleDoesNotMatter)
 {
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    CreateStores();
-    QLocale::setDefault(QLocale::c());
+    {
+        const Quillon::Test::ScopedLocale german(QLocale(QLocale::German, QLocale::Germany));
+        CreateStores();
+    }
     ASSERT_GE(FDB->tblAmino.Locate(QStringLiteral("Gly")), 0);
     EXPECT_DOUBLE_EQ(FDB->tblAmino.FieldByName(QStringLiteral("MW")).toDouble(), 75.067);
 }

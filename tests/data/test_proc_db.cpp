@@ -272,12 +272,14 @@ TEST_F(ProcDBTest, ATableThatIsNotOpenIsAClearError)
 // A user whose numbers use a decimal comma types them so; the table and its file keep the number.
 TEST_F(ProcDBTest, DecimalsTypedInACommaLocaleAreStoredAsNumbers)
 {
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    Collect(Add, FDB->tblDeriv, {"Glycation", "162,0528"});
-    const bool valid = FData.Validate(false);
-    if (valid)
-        FData.AddEntry(*FDB);
-    QLocale::setDefault(QLocale::c());
+    bool valid = false;
+    {
+        const Quillon::Test::ScopedLocale german(QLocale(QLocale::German, QLocale::Germany));
+        Collect(Add, FDB->tblDeriv, { "Glycation", "162,0528" });
+        valid = FData.Validate(false);
+        if (valid)
+            FData.AddEntry(*FDB);
+    }
     ASSERT_TRUE(valid) << Errors().join(u' ').toStdString();
     EXPECT_EQ(RowTexts(*FileTable("tblDeriv"), "Glycation"), (QStringList {"Glycation", "162.0528"}));
 }

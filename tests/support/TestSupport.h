@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QLocale>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -41,6 +42,19 @@ public:
 private:
     TmRecordingMessageBox* FRecorder;
     std::unique_ptr<Corvane::IMessageBoxService> FPrevious;
+};
+
+/** @brief Makes a locale the default for its lifetime; the previous one comes back even when a test fails. */
+class ScopedLocale
+{
+public:
+    explicit ScopedLocale(const QLocale& locale) { QLocale::setDefault(locale); }
+    ~ScopedLocale() { QLocale::setDefault(FPrevious); }
+    ScopedLocale(const ScopedLocale&) = delete;
+    ScopedLocale& operator=(const ScopedLocale&) = delete;
+
+private:
+    QLocale FPrevious;
 };
 
 /**

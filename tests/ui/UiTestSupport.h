@@ -4,15 +4,59 @@
 #include "shell/Win_FuncXChildTemplate.h"
 #include "support/TestSupport.h"
 
+#include <QDialog>
+#include <QDir>
 #include <QPrinter>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+#include <functional>
 
 namespace Quillon::Test {
 
-/** @brief Desktop services for tests: a fixed screen, no pauses, print dialogs answered from a script. */
+/**
+ * @brief Desktop services for tests: a fixed screen, no pauses, print dialogs answered from a script, and
+ * the program's own modal dialogs driven by scripts the test queues.
+ */
 class TmTestUiServices : public Presentation::IUiServices
 {
 public:
+    /** @brief Drives a dialog's widgets as a user would and returns the dialog's result code. */
+    using DialogScript = std::function<int(QDialog&)>;
+
+    /**
+     * @brief Shows the dialog (not modal) and runs the next queued script on it. A dialog that opens with
+     * no script left fails the test and is rejected, so a test never waits on a modal dialog.
+     */
+    int ExecDialog(QDialog& dialog) override
+    {
+        if (DialogScripts.isEmpty()) {
+            ADD_FAILURE() << "A dialog opened that the test did not script: " << dialog.windowTitle().toStdString();
+            return QDialog::Rejected;
+        }
+        const DialogScript script = DialogScripts.takeFirst();
+        dialog.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        const int result = script(dialog);
+        dialog.hide();
+        return result;
+    }
+
+    /** @brief Queues a script for a dialog of the given class; another dialog fails the test and is rejected. */
+    template <class TDialog> void Script(std::function<int(TDialog&)> script)
+    {
+        DialogScripts.append([script = std::move(script)](QDialog& dialog) {
+            auto* expected = qobject_cast<TDialog*>(&dialog);
+            if (!expected) {
+                ADD_FAILURE() << "Another dialog opened than the one scripted: " << dialog.windowTitle().toStdString();
+                return static_cast<int>(QDialog::Rejected);
+            }
+            return script(*expected);
+        });
+    }
+
     bool ExecPrintDialog(QPrinter& printer, QWidget*) override
     {
         ++PrintDialogs;
@@ -49,7 +93,23 @@ public:
     QList<int> Pauses;
     QStringList Opened;
     bool OpenUrlWorks = true;
+    QList<DialogScript> DialogScripts;
 };
+
+/**
+ * @brief Saves a picture of a widget for a person to look at (never compared): into the test's temporary
+ * folder, or into the folder named by QUILLON_SCREENSHOT_DIR when that is set, to keep it after the run.
+ * @return the file written.
+ */
+inline QString SaveScreenshot(QWidget& widget, const QString& sName, const QTemporaryDir& dir)
+{
+    const QString keep = qEnvironmentVariable("QUILLON_SCREENSHOT_DIR");
+    if (!keep.isEmpty())
+        QDir().mkpath(keep);
+    const QString path = QDir(keep.isEmpty() ? dir.path() : keep).filePath(sName + QStringLiteral(".png"));
+    EXPECT_TRUE(widget.grab().save(path)) << path.toStdString();
+    return path;
+}
 
 /** @brief A function window that records what the main window hands it. */
 class TmRecordingFunctionWindow : public Presentation::TmWin_FuncXChildTemplate

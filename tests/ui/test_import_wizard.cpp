@@ -103,7 +103,10 @@ protected:
         return rows;
     }
 
-    void Save(const char* name) { FWizard->grab().save(QStringLiteral("/tmp/quillon-import-%1.png").arg(QLatin1String(name))); }
+    void Save(const char* name)
+    {
+        Quillon::Test::SaveScreenshot(*FWizard, QStringLiteral("import-") + QLatin1String(name), FDir);
+    }
 
     std::unique_ptr<TmWin_OptImportSeq> FWizard;
     QPushButton* FNext = nullptr;
@@ -146,7 +149,7 @@ TEST_F(NewSeqGroupDialogTest, ForbiddenCharactersShowInTheStatusAndOKIsRefused)
         QTest::keyClicks(edit, QLatin1String(c.Typed));
         EXPECT_EQ(status->text(), c.Status);
         if (c.Typed == cases[0].Typed)
-            dialog.grab().save(QStringLiteral("/tmp/quillon-new-group-error.png"));
+            Quillon::Test::SaveScreenshot(dialog, QStringLiteral("new-group-error"), FDir);
         QTest::mouseClick(ok, Qt::LeftButton);
         EXPECT_TRUE(dialog.isVisible()) << "OK is refused";
         EXPECT_EQ(dialog.result(), QDialog::Rejected);
@@ -177,7 +180,7 @@ TEST_F(NewSeqGroupDialogTest, CancelClosesWithCancel)
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     QTest::keyClicks(dialog.edtNewSeqGroupName(), QStringLiteral("Fine"));
-    dialog.grab().save(QStringLiteral("/tmp/quillon-new-group.png"));
+    Quillon::Test::SaveScreenshot(dialog, QStringLiteral("new-group"), FDir);
     QTest::mouseClick(child<QPushButton>(dialog, "btnCancel"), Qt::LeftButton);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Rejected);

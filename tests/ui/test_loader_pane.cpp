@@ -2,6 +2,7 @@
 #include "functions/mw/Win_MW.h"
 #include "shell/CTL_SequenceLoaderPane.h"
 #include "shell/EntryLine.h"
+#include "shell/StringGrid.h"
 #include "shell/Win_MDI.h"
 #include "shell/Win_OptImportSeq.h"
 #include "shell/Win_OptNewSeqGroup.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -18,12 +20,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
-#include <QFileDialog>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 using namespace Quillon::Presentation;
@@ -121,10 +122,33 @@ TEST_F(LoaderPaneTest, OpensOnTheFirstGroupAndTogglesWithTheSequenceButton)
     auto* grid = Find<QTableView>("AllGrid");
     EXPECT_TRUE(grid->isColumnHidden(1)) << "the grid lists names only";
     FMain->resize(890, 680);
-    FMain->grab().save(QStringLiteral("/tmp/quillon-loader-pane.png"));
+    Quillon::Test::SaveScreenshot(*FMain, QStringLiteral("loader-pane"), FDir);
     Click("btnCloseLoad");
     EXPECT_FALSE(FMain->IsSeqLoaderOn());
     EXPECT_TRUE(Find<QToolButton>("btnDatabase")->isVisible());
+}
+
+// The pane hides the function windows while it is shown; they used to come back with none of them
+// active, so the send arrow (and copy, print and the code toggles) did nothing until a click in a window.
+TEST_F(LoaderPaneTest, ClosingThePaneGivesTheActiveWindowBack)
+{
+    auto* mw = qobject_cast<TmWin_MW*>(FMain->SwitchToFuncX(TnFuncIndex::FNC_MW));
+    ASSERT_NE(mw, nullptr);
+    Click("btnSeqLoader");
+    ASSERT_TRUE(FMain->IsSeqLoaderOn());
+    Click("btnCloseLoad");
+    ASSERT_FALSE(FMain->IsSeqLoaderOn());
+    EXPECT_EQ(FMain->ActiveFunctionWindow(), mw);
+
+    TmEntryLine* line = FMain->EntryLine();
+    QTest::mouseClick(line->viewport(), Qt::LeftButton);
+    QTest::keyClicks(line, QStringLiteral("H-Ala-Gly-Ala-OH"));
+    Click("btnSeqDnLoad");
+    auto* residues = mw->findChild<TmStringGrid*>(QStringLiteral("grdResidues"));
+    ASSERT_NE(residues, nullptr);
+    EXPECT_EQ(residues->Cells(0, 1) + u' ' + residues->Cells(1, 1), QStringLiteral("Ala 2"));
+    EXPECT_EQ(residues->Cells(0, 2) + u' ' + residues->Cells(1, 2), QStringLiteral("Gly 1"));
+    EXPECT_TRUE(BoxTexts().isEmpty()) << BoxTexts().join(u'\n').toStdString();
 }
 
 TEST_F(LoaderPaneTest, ShowingThePaneClosesTheDatabaseWindow)
@@ -363,30 +387,29 @@ TEST_F(LoaderPaneTest, NewGroupImportLoadAllAndWeighEachInTurn)
     Quillon::Test::WriteBytes(csv, "Dipeptide,H-Ala-Gly-OH\r\nGlycine,G\r\nCystine,[Cys-Cys]\r\n");
     Click("btnSeqLoader");
 
-    QTimer::singleShot(0, [] {
-        auto* dialog = qobject_cast<TmWin_OptNewSeqGroup*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        QTest::keyClicks(dialog->edtNewSeqGroupName(), QStringLiteral("Peptides"));
-        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+    FUi->Script<TmWin_OptNewSeqGroup>([](TmWin_OptNewSeqGroup& dialog) {
+        QTest::keyClicks(dialog.edtNewSeqGroupName(), QStringLiteral("Peptides"));
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+        return dialog.result();
     });
     FPane->NewSequenceGroup();
     ASSERT_EQ(Quillon::Database::AESeq().CurrentSeqGroupName(), QStringLiteral("Peptides"));
     EXPECT_EQ(Find<QComboBox>("cboSeqGroups")->currentText(), QStringLiteral("Peptides"));
 
-    QTimer::singleShot(0, [csv] {
-        auto* wizard = qobject_cast<TmWin_OptImportSeq*>(QApplication::activeModalWidget());
-        ASSERT_NE(wizard, nullptr);
-        wizard->FileChooser()->selectFile(csv);
-        wizard->Next();
-        wizard->findChild<QComboBox*>(QStringLiteral("cboFieldDelimiter"))->setCurrentText(QStringLiteral(","));
-        wizard->Next();
-        wizard->Next();
-        auto* existing = wizard->findChild<QRadioButton*>(QStringLiteral("rbExistingDB"));
+    FUi->Script<TmWin_OptImportSeq>([csv](TmWin_OptImportSeq& wizard) {
+        wizard.FileChooser()->selectFile(csv);
+        wizard.Next();
+        wizard.findChild<QComboBox*>(QStringLiteral("cboFieldDelimiter"))->setCurrentText(QStringLiteral(","));
+        wizard.Next();
+        wizard.Next();
+        auto* existing = wizard.findChild<QRadioButton*>(QStringLiteral("rbExistingDB"));
         QTest::mouseClick(existing, Qt::LeftButton, {}, QPoint(8, existing->height() / 2));
-        wizard->cboExistingDBName()->setCurrentText(QStringLiteral("Peptides"));
-        wizard->Next();
+        wizard.cboExistingDBName()->setCurrentText(QStringLiteral("Peptides"));
+        wizard.Next();
+        return wizard.result();
     });
     FPane->ImportFromTextFile();
+    EXPECT_TRUE(FUi->DialogScripts.isEmpty()) << "both dialogs opened";
     ASSERT_EQ(Quillon::Database::AESeq().CurrentSeqGroupName(), QStringLiteral("Peptides"));
     ASSERT_EQ(Quillon::Database::AESeq().tblSequence.RecordCount(), 3);
 
@@ -408,4 +431,21 @@ TEST_F(LoaderPaneTest, NewGroupImportLoadAllAndWeighEachInTurn)
     // Rows come back sorted by name; [Cys-Cys]: 2 x 121.1538 - 18.01528 - 2.0159.
     EXPECT_EQ(results, (QStringList {"Cystine|  222.2764", "Dipeptide|  146.1455", "Glycine|   75.0670"}));
     EXPECT_TRUE(BoxTexts().isEmpty()) << BoxTexts().join(u'\n').toStdString();
+}
+
+// A dialog that a test did not script fails that test at once and counts as cancelled, so no test waits
+// for a user who is not there.
+TEST_F(LoaderPaneTest, AnUnscriptedDialogFailsTheTestAndIsCancelled)
+{
+    Click("btnSeqLoader");
+    ::testing::TestPartResultArray failures;
+    {
+        const ::testing::ScopedFakeTestPartResultReporter intercept(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        Find<QAction>("mnuNewSeqGroup")->trigger();
+    }
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_TRUE(failures.GetTestPartResult(0).nonfatally_failed());
+    EXPECT_EQ(Quillon::Database::AESeq().CurrentSeqGroupName(), QStringLiteral("Default")) << "no group was made";
+    EXPECT_TRUE(BoxTexts().isEmpty());
 }

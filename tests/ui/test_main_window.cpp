@@ -2,21 +2,27 @@
 #include "shell/CTL_Progress.h"
 #include "shell/EntryLine.h"
 #include "shell/FormHelper.h"
+#include "shell/GraphicOption.h"
 #include "shell/Splash.h"
 #include "shell/StringGrid.h"
 #include "shell/TabSet.h"
 #include "shell/Win_MDI.h"
+#include "shell/Win_OptGraphics.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QProcess>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -349,6 +355,52 @@ TEST_F(MainWindowTest, ProgressBarWrapsAndEnds)
     EXPECT_EQ(w.StatusText(2), QStringLiteral("Done"));
 }
 
+// The bar lies inside status panel 3 with a one-pixel margin all round, so the panel's sunken border
+// stays visible around it; it used to keep its first size at the panel's top left.
+TEST_F(MainWindowTest, ProgressBarFillsItsPanelLessOnePixel)
+{
+    TmWin_MDI& w = Window();
+    w.resize(890, 680);
+    w.InitProgress(QStringLiteral("Looping ..."), 0, 10);
+    auto* panel = w.findChild<QLabel*>(QStringLiteral("StatusPanel3"));
+    auto* bar = w.findChild<QProgressBar*>(QStringLiteral("pbrProgress"));
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->parentWidget(), panel);
+    const auto fitted = [&] { return bar->geometry() == panel->rect().adjusted(1, 1, -1, -1); };
+    EXPECT_TRUE(QTest::qWaitFor(fitted, 2000)) << bar->geometry().width() << 'x' << bar->geometry().height() << " in "
+                                               << panel->width() << 'x' << panel->height();
+
+    // A larger status font makes the panel taller; the bar follows.
+    const int before = panel->height();
+    QFont font = w.statusBar()->font();
+    font.setPointSize(30);
+    w.statusBar()->setFont(font);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->height() > before; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor(fitted, 2000)) << bar->geometry().height() << " in " << panel->height();
+}
+
+// The hidden Options menu opens the graphic options through the dialog service; Apply takes effect at once.
+TEST_F(MainWindowTest, GraphicsSettingOpensTheGraphicOptions)
+{
+    TmWin_MDI& w = Window();
+    auto* item = w.findChild<QAction*>(QStringLiteral("mnuGraphicsSetting"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), QStringLiteral("Graphics Setting For Printers"));
+    QString title;
+    FUi->Script<TmWin_OptGraphics>([&title](TmWin_OptGraphics& dialog) {
+        title = dialog.windowTitle();
+        dialog.findChild<QComboBox*>(QStringLiteral("cboSize3"))->setCurrentText(QStringLiteral("20"));
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnApply")), Qt::LeftButton);
+        return dialog.result();
+    });
+    item->trigger();
+    EXPECT_TRUE(FUi->DialogScripts.isEmpty()) << "the dialog opened";
+    EXPECT_EQ(title, QStringLiteral("Graphic Options"));
+    EXPECT_EQ(TmGraphicOption(TmGraphicOption::TmTarget::Printer, 1.0).MarkerSize, 20);
+    EXPECT_TRUE(BoxTexts().isEmpty()) << BoxTexts().join(u'\n').toStdString();
+}
+
 TEST_F(MainWindowTest, ClosingIsRefusedWhileACalculationRuns)
 {
     TmWin_MDI& w = Window();
@@ -421,7 +473,7 @@ TEST_F(MainWindowTest, StartupShowsTheSplashLinesAndOpensMolecularWeight)
     EXPECT_EQ(w->height(), 680);
     EXPECT_GT(TmWin_FuncXChildTemplate::ReferenceHeight(), 0);
     EXPECT_GE(w->EntryLine()->height(), 40) << "the entry line is opened up at the end";
-    w->grab().save(QStringLiteral("/tmp/quillon-main-window.png"));
+    Quillon::Test::SaveScreenshot(*w, QStringLiteral("main-window"), FDir);
     EXPECT_TRUE(w->close());
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     FWindow = nullptr;

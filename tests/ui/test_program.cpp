@@ -1,7 +1,9 @@
 #include <QFileInfo>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -9,12 +11,22 @@
 
 namespace {
 
-QProcessEnvironment environmentFor(const QString& dataDir)
+// Both copies take the test's own single-instance key, so a copy that a developer is running neither
+// answers the hand-over nor is asked to come forward.
+QProcessEnvironment environmentFor(const QString& dataDir, const QString& instanceKey)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QUILLON_DATA_DIR"), dataDir);
+    env.insert(QStringLiteral("QUILLON_INSTANCE_KEY"), instanceKey);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     return env;
+}
+
+bool isListening(const QString& instanceKey)
+{
+    QLocalSocket probe;
+    probe.connectToServer(instanceKey);
+    return probe.waitForConnected(200);
 }
 
 } // namespace
@@ -24,15 +36,18 @@ QProcessEnvironment environmentFor(const QString& dataDir)
 TEST(ProgramTest, StartsOnceAndEndsCleanlyWhenAsked)
 {
     QTemporaryDir data;
+    const QString key = QStringLiteral("Quillon.Test.") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     QProcess first;
-    first.setProcessEnvironment(environmentFor(data.path()));
+    first.setProcessEnvironment(environmentFor(data.path(), key));
     first.start(QStringLiteral(QUILLON_PATH), {});
     ASSERT_TRUE(first.waitForStarted(10000));
+    // The database is written while the main window is built, after the program has begun to listen
+    // under its key and to take SIGTERM as "Exit".
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(data.filePath(QStringLiteral("Quillon.DB"))); }, 20000));
-    QTest::qWait(500);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return isListening(key); }, 20000));
 
     QProcess second;
-    second.setProcessEnvironment(environmentFor(data.path()));
+    second.setProcessEnvironment(environmentFor(data.path(), key));
     second.start(QStringLiteral(QUILLON_PATH), {});
     ASSERT_TRUE(second.waitForFinished(15000)) << "a second copy hands over and ends";
     EXPECT_EQ(second.exitCode(), 0);

@@ -231,7 +231,7 @@ TEST_F(WinDBTest, OpensOnTheAminoAcidTable)
     EXPECT_EQ(rowsHeight % FGrid->verticalHeader()->defaultSectionSize(), 0);
     EXPECT_LE(FGrid->geometry().bottom(), FGridBox->contentsRect().bottom());
 
-    FMain->grab().save(QStringLiteral("/tmp/quillon-db-window.png"));
+    Quillon::Test::SaveScreenshot(*FMain, QStringLiteral("db-window"), FDir);
 }
 
 TEST_F(WinDBTest, ExactlyOneTableIsCheckedAndItsTableIsShown)

@@ -120,10 +120,8 @@ TEST_F(ProcMWTest, InputFromSequenceTakesTheStackListAndTheBridges)
 
 TEST_F(ProcMWTest, CountsInTheCommaLocaleStillPrintWithAPoint)
 {
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const Quillon::Test::ScopedLocale german(QLocale(QLocale::German, QLocale::Germany));
     TmMWInput input;
     input.Residues = {{"Ala", "1"}, {"Gly", "1"}};
-    const QString text = Weigh(input);
-    QLocale::setDefault(QLocale::c());
-    EXPECT_EQ(text, QStringLiteral("  146.1455"));
+    EXPECT_EQ(Weigh(input), QStringLiteral("  146.1455"));
 }

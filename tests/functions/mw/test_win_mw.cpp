@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
@@ -93,7 +94,7 @@ TEST_F(WinMWTest, OpensWithItsCaptionsAndHeaders)
     EXPECT_TRUE(FOutput->text().isEmpty());
     EXPECT_EQ(FWindow->findChild<QCheckBox*>(QStringLiteral("chkAmideBridge"))->text(), QStringLiteral("Amide"));
     EXPECT_EQ(FWindow->findChild<QCheckBox*>(QStringLiteral("chkDisulfideBridge"))->text(), QStringLiteral("Disulfide"));
-    FMain->grab().save(QStringLiteral("/tmp/quillon-mw-window.png"));
+    Quillon::Test::SaveScreenshot(*FMain, QStringLiteral("mw-window"), FDir);
 }
 
 TEST_F(WinMWTest, TypedRowsGiveTheWeightAndSpaceMovesOn)
@@ -117,6 +118,29 @@ TEST_F(WinMWTest, TypedRowsGiveTheWeightAndSpaceMovesOn)
     Type(FElements, 1, 1, QStringLiteral("1"));
     Calculate();
     EXPECT_EQ(FOutput->text(), QStringLiteral("   22.9898"));
+}
+
+// Every function window watches the keys of the whole application for the tour's Esc; it used to
+// swallow the key, so Esc no longer cancelled an edit in a cell.
+TEST_F(WinMWTest, EscCancelsACellEditAndStillEndsTheTour)
+{
+    FResidues->SetCells(0, 1, QStringLiteral("Ala"));
+    TmWin_FuncXChildTemplate::SetTourEscape(false);
+    FResidues->setFocus();
+    FResidues->setCurrentCell(0, 0);
+    QTest::keyClick(FResidues, 'g');
+    QPointer<QLineEdit> editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr) << "the key opens the cell's editor";
+    QTest::keyClicks(editor, QStringLiteral("ly"));
+    EXPECT_EQ(editor->text(), QStringLiteral("gly"));
+
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_TRUE(TmWin_FuncXChildTemplate::TourEscape());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor.isNull() || !editor->isVisible(); }, 2000)) << "the editor closes";
+    // Moving on would write what an open editor still holds.
+    FResidues->setCurrentCell(0, 1);
+    EXPECT_EQ(FResidues->Cells(0, 1), QStringLiteral("Ala"));
+    TmWin_FuncXChildTemplate::SetTourEscape(false);
 }
 
 TEST_F(WinMWTest, InputErrorsComeInOneBoxAndNothingIsComputed)
