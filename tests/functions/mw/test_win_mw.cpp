@@ -1,4 +1,4 @@
-#include "ui/UiTestSupport.h"
+#include "support/UiTestSupport.h"
 #include "functions/mw/Win_MW.h"
 #include "shell/CTL_CyclicBridge.h"
 #include "shell/EntryLine.h"

@@ -1,4 +1,4 @@
-#include "UiTestSupport.h"
+#include "support/UiTestSupport.h"
 #include "shell/StringGrid.h"
 #include "shell/Win_OptImportSeq.h"
 #include "shell/Win_OptNewSeqGroup.h"

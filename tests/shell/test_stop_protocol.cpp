@@ -1,4 +1,4 @@
-#include "UiTestSupport.h"
+#include "support/UiTestSupport.h"
 #include "Progress.h"
 #include "shell/TabSet.h"
 #include "shell/Win_MDI.h"

@@ -1,4 +1,4 @@
-#include "UiTestSupport.h"
+#include "support/UiTestSupport.h"
 #include "data/AEHelper.h"
 #include "data/Win_DB.h"
 #include "shell/Win_MDI.h"

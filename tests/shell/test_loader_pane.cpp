@@ -1,4 +1,4 @@
-#include "UiTestSupport.h"
+#include "support/UiTestSupport.h"
 #include "functions/mw/Win_MW.h"
 #include "shell/CTL_SequenceLoaderPane.h"
 #include "shell/EntryLine.h"

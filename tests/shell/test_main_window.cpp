@@ -1,4 +1,4 @@
-#include "UiTestSupport.h"
+#include "support/UiTestSupport.h"
 #include "shell/CTL_Progress.h"
 #include "shell/EntryLine.h"
 #include "shell/FormHelper.h"

@@ -1,4 +1,4 @@
-#include "UiTestSupport.h"
+#include "support/UiTestSupport.h"
 #include "shell/GraphicOption.h"
 #include "shell/StringGrid.h"
 #include "shell/Win_FuncXChildTemplate.h"
