@@ -332,22 +332,25 @@ int TmMemoryData::FindValue(int iCol, const QString& sValue) const
     return -1;
 }
 
-std::optional<QString> TmMemoryData::TextOf(const QString& sKey, const QString& sColumn) const
+std::optional<std::pair<int, int>> TmMemoryData::FindCell(const QString& sKey, const QString& sColumn) const
 {
     const int col = FindField(sColumn);
     const int row = col < 0 ? -1 : FindKey(sKey);
     if (row < 0)
         return std::nullopt;
-    return Text(row, col);
+    return std::pair {row, col};
+}
+
+std::optional<QString> TmMemoryData::TextOf(const QString& sKey, const QString& sColumn) const
+{
+    const auto cell = FindCell(sKey, sColumn);
+    return cell ? std::optional(Text(cell->first, cell->second)) : std::nullopt;
 }
 
 std::optional<double> TmMemoryData::FloatOf(const QString& sKey, const QString& sColumn) const
 {
-    const int col = FindField(sColumn);
-    const int row = col < 0 ? -1 : FindKey(sKey);
-    if (row < 0)
-        return std::nullopt;
-    return AsFloat(row, col);
+    const auto cell = FindCell(sKey, sColumn);
+    return cell ? std::optional(AsFloat(cell->first, cell->second)) : std::nullopt;
 }
 
 int TmMemoryData::Locate(const QString& sKey)

@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace Quillon::Database {
@@ -139,6 +140,8 @@ public:
     void EnableControls();
 
 private:
+    /** @return the row of a key and the column of a name, or nothing when either is missing. */
+    [[nodiscard]] std::optional<std::pair<int, int>> FindCell(const QString& sKey, const QString& sColumn) const;
     void CheckRow(int iRow) const;
     void CheckCol(int iCol) const;
     void Changed(int iRow);

@@ -98,6 +98,14 @@ int TmDBManData::KeyRow() const
     return EntryCollection.isEmpty() ? -1 : FRxMemoryData->Locate(EntryCollection.first());
 }
 
+int TmDBManData::ExistingKeyRow() const
+{
+    const int row = KeyRow();
+    if (row < 0)
+        throw Corvane::Exception(EntryCollection.value(0) + QStringLiteral(" is not in the database."));
+    return row;
+}
+
 void TmDBManData::SetFields(int iRow) const
 {
     for (int col = 0; col < EntryCollection.size(); ++col)
@@ -123,9 +131,7 @@ void TmDBManData::AddEntry(Database::TmAEDB& aDB)
 void TmDBManData::ChangeEntry(Database::TmAEDB& aDB)
 {
     Database::TmMemoryData& table = Table();
-    const int row = KeyRow();
-    if (row < 0)
-        throw Corvane::Exception(EntryCollection.first() + QStringLiteral(" is not in the database."));
+    const int row = ExistingKeyRow();
     // The row as the file holds it: no value, or the field's text.
     QList<QVariant> before;
     for (int col = 0; col < table.FieldCount(); ++col)
@@ -150,9 +156,7 @@ void TmDBManData::ChangeEntry(Database::TmAEDB& aDB)
 void TmDBManData::DeleteEntry(Database::TmAEDB& aDB)
 {
     Database::TmMemoryData& table = Table();
-    const int row = KeyRow();
-    if (row < 0)
-        throw Corvane::Exception(EntryCollection.first() + QStringLiteral(" is not in the database."));
+    const int row = ExistingKeyRow();
     table.DeleteRow(row);
     table.SetChangeMark(1);
     aDB.PostModifiedTable();

@@ -72,6 +72,8 @@ public:
 private:
     [[nodiscard]] Database::TmMemoryData& Table() const;
     [[nodiscard]] int KeyRow() const;
+    /** @throws Corvane::Exception "… is not in the database." when the key has no row. */
+    [[nodiscard]] int ExistingKeyRow() const;
     void SetFields(int iRow) const;
 };
 

@@ -107,8 +107,12 @@ TmHashedStringList TmBigLoop_RandomRowRangeScanner::ScanCombinatorial(int iBinCo
             }
         }
     }
-    Corvane::LmProgress::ShowProgress(-1);
+    return TakeResult();
+}
 
+TmHashedStringList TmBigLoop_RandomRowRangeScanner::TakeResult()
+{
+    Corvane::LmProgress::ShowProgress(-1);
     FAccepted.reset();
     TmHashedStringList result = std::move(FBinSerialHash);
     FBinSerialHash.Clear();
@@ -144,12 +148,7 @@ TmHashedStringList TmBigLoop_RandomRowRangeScanner::ScanMonteCarlo(int iBinCodeW
         }
         TestCombination();
     }
-    Corvane::LmProgress::ShowProgress(-1);
-
-    FAccepted.reset();
-    TmHashedStringList result = std::move(FBinSerialHash);
-    FBinSerialHash.Clear();
-    return result;
+    return TakeResult();
 }
 
 } // namespace Quillon::Logic

@@ -47,6 +47,8 @@ public:
         double targetThreshold, double targetMW, TmUniqueRNDVarInfo& aUniqueRNDVarInfo);
 
 private:
+    /** @brief Ends the progress display and hands over the accepted codes, leaving the scanner empty. */
+    TmHashedStringList TakeResult();
     void Prepare(int iBinCodeWidth, const Corvane::TmEntityList<TmRNDVarPara_RangeScan>& aRNDVarPara_RangeScanList,
         double targetThreshold, double targetMW, TmUniqueRNDVarInfo& aUniqueRNDVarInfo);
     void TestCombination();

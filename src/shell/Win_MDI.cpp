@@ -823,33 +823,30 @@ void TmWin_MDI::SeqDnLoadToFunction()
 
 void TmWin_MDI::CodeBase321()
 {
-    const QString text = FEntryLine->Text().trimmed();
-    try {
-        if (FIsSeqLoaderOn) {
-            FSequenceLoaderPane->Toggle321();
-            return;
-        }
-        if (!text.isEmpty())
-            FEntryLine->SetText(Logic::SeqTransFacade::Seq321(text, Database::AEDB().tbl321));
-        if (TmWin_FuncXChildTemplate* window = ActiveFunctionWindow())
-            window->Toggle321();
-    } catch (const Corvane::Exception& e) {
-        Corvane::MessageBox::Error(e.Message());
-    }
+    ConvertCodeBase(false);
 }
 
 void TmWin_MDI::CodeBase123()
 {
+    ConvertCodeBase(true);
+}
+
+void TmWin_MDI::ConvertCodeBase(bool bToThreeLetters)
+{
     const QString text = FEntryLine->Text().trimmed();
     try {
         if (FIsSeqLoaderOn) {
-            FSequenceLoaderPane->Toggle123();
+            bToThreeLetters ? FSequenceLoaderPane->Toggle123() : FSequenceLoaderPane->Toggle321();
             return;
         }
-        if (!text.isEmpty() && Logic::SeqUtility::GetSeqCodeBase(text) == 1)
-            FEntryLine->SetText(Logic::SeqTransFacade::Seq123(text, Database::AEDB().tbl321));
+        const Database::TmMemoryData& table = Database::AEDB().tbl321;
+        // One to three only takes a text in one-letter code; three to one takes any.
+        if (bToThreeLetters && !text.isEmpty() && Logic::SeqUtility::GetSeqCodeBase(text) == 1)
+            FEntryLine->SetText(Logic::SeqTransFacade::Seq123(text, table));
+        else if (!bToThreeLetters && !text.isEmpty())
+            FEntryLine->SetText(Logic::SeqTransFacade::Seq321(text, table));
         if (TmWin_FuncXChildTemplate* window = ActiveFunctionWindow())
-            window->Toggle123();
+            bToThreeLetters ? window->Toggle123() : window->Toggle321();
     } catch (const Corvane::Exception& e) {
         Corvane::MessageBox::Error(e.Message());
     }

@@ -84,6 +84,8 @@ public:
     /** @brief "Code Base 3 -> 1" and "Code Base 1 -> 3". */
     void CodeBase321();
     void CodeBase123();
+    /** @brief The two code toggles: the loader pane, or the entry line and then the active function window. */
+    void ConvertCodeBase(bool bToThreeLetters);
     /** @brief Copy and print of the active window's result (print shows the print dialog first). */
     void CopyResult();
     void PrintResult();
