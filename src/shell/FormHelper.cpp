@@ -4,6 +4,9 @@
 #include "StringGridCells.h"
 
 #include <QClipboard>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QGroupBox>
 #include <QLabel>
 #include <QGuiApplication>
@@ -65,6 +68,24 @@ QGroupBox* LmFormHelper::BoldGroupBox(const QString& sCaption, const QString& sO
     font.setBold(true);
     box->setFont(font);
     return box;
+}
+
+QPushButton* LmFormHelper::CancelButton(QDialog* dialog)
+{
+    auto* cancel = new QPushButton(QStringLiteral("   Cancel    "), dialog);
+    cancel->setObjectName(QStringLiteral("btnCancel"));
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    return cancel;
+}
+
+QHBoxLayout* LmFormHelper::CentredButtonRow(std::initializer_list<QPushButton*> buttons)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    for (QPushButton* button : buttons)
+        row->addWidget(button);
+    row->addStretch(1);
+    return row;
 }
 
 QLabel* LmFormHelper::RedStatusLabel(const QString& sObjectName, QWidget* parent)

@@ -2,7 +2,12 @@
 
 #include <QString>
 
+#include <initializer_list>
+
+class QDialog;
 class QGroupBox;
+class QHBoxLayout;
+class QPushButton;
 class QImage;
 class QLabel;
 class QPrinter;
@@ -36,6 +41,10 @@ public:
 
     /** @brief A group box with a bold caption (the main window colours such captions teal). */
     [[nodiscard]] static QGroupBox* BoldGroupBox(const QString& sCaption, const QString& sObjectName, QWidget* parent);
+    /** @brief The "   Cancel    " button of a dialog (btnCancel), which rejects it. */
+    [[nodiscard]] static QPushButton* CancelButton(QDialog* dialog);
+    /** @return the buttons at the foot of a dialog as one centred row. */
+    [[nodiscard]] static QHBoxLayout* CentredButtonRow(std::initializer_list<QPushButton*> buttons);
     /** @brief A red, word-wrapped status label with room for two lines, so a dialog does not jump when it fills. */
     [[nodiscard]] static QLabel* RedStatusLabel(const QString& sObjectName, QWidget* parent);
 };

@@ -1,5 +1,6 @@
 #include "Win_OptGraphics.h"
 
+#include "FormHelper.h"
 #include "Definition.h"
 #include "GraphicOption.h"
 #include "MessageBox.h"
@@ -94,16 +95,8 @@ TmWin_OptGraphics::TmWin_OptGraphics(QWidget* parent)
 
     auto* apply = new QPushButton(QStringLiteral("   Apply"), this);
     apply->setObjectName(QStringLiteral("btnApply"));
-    auto* cancel = new QPushButton(QStringLiteral("   Cancel    "), this);
-    cancel->setObjectName(QStringLiteral("btnCancel"));
     connect(apply, &QPushButton::clicked, this, &TmWin_OptGraphics::Apply);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(apply);
-    buttons->addWidget(cancel);
-    buttons->addStretch(1);
+    QHBoxLayout* buttons = LmFormHelper::CentredButtonRow({apply, LmFormHelper::CancelButton(this)});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(fontBox);
     layout->addWidget(sizeBox);
@@ -169,15 +162,8 @@ TmWin_OptPrintCopy::TmWin_OptPrintCopy(QWidget* parent)
     auto* ok = new QPushButton(QStringLiteral("   OK    "), this);
     ok->setObjectName(QStringLiteral("btnOK"));
     ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("   Cancel    "), this);
-    cancel->setObjectName(QStringLiteral("btnCancel"));
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addStretch(1);
+    QHBoxLayout* buttons = LmFormHelper::CentredButtonRow({ok, LmFormHelper::CancelButton(this)});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(item);
     layout->addLayout(buttons);

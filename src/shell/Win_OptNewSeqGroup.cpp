@@ -35,13 +35,7 @@ TmWin_OptNewSeqGroup::TmWin_OptNewSeqGroup(QWidget* parent)
     auto* ok = new QPushButton(QStringLiteral("   OK    "), this);
     ok->setObjectName(QStringLiteral("btnOK"));
     ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("   Cancel    "), this);
-    cancel->setObjectName(QStringLiteral("btnCancel"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addStretch(1);
+    QHBoxLayout* buttons = LmFormHelper::CentredButtonRow({ok, LmFormHelper::CancelButton(this)});
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(box);
@@ -49,7 +43,6 @@ TmWin_OptNewSeqGroup::TmWin_OptNewSeqGroup(QWidget* parent)
 
     connect(FName, &QLineEdit::textChanged, this, &TmWin_OptNewSeqGroup::NameChanged);
     connect(ok, &QPushButton::clicked, this, &TmWin_OptNewSeqGroup::OKClicked);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TmWin_OptNewSeqGroup::NameChanged()
