@@ -297,13 +297,18 @@ TEST_F(MainWindowTest, PrintAsksForThePrinterFirst)
 
 TEST_F(MainWindowTest, GridCopyAndPrintCarryTheTable)
 {
-    TmStringGrid grid;
-    grid.SetColCount(3);
-    grid.SetRowCount(4);
+    // A processor's result grid, shown by the widget.
+    Corvane::TmStringGridCells cells(3, 4);
     const QStringList rows[] = {{"No.", "Fragment", "MW"}, {"1", "Ala-Gly", "146.1455"}, {"2", "Lys", "146.1888"}, {"", "", ""}};
     for (int row = 0; row < 4; ++row)
-        for (int col = 0; col < 3; ++col)
-            grid.SetCells(col, row, rows[row][col]);
+        cells.SetRows(row, rows[row]);
+    cells.SetFixedCols(1);
+    TmStringGrid grid;
+    grid.ShowCells(cells);
+    EXPECT_EQ(grid.RowCount(), 4);
+    EXPECT_EQ(grid.FixedCols(), 1);
+    EXPECT_EQ(grid.Cells(1, 0), QStringLiteral("Fragment"));
+    EXPECT_EQ(grid.Cells(2, 2), QStringLiteral("146.1888"));
     LmFormHelper::CopyGridToClipboard(grid, true);
     EXPECT_EQ(QApplication::clipboard()->text(),
               QStringLiteral("No.\tFragment\tMW\r\n1\tAla-Gly\t146.1455\r\n2\tLys\t146.1888\r\n\t\t\r\n"));
