@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QList>
+#include <QSet>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -65,8 +66,9 @@ QString TmAESeq::NewSeqGroupText()
 
 QString TmAESeq::SeqGroupFilePathName(const QString& sGroupName) const
 {
-    // A group name becomes a file name: it must not lead out of the SeqGroups folder.
-    if (sGroupName.contains(u'/') || sGroupName.contains(u'\\') || sGroupName.contains(QChar(0))
+    // A group name becomes a file name: it must name a file inside the SeqGroups folder. An empty name
+    // would make "SeqGroups.Seq" beside the folder, where no group list ever finds it.
+    if (sGroupName.trimmed().isEmpty() || sGroupName.contains(u'/') || sGroupName.contains(u'\\') || sGroupName.contains(QChar(0))
         || sGroupName == QLatin1String(".") || sGroupName == QLatin1String(".."))
         throw Corvane::Exception(QStringLiteral("Invalid sequence group name: ") + sGroupName);
     return TcFilePathBuilder::Create(FSeqDataDirectory).n(sGroupName).Ext(QStringLiteral(".Seq")).ToFilePathName();
@@ -81,18 +83,135 @@ void TmAESeq::LoadSeqGroup(const QString& sGroupName)
         Corvane::MessageBox::Warning(QStringLiteral("Sequence group file: ") + sGroupName + QStringLiteral(" not found."));
         return;
     }
+    const QString unreadable = QStringLiteral("Sequence group file: ") + sGroupName
+        + QStringLiteral(" cannot be read as a sequence group; it is left as it is.");
+    // A file without a group table (truncated, or no group file) is not opened: opening it empty would
+    // let the next save write an empty group over it.
     const QString text = LmXmlHelper::LoadXML(path);
+    if (LmXmlHelper::GetTag(TmAEHelper::TableOpenTag(tableName), TmAEHelper::TableCloseTag(), text).isEmpty()) {
+        Corvane::MessageBox::Warning(unreadable);
+        return;
+    }
     TmAEHelper::XMLToData(text, tableName, tblSequence);
-    // A group file without a readable table still opens, empty, so the pane can add to it.
-    if (!tblSequence.Active())
+    if (!tblSequence.Active() || NameColumn() < 0 || SequenceColumn() < 0) {
+        Corvane::MessageBox::Warning(unreadable);
+        // The table was read over: the open group comes back from its file.
+        const QString previous = FCurrentSeqGroupName;
+        FCurrentSeqGroupName.clear();
         DefineSequenceTable();
+        if (IsSeqGroupExist(previous))
+            LoadSeqGroup(previous);
+        return;
+    }
     FCurrentSeqGroupName = sGroupName;
+}
+
+int TmAESeq::NameColumn() const
+{
+    return tblSequence.FindField(QStringLiteral("NAME"));
+}
+
+int TmAESeq::SequenceColumn() const
+{
+    return tblSequence.FindField(QStringLiteral("SEQUENCE"));
+}
+
+int TmAESeq::FindSequenceRow(const QString& sName) const
+{
+    const int col = NameColumn();
+    return col < 0 || sName.isEmpty() ? -1 : tblSequence.FindValue(col, sName);
+}
+
+TnSeqGroupEdit TmAESeq::AddSequence(const QString& sName, const QString& sSeq)
+{
+    if (FCurrentSeqGroupName.isEmpty())
+        return TnSeqGroupEdit::sgeNoGroup;
+    if (FindSequenceRow(sName) >= 0)
+        return TnSeqGroupEdit::sgeAlreadyThere;
+    const int row = tblSequence.AppendRow();
+    tblSequence.SetText(row, NameColumn(), sName);
+    tblSequence.SetText(row, SequenceColumn(), sSeq);
+    tblSequence.SetChangeMark(1);
+    SaveSeqGroup();
+    return TnSeqGroupEdit::sgeDone;
+}
+
+TnSeqGroupEdit TmAESeq::ChangeSequence(const QString& sName, const QString& sSeq)
+{
+    if (FCurrentSeqGroupName.isEmpty())
+        return TnSeqGroupEdit::sgeNoGroup;
+    const int row = FindSequenceRow(sName);
+    if (row < 0)
+        return TnSeqGroupEdit::sgeNotThere;
+    tblSequence.SetText(row, SequenceColumn(), sSeq);
+    tblSequence.SetChangeMark(1);
+    SaveSeqGroup();
+    return TnSeqGroupEdit::sgeDone;
+}
+
+TnSeqGroupEdit TmAESeq::RemoveSequence(const QString& sName)
+{
+    if (FCurrentSeqGroupName.isEmpty())
+        return TnSeqGroupEdit::sgeNoGroup;
+    const int row = FindSequenceRow(sName);
+    if (row < 0)
+        return TnSeqGroupEdit::sgeNotThere;
+    tblSequence.DeleteRow(row);
+    tblSequence.SetChangeMark(1);
+    SaveSeqGroup();
+    return TnSeqGroupEdit::sgeDone;
+}
+
+int TmAESeq::AppendMissingSequences(const Corvane::TmEntityList<Logic::TmNameSeq>& aList)
+{
+    if (FCurrentSeqGroupName.isEmpty())
+        return -1;
+    const int nameCol = NameColumn();
+    const int seqCol = SequenceColumn();
+    const auto pair = [](const QString& name, const QString& seq) { return name + QChar(0) + seq; };
+    QSet<QString> present;
+    for (int row = 0; row < tblSequence.RecordCount(); ++row)
+        present.insert(pair(tblSequence.Text(row, nameCol), tblSequence.Text(row, seqCol)));
+    int added = 0;
+    tblSequence.DisableControls();
+    for (const Logic::TmNameSeq& entry : aList) {
+        if (present.contains(pair(entry.Name, entry.Seq)))
+            continue;
+        present.insert(pair(entry.Name, entry.Seq));
+        const int row = tblSequence.AppendRow();
+        tblSequence.SetText(row, nameCol, entry.Name);
+        tblSequence.SetText(row, seqCol, entry.Seq);
+        ++added;
+    }
+    tblSequence.EnableControls();
+    if (aList.Count() > 0) {
+        tblSequence.SetChangeMark(1);
+        SaveSeqGroup();
+    }
+    return added;
+}
+
+QString TmAESeq::EditMessage(TnSeqGroupEdit nEdit)
+{
+    switch (nEdit) {
+    case TnSeqGroupEdit::sgeNoGroup:
+        return QStringLiteral("No sequence group is open. Create one with New Sequence Group first.");
+    case TnSeqGroupEdit::sgeAlreadyThere:
+        return QStringLiteral("The entry is already in the database.");
+    case TnSeqGroupEdit::sgeNotThere:
+        return QStringLiteral("The entry is not in the database.");
+    case TnSeqGroupEdit::sgeDone:
+        break;
+    }
+    return {};
 }
 
 void TmAESeq::SaveSeqGroup()
 {
     if (tblSequence.ChangeMark() <= 0)
         return;
+    if (FCurrentSeqGroupName.isEmpty())
+        throw Corvane::Exception(EditMessage(TnSeqGroupEdit::sgeNoGroup));
     const QString path = SeqGroupFilePathName(FCurrentSeqGroupName);
     QString fileText = LmXmlHelper::LoadXML(path);
     const QString open = TmAEHelper::TableOpenTag(tableName);

@@ -1,10 +1,15 @@
 #pragma once
 
+#include "EntityList.h"
 #include "MemoryData.h"
+#include "base/SeqTrans_Def.h"
 
 #include <QString>
 
 namespace Quillon::Database {
+
+/** @brief How an edit of the open group ended. */
+enum class TnSeqGroupEdit { sgeDone, sgeNoGroup, sgeAlreadyThere, sgeNotThere };
 
 /**
  * @brief The sequence store: named sequence groups, one file per group ("SeqGroups/<name>.Seq"), and the
@@ -27,10 +32,30 @@ public:
 
     /**
      * @brief Loads the group into tblSequence and makes it current. An empty name does nothing; a missing
-     * file shows the "Warning" box and changes nothing.
+     * file, or one without a readable group table, shows the "Warning" box and changes nothing (the file
+     * is left as it is and the open group stays current).
      * @throws Corvane::Exception for a name that is no plain file name.
      */
     void LoadSeqGroup(const QString& sGroupName);
+
+    /** @return the row of the open group whose name is exactly sName, or −1. */
+    [[nodiscard]] int FindSequenceRow(const QString& sName) const;
+    /**
+     * @brief The editing of the open group that the loader pane and the command line share. Each edit that
+     * is done writes the group at once; a refused one changes nothing. Names are compared exactly.
+     * Checking the name and the sequence themselves is the caller's.
+     * @throws Corvane::EFileError when the group cannot be written; the change stays marked in memory.
+     */
+    TnSeqGroupEdit AddSequence(const QString& sName, const QString& sSeq);
+    TnSeqGroupEdit ChangeSequence(const QString& sName, const QString& sSeq);
+    TnSeqGroupEdit RemoveSequence(const QString& sName);
+    /**
+     * @brief Appends every pair whose name and sequence are not yet a row of the open group, then writes
+     * the group when the list was not empty. @return how many rows were added, or −1 when no group is open.
+     */
+    int AppendMissingSequences(const Corvane::TmEntityList<Logic::TmNameSeq>& aList);
+    /** @return what a refused edit tells the user; empty for a done one. */
+    [[nodiscard]] static QString EditMessage(TnSeqGroupEdit nEdit);
     /**
      * @brief Writes tblSequence into the current group's file when it is marked changed, then clears the mark.
      * @throws Corvane::EFileError when the file cannot be written; the mark then stays set.
@@ -49,6 +74,8 @@ public:
 
 private:
     void DefineSequenceTable();
+    [[nodiscard]] int NameColumn() const;
+    [[nodiscard]] int SequenceColumn() const;
 
     QString FSeqDataDirectory;
     QString FCurrentSeqGroupName;

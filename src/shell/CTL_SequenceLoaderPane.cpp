@@ -646,15 +646,6 @@ void TmCTL_SequenceLoaderPane::InsertSymbol(const QString& sSymbol)
     InsertGroup(sSymbol);
 }
 
-int TmCTL_SequenceLoaderPane::GroupRowOf(const QString& sName) const
-{
-    const Database::TmMemoryData& table = Database::AESeq().tblSequence;
-    for (int row = 0; row < table.RecordCount(); ++row)
-        if (table.Text(row, 0) == sName)
-            return row;
-    return -1;
-}
-
 bool TmCTL_SequenceLoaderPane::PadEntry(QString& sName, QString& sSeq)
 {
     sName = FSeqName->text().trimmed();
@@ -670,10 +661,22 @@ bool TmCTL_SequenceLoaderPane::PadEntry(QString& sName, QString& sSeq)
     return SeqUtility::SeqCheck(sSeq, true);
 }
 
-void TmCTL_SequenceLoaderPane::SaveGroup()
+void TmCTL_SequenceLoaderPane::EditGroup(const std::function<Database::TnSeqGroupEdit(Database::TmAESeq&, const QString&, const QString&)>& edit)
 {
+    Database::TmAESeq& store = Database::AESeq();
+    // Without an open group there is nowhere to write: refuse before asking anything else.
+    if (store.CurrentSeqGroupName().isEmpty()) {
+        MessageBox::Information(Database::TmAESeq::EditMessage(Database::TnSeqGroupEdit::sgeNoGroup));
+        return;
+    }
+    QString name;
+    QString seq;
+    if (!PadEntry(name, seq))
+        return;
     try {
-        Database::AESeq().SaveSeqGroup();
+        const Database::TnSeqGroupEdit result = edit(store, name, seq);
+        if (result != Database::TnSeqGroupEdit::sgeDone)
+            MessageBox::Information(Database::TmAESeq::EditMessage(result));
     } catch (const Corvane::Exception& e) {
         MessageBox::Error(e.Message());
     }
@@ -681,55 +684,17 @@ void TmCTL_SequenceLoaderPane::SaveGroup()
 
 void TmCTL_SequenceLoaderPane::AddToGroup()
 {
-    QString name;
-    QString seq;
-    if (!PadEntry(name, seq))
-        return;
-    if (GroupRowOf(name) >= 0) {
-        MessageBox::Information(QStringLiteral("The entry is already in the database."));
-        return;
-    }
-    Database::TmMemoryData& table = Database::AESeq().tblSequence;
-    const int row = table.AppendRow();
-    table.SetText(row, 0, name);
-    table.SetText(row, 1, seq);
-    table.SetChangeMark(1);
-    SaveGroup();
-}
-
-int TmCTL_SequenceLoaderPane::PadEntryRowInGroup(QString& sSeq)
-{
-    QString name;
-    if (!PadEntry(name, sSeq))
-        return -1;
-    const int row = GroupRowOf(name);
-    if (row < 0)
-        MessageBox::Information(QStringLiteral("The entry is not in the database."));
-    return row;
+    EditGroup([](Database::TmAESeq& store, const QString& name, const QString& seq) { return store.AddSequence(name, seq); });
 }
 
 void TmCTL_SequenceLoaderPane::ChangeInGroup()
 {
-    QString seq;
-    const int row = PadEntryRowInGroup(seq);
-    if (row < 0)
-        return;
-    Database::TmMemoryData& table = Database::AESeq().tblSequence;
-    table.SetText(row, 1, seq);
-    table.SetChangeMark(1);
-    SaveGroup();
+    EditGroup([](Database::TmAESeq& store, const QString& name, const QString& seq) { return store.ChangeSequence(name, seq); });
 }
 
 void TmCTL_SequenceLoaderPane::DeleteFromGroup()
 {
-    QString seq;
-    const int row = PadEntryRowInGroup(seq);
-    if (row < 0)
-        return;
-    Database::TmMemoryData& table = Database::AESeq().tblSequence;
-    table.DeleteRow(row);
-    table.SetChangeMark(1);
-    SaveGroup();
+    EditGroup([](Database::TmAESeq& store, const QString& name, const QString&) { return store.RemoveSequence(name); });
 }
 
 bool TmCTL_SequenceLoaderPane::AskNewGroupName(QString& sName)
@@ -755,7 +720,8 @@ void TmCTL_SequenceLoaderPane::CreateAndLoadGroup(const QString& sName)
         // The refreshed list tells whether the group could be made.
     }
     FillGroups(sName);
-    if (FGroups->findText(sName) < 0) {
+    // An empty name is in the list of an empty folder, but no group was made under it.
+    if (sName.trimmed().isEmpty() || FGroups->findText(sName) < 0) {
         MessageBox::Information(QStringLiteral("Sequence group name should only contain alpha numeric characters."));
         return;
     }
@@ -839,21 +805,13 @@ void TmCTL_SequenceLoaderPane::SaveAs()
     CreateAndLoadGroup(name);
     if (Database::AESeq().CurrentSeqGroupName() != name)
         return;
-    Database::TmMemoryData& table = Database::AESeq().tblSequence;
-    for (int i = 1; i <= GetSequenceCount(); ++i) {
-        const Logic::TmNameSeq entry = GetSequence(i);
-        bool present = false;
-        for (int row = 0; row < table.RecordCount() && !present; ++row)
-            present = table.Text(row, 0) == entry.Name && table.Text(row, 1) == entry.Seq;
-        if (present)
-            continue;
-        const int row = table.AppendRow();
-        table.SetText(row, 0, entry.Name);
-        table.SetText(row, 1, entry.Seq);
-    }
-    if (GetSequenceCount() > 0) {
-        table.SetChangeMark(1);
-        SaveGroup();
+    Corvane::TmEntityList<Logic::TmNameSeq> loaded;
+    for (int i = 1; i <= GetSequenceCount(); ++i)
+        loaded.Add(std::make_unique<Logic::TmNameSeq>(GetSequence(i)));
+    try {
+        Database::AESeq().AppendMissingSequences(loaded);
+    } catch (const Corvane::Exception& e) {
+        MessageBox::Error(e.Message());
     }
 }
 

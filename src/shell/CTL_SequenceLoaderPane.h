@@ -2,8 +2,11 @@
 
 #include "StringGridCells.h"
 #include "base/SeqTrans_Def.h"
+#include "data/AESeq.h"
 
 #include <QWidget>
+
+#include <functional>
 
 class QAction;
 class QComboBox;
@@ -107,14 +110,10 @@ private:
     [[nodiscard]] QTreeWidgetItem* CheckedItem() const;
     /** @return the name and sequence of the pad, checked; false after a box. */
     bool PadEntry(QString& sName, QString& sSeq);
-    /** @return the group row named in the pad (its sequence in sSeq), or −1 after the box that says why not. */
-    int PadEntryRowInGroup(QString& sSeq);
-    /** @return the row of the open group with exactly this name, or −1. */
-    [[nodiscard]] int GroupRowOf(const QString& sName) const;
+    /** @brief Add, Change and Delete: an open group and a checked pad entry first, then the store's edit. */
+    void EditGroup(const std::function<Database::TnSeqGroupEdit(Database::TmAESeq&, const QString&, const QString&)>& edit);
     bool AskNewGroupName(QString& sName);
     void CreateAndLoadGroup(const QString& sName);
-    void SaveGroup();
-    /** @brief The pane's content in the main window's scratch grid, for copy and print. */
     /** @return what copy and print take: the work list on the view page, the open group on the load page. */
     [[nodiscard]] Corvane::TmStringGridCells ContentCells() const;
 

@@ -159,14 +159,43 @@ TEST_F(AESeqTest, GroupNamesCannotLeadOutOfTheGroupFolder)
     EXPECT_FALSE(QFileInfo::exists(DataDir() + QStringLiteral("/escape.Seq")));
 }
 
-TEST_F(AESeqTest, BrokenGroupFilesOpenAsWhatTheyHold)
+TEST_F(AESeqTest, UnreadableGroupFilesAreNeitherOpenedNorTouched)
 {
-    WriteBytes(GroupPath(QStringLiteral("Garbage")), QByteArray("\x00\xff not a group", 15));
-    FSeq->LoadSeqGroup(QStringLiteral("Garbage"));
-    EXPECT_EQ(FSeq->CurrentSeqGroupName(), QStringLiteral("Garbage"));
-    EXPECT_EQ(FSeq->tblSequence.RecordCount(), 0);
-    EXPECT_EQ(FSeq->tblSequence.FieldCount(), 2) << "still usable for adding sequences";
+    FSeq->NewSeqGroup(QStringLiteral("Good"));
+    FSeq->LoadSeqGroup(QStringLiteral("Good"));
+    ASSERT_EQ(FSeq->AddSequence(QStringLiteral("one"), QStringLiteral("AGK")), TnSeqGroupEdit::sgeDone);
 
+    QByteArray noName = newGroupFile;
+    noName.replace("<Qlon_DefName>NAME</Qlon_DefName>", "<Qlon_DefName>TITLE</Qlon_DefName>");
+    const struct
+    {
+        const char* Name;
+        QByteArray Bytes;
+    } broken[] = {
+        {"Garbage", QByteArray("\x00\xff not a group", 15)},
+        {"Truncated", newGroupFile.left(newGroupFile.size() / 2)},
+        {"NoNameColumn", noName},
+    };
+    for (const auto& file : broken) {
+        SCOPED_TRACE(file.Name);
+        (*FBoxes)->Boxes.clear();
+        const int rowsBefore = FSeq->tblSequence.RecordCount();
+        WriteBytes(GroupPath(QLatin1String(file.Name)), file.Bytes);
+        FSeq->LoadSeqGroup(QLatin1String(file.Name));
+        ASSERT_EQ((*FBoxes)->Boxes.size(), 1);
+        EXPECT_EQ((*FBoxes)->Boxes[0].Caption, QStringLiteral("Warning"));
+        EXPECT_TRUE((*FBoxes)->Boxes[0].Text.startsWith(QStringLiteral("Sequence group file: ") + QLatin1String(file.Name)));
+        EXPECT_EQ(FSeq->CurrentSeqGroupName(), QStringLiteral("Good")) << "the open group stays open";
+        ASSERT_EQ(FSeq->tblSequence.RecordCount(), rowsBefore);
+        EXPECT_EQ(FSeq->tblSequence.Text(0, 0), QStringLiteral("one"));
+
+        // The next write goes to the open group, and the broken file keeps every byte.
+        ASSERT_EQ(FSeq->AddSequence(QStringLiteral("two") + QLatin1String(file.Name), QStringLiteral("GG")), TnSeqGroupEdit::sgeDone);
+        EXPECT_EQ(ReadBytes(GroupPath(QLatin1String(file.Name))), file.Bytes);
+    }
+    EXPECT_TRUE(ReadBytes(GroupPath(QStringLiteral("Good"))).contains("twoNoNameColumn"));
+
+    // Rows of another width than the table's are skipped; the good ones load.
     QByteArray mixed = newGroupFile;
     mixed.replace("</Qlon_Schema>\r\n", "</Qlon_Schema>\r\n<Qlon_Row><Qlon_Field>one field only</Qlon_Field></Qlon_Row>"
                                         "<Qlon_Row><Qlon_Field>ok</Qlon_Field><Qlon_Field>AGK</Qlon_Field></Qlon_Row>\r\n");
@@ -174,6 +203,52 @@ TEST_F(AESeqTest, BrokenGroupFilesOpenAsWhatTheyHold)
     FSeq->LoadSeqGroup(QStringLiteral("Mixed"));
     ASSERT_EQ(FSeq->tblSequence.RecordCount(), 1);
     EXPECT_EQ(FSeq->tblSequence.Text(0, 0), QStringLiteral("ok"));
+}
+
+TEST_F(AESeqTest, EditsOfTheOpenGroupAreWrittenAtOnceAndRefusalsChangeNothing)
+{
+    // No group open (a new data folder): nothing can be written, and no file appears anywhere.
+    EXPECT_EQ(FSeq->AddSequence(QStringLiteral("lost"), QStringLiteral("AGK")), TnSeqGroupEdit::sgeNoGroup);
+    EXPECT_EQ(FSeq->ChangeSequence(QStringLiteral("lost"), QStringLiteral("AGK")), TnSeqGroupEdit::sgeNoGroup);
+    EXPECT_EQ(FSeq->RemoveSequence(QStringLiteral("lost")), TnSeqGroupEdit::sgeNoGroup);
+    EXPECT_EQ(FSeq->AppendMissingSequences({}), -1);
+    EXPECT_FALSE(QFileInfo::exists(DataDir() + QStringLiteral("/SeqGroups.Seq")));
+    EXPECT_TRUE(FSeq->tblSequence.RecordCount() == 0);
+    for (const char* blank : {"", "   "})
+        EXPECT_THROW((void)FSeq->SeqGroupFilePathName(QLatin1String(blank)), Corvane::Exception) << "[" << blank << "]";
+    FSeq->tblSequence.AppendRow();
+    FSeq->tblSequence.SetChangeMark(1);
+    EXPECT_THROW(FSeq->SaveSeqGroup(), Corvane::Exception);
+    FSeq->tblSequence.DeleteRow(0);
+    FSeq->tblSequence.SetChangeMark(0);
+
+    FSeq->NewSeqGroup(QStringLiteral("P"));
+    FSeq->LoadSeqGroup(QStringLiteral("P"));
+    EXPECT_EQ(FSeq->AddSequence(QStringLiteral("a"), QStringLiteral("AGK")), TnSeqGroupEdit::sgeDone);
+    EXPECT_EQ(FSeq->AddSequence(QStringLiteral("a"), QStringLiteral("GG")), TnSeqGroupEdit::sgeAlreadyThere);
+    EXPECT_EQ(FSeq->AddSequence(QStringLiteral("A"), QStringLiteral("GG")), TnSeqGroupEdit::sgeDone) << "names are compared exactly";
+    EXPECT_EQ(FSeq->ChangeSequence(QStringLiteral("a"), QStringLiteral("KKK")), TnSeqGroupEdit::sgeDone);
+    EXPECT_EQ(FSeq->ChangeSequence(QStringLiteral("b"), QStringLiteral("KKK")), TnSeqGroupEdit::sgeNotThere);
+    EXPECT_EQ(FSeq->RemoveSequence(QStringLiteral("A")), TnSeqGroupEdit::sgeDone);
+    EXPECT_EQ(FSeq->RemoveSequence(QStringLiteral("A")), TnSeqGroupEdit::sgeNotThere);
+
+    Corvane::TmEntityList<Quillon::Logic::TmNameSeq> loaded;
+    for (const auto& [name, seq] : {std::pair {"a", "KKK"}, std::pair {"a", "AAA"}, std::pair {"c", "CC"}, std::pair {"c", "CC"}}) {
+        auto& entry = loaded.Instantiate_n_AppendEntityItem();
+        entry.Name = QLatin1String(name);
+        entry.Seq = QLatin1String(seq);
+    }
+    EXPECT_EQ(FSeq->AppendMissingSequences(loaded), 2) << "pairs already in the group, or twice in the list, are added once";
+
+    // What is written is what a fresh load reads back.
+    TmAESeq reader(FSeq->SeqDataDirectory());
+    reader.LoadSeqGroup(QStringLiteral("P"));
+    QStringList rows;
+    for (int row = 0; row < reader.tblSequence.RecordCount(); ++row)
+        rows << reader.tblSequence.Text(row, 0) + u'=' + reader.tblSequence.Text(row, 1);
+    EXPECT_EQ(rows, (QStringList {"a=KKK", "a=AAA", "c=CC"}));
+    EXPECT_EQ(TmAESeq::EditMessage(TnSeqGroupEdit::sgeAlreadyThere), QStringLiteral("The entry is already in the database."));
+    EXPECT_EQ(TmAESeq::EditMessage(TnSeqGroupEdit::sgeNotThere), QStringLiteral("The entry is not in the database."));
 }
 
 TEST_F(AESeqTest, UnwritableGroupFolderRaisesTheSystemError)

@@ -449,3 +449,47 @@ TEST_F(LoaderPaneTest, AnUnscriptedDialogFailsTheTestAndIsCancelled)
     EXPECT_EQ(Quillon::Database::AESeq().CurrentSeqGroupName(), QStringLiteral("Default")) << "no group was made";
     EXPECT_TRUE(BoxTexts().isEmpty());
 }
+
+namespace {
+
+// A first start: the data folder holds no group at all.
+class LoaderPaneFirstStartTest : public Quillon::Test::UiFixture
+{
+protected:
+    void SetUp() override
+    {
+        UiFixture::SetUp();
+        FMain = new TmWin_MDI;
+        FMain->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(FMain));
+    }
+
+    void TearDown() override
+    {
+        delete FMain;
+        UiFixture::TearDown();
+    }
+
+    TmWin_MDI* FMain = nullptr;
+};
+
+} // namespace
+
+TEST_F(LoaderPaneFirstStartTest, EditingWithoutAnOpenGroupIsRefusedAndWritesNothing)
+{
+    QTest::mouseClick(FMain->findChild<QToolButton*>(QStringLiteral("btnSeqLoader")), Qt::LeftButton);
+    ASSERT_TRUE(FMain->IsSeqLoaderOn());
+    FMain->findChild<QLineEdit*>(QStringLiteral("edtSeqName"))->setText(QStringLiteral("Mine"));
+    FMain->findChild<QPlainTextEdit*>(QStringLiteral("memSeq"))->setPlainText(QStringLiteral("H-Ala-Gly-OH"));
+    for (const char* button : {"btnAdd", "btnChange", "btnDelete"}) {
+        SCOPED_TRACE(button);
+        (*FBoxes)->Boxes.clear();
+        QTest::mouseClick(FMain->findChild<QToolButton*>(QLatin1String(button)), Qt::LeftButton);
+        ASSERT_EQ((*FBoxes)->Boxes.size(), 1);
+        EXPECT_EQ((*FBoxes)->Boxes[0].Caption, QStringLiteral("Information"));
+        EXPECT_EQ((*FBoxes)->Boxes[0].Text, QStringLiteral("No sequence group is open. Create one with New Sequence Group first."));
+    }
+    // Nothing was written: not beside the groups folder, not in it.
+    EXPECT_EQ(QDir(DataDir()).entryList({QStringLiteral("*.Seq")}, QDir::Files), QStringList());
+    EXPECT_EQ(QDir(DataDir() + QStringLiteral("/SeqGroups")).entryList(QDir::Files), QStringList());
+}
