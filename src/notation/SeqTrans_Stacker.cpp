@@ -123,6 +123,9 @@ void stackThreeLetter(TokenAdder& list, QString s)
     const QString last = pieces.last().trimmed();
     if (!last.isEmpty())
         add(last);
+    else if (!prefix.isEmpty())
+        // A one-letter group at the end, such as Z in Lys(Z), has nothing to prefix: it counts on its own.
+        list.Add(prefix);
 }
 
 } // namespace

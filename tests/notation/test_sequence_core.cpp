@@ -209,6 +209,10 @@ TEST_F(SequenceCoreTest, StackListsCountEachDistinctToken)
         {"Ala-G-Lys", {"Ala 1", "G-Lys 1"}},
         {"Boc-Lys(Z)-Gly-OH", {"Boc 1", "Lys 1", "Z-Gly 1"}},
         {"Ala-D", {"Ala 1", "D 1"}},
+        // A one-letter group at the end has no token to prefix and counts on its own.
+        {"H-Lys(Z)-OH", {"Lys 1", "Z 1"}},
+        {"Boc-Lys(Z)-OH", {"Boc 1", "Lys 1", "Z 1"}},
+        {"D-Ala-Gly", {"D-Ala 1", "Gly 1"}},
         {"Ala-Gly-Ala", {"Ala 2", "Gly 1"}},
         {"p-Glu-His-Pro-NH2", {"p-Glu 1", "His 1", "Pro 1", "NH2 1"}},
         {"K(AG)", {"K 1", "A 1", "G 1"}},

@@ -118,6 +118,27 @@ TEST_F(ProcMWTest, InputFromSequenceTakesTheStackListAndTheBridges)
     EXPECT_EQ(Weigh(input), QStringLiteral("  334.4075"));
 }
 
+TEST_F(ProcMWTest, OneLetterGroupsInThreeLetterCodeCountInTheWeight)
+{
+    struct Case
+    {
+        const char* Seq;
+        const char* Expected;
+    };
+    const Case cases[] = {
+        // Lys 146.1888 + Z 134.13444; before, a Z with nothing after it was dropped and this weighed as Lys.
+        {"H-Lys(Z)-OH", "  280.3232"},
+        // + Boc 100.11732
+        {"Boc-Lys(Z)-OH", "  380.4406"},
+        // Inside a chain the one-letter piece prefixes the next token, which no table knows.
+        {"Boc-Lys(Z)-Gly-OH", "<invalid>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Seq);
+        EXPECT_EQ(Weigh(TmMWInput::FromSequence(QLatin1String(c.Seq))), QLatin1String(c.Expected));
+    }
+}
+
 TEST_F(ProcMWTest, CountsInTheCommaLocaleStillPrintWithAPoint)
 {
     const Quillon::Test::ScopedLocale german(QLocale(QLocale::German, QLocale::Germany));
