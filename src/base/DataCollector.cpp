@@ -124,20 +124,35 @@ std::int32_t TmDataCollectorBase::TryParseInteger(const QString& section, const 
     return TryParseInteger(section, name, sValue, isValid);
 }
 
-std::int32_t TmDataCollectorBase::TryParseInteger(const QString& section, const QString& name, const QString& sValue, bool& isValid)
+bool TmDataCollectorBase::ParseInteger(const QString& sValue, std::int32_t& value)
 {
     // Optional sign and decimal digits within 32 bits, as the platform's own integer conversion reads them.
-    const QString text = sValue.trimmed();
+    const QStringView text = QStringView(sValue).trimmed();
     qsizetype i = (text.startsWith(u'+') || text.startsWith(u'-')) ? 1 : 0;
-    bool digits = i < text.size();
-    for (; i < text.size(); ++i)
-        if (text.at(i) < u'0' || text.at(i) > u'9')
-            digits = false;
-    const qlonglong value = digits ? text.toLongLong(&isValid) : 0;
-    isValid = digits && isValid && value >= std::numeric_limits<std::int32_t>::min()
-        && value <= std::numeric_limits<std::int32_t>::max();
+    if (i >= text.size())
+        return false;
+    std::int64_t magnitude = 0;
+    for (; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return false;
+        magnitude = magnitude * 10 + (c - u'0');
+        if (magnitude > std::int64_t {std::numeric_limits<std::int32_t>::max()} + 1)
+            return false;
+    }
+    const std::int64_t signedValue = text.startsWith(u'-') ? -magnitude : magnitude;
+    if (signedValue < std::numeric_limits<std::int32_t>::min() || signedValue > std::numeric_limits<std::int32_t>::max())
+        return false;
+    value = static_cast<std::int32_t>(signedValue);
+    return true;
+}
+
+std::int32_t TmDataCollectorBase::TryParseInteger(const QString& section, const QString& name, const QString& sValue, bool& isValid)
+{
+    std::int32_t value = 0;
+    isValid = ParseInteger(sValue, value);
     if (isValid)
-        return static_cast<std::int32_t>(value);
+        return value;
     ValidationErrorList.AddValidationError(section, name + QStringLiteral(": ") + quote + sValue + quote + QStringLiteral(" Is Not Integer."));
     return 1;
 }

@@ -77,6 +77,11 @@ public:
     /** @return the number (locale decimal separator), or 1 after filing name + ": Entry text is not numeric." */
     double TryParseDouble(const QString& section, const QString& name, const QString& sValue);
     double TryParseDouble(const QString& section, const QString& name, const QString& sValue, bool& isValid);
+    /**
+     * @brief Reads an optional sign and decimal digits (blanks around them allowed) within 32 bits.
+     * @return false, leaving value alone, for any other text.
+     */
+    [[nodiscard]] static bool ParseInteger(const QString& sValue, std::int32_t& value);
     /** @return the integer, or 1 after filing name + ": \"text\" Is Not Integer." */
     std::int32_t TryParseInteger(const QString& section, const QString& name, const QString& sValue);
     std::int32_t TryParseInteger(const QString& section, const QString& name, const QString& sValue, bool& isValid);

@@ -307,8 +307,6 @@ int TmMemoryData::FindKey(const QString& sKey) const
 {
     if (sKey.isEmpty() || FieldCount() == 0 || FRows.empty())
         return -1;
-    if (FRecNo < RecordCount() && Text(FRecNo, 0) == sKey)
-        return FRecNo;
     if (!FKeyIndexValid) {
         FKeyIndex.clear();
         for (int row = RecordCount() - 1; row >= 0; --row)
@@ -324,8 +322,6 @@ int TmMemoryData::FindValue(int iCol, const QString& sValue) const
     if (iCol == 0)
         return FindKey(sValue);
     CheckCol(iCol);
-    if (FRecNo < RecordCount() && Text(FRecNo, iCol) == sValue)
-        return FRecNo;
     for (int row = 0; row < RecordCount(); ++row)
         if (Text(row, iCol) == sValue)
             return row;
@@ -355,6 +351,9 @@ std::optional<double> TmMemoryData::FloatOf(const QString& sKey, const QString& 
 
 int TmMemoryData::Locate(const QString& sKey)
 {
+    // Of rows with the same key, the current one is found first.
+    if (!sKey.isEmpty() && FRecNo < RecordCount() && FieldCount() > 0 && Text(FRecNo, 0) == sKey)
+        return FRecNo;
     const int row = FindKey(sKey);
     if (row >= 0)
         FRecNo = row;
@@ -363,6 +362,10 @@ int TmMemoryData::Locate(const QString& sKey)
 
 int TmMemoryData::LocateField(int iCol, const QString& sValue)
 {
+    if (iCol != 0 && iCol < FieldCount() && FRecNo < RecordCount() && Text(FRecNo, iCol) == sValue)
+        return FRecNo;
+    if (iCol == 0)
+        return Locate(sValue);
     const int row = FindValue(iCol, sValue);
     if (row >= 0)
         FRecNo = row;

@@ -110,11 +110,11 @@ public:
     void CheckRequired(int iRow) const;
 
     /**
-     * @brief Finds the row whose key (first column) text equals sKey exactly; the current row stays.
+     * @brief Finds the first row whose key (first column) text equals sKey exactly; the current row stays.
      * @return the row, or −1.
      */
     [[nodiscard]] int FindKey(const QString& sKey) const;
-    /** @brief Like FindKey, on any column, comparing texts exactly; the first such row. */
+    /** @brief Like FindKey, on any column, comparing texts exactly: the first such row. */
     [[nodiscard]] int FindValue(int iCol, const QString& sValue) const;
     /** @return the text of a column (by name) in the row of a key, or nothing when either is missing. */
     [[nodiscard]] std::optional<QString> TextOf(const QString& sKey, const QString& sColumn) const;

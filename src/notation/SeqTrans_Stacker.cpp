@@ -6,6 +6,8 @@
 
 #include <QHash>
 
+#include <array>
+
 namespace Quillon::Logic {
 
 namespace {
@@ -24,6 +26,27 @@ public:
             FIndex.insert(FList[i].Name, i);
     }
 
+    /** @brief A one-character token, found without making a text of it. */
+    void Add(QChar c)
+    {
+        if (c.unicode() >= FCharIndex.size()) {
+            Add(QString(c));
+            return;
+        }
+        int& index = FCharIndex[c.unicode()];
+        if (index < 0) {
+            const auto it = FIndex.constFind(QString(c));
+            if (it == FIndex.cend()) {
+                index = static_cast<int>(FList.Count());
+                FIndex.insert(QString(c), index);
+                FList.Emplace(QString(c), 0);
+            } else {
+                index = *it;
+            }
+        }
+        FList[index].Count += 1;
+    }
+
     void Add(const QString& name)
     {
         if (name.isEmpty())
@@ -40,6 +63,14 @@ public:
 private:
     TokenList& FList;
     QHash<QString, int> FIndex;
+    std::array<int, 128> FCharIndex = makeCharIndex();
+
+    static std::array<int, 128> makeCharIndex()
+    {
+        std::array<int, 128> index {};
+        index.fill(-1);
+        return index;
+    }
 };
 
 // A salt is everything after the first "*"; it is counted once and cut off.
@@ -91,7 +122,7 @@ void stackOneLetter(TokenAdder& list, QString s)
     }
     for (const QChar c : std::as_const(s))
         if (c != u' ' && c != u'-')
-            list.Add(QString(c));
+            list.Add(c);
 }
 
 void stackThreeLetter(TokenAdder& list, QString s)

@@ -229,22 +229,12 @@ int SeqUtility::GetSeqCodeBase(const QString& ASeq)
     QString s = ASeq;
     if (s.contains(u'-'))
         RemoveDL3(s);
-    for (QChar& c : s) {
-        switch (c.unicode()) {
-        case u'(':
-        case u')':
-        case u'*':
-        case u'.':
-        case u'<':
-        case u'>':
-        case u'[':
-        case u']':
-            c = u'-';
-            break;
-        default:
-            break;
-        }
-    }
+    // Brackets, salts and dots separate pieces as "-" does. A plain chain has none: it is not copied.
+    static constexpr QStringView separators = u"()*.<>[]";
+    if (std::any_of(s.cbegin(), s.cend(), [](QChar c) { return separators.contains(c); }))
+        for (QChar& c : s)
+            if (separators.contains(c))
+                c = u'-';
     const QStringList pieces = s.split(u'-');
     for (const QString& piece : pieces)
         if (piece.size() == 3 && IsAmino(piece))

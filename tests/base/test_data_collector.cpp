@@ -32,6 +32,15 @@ TEST(DataCollectorTest, IntegerParsingAndSignChecks)
         {"99999999999", {}, 1, "Count: \"99999999999\" Is Not Integer."},
         {"2147483647", {}, 2147483647, ""},
         {"-", {}, 1, "Count: \"-\" Is Not Integer."},
+        // The edges of 32 bits, blanks around the number, and what is no plain integer.
+        {"-2147483648", {}, -2147483647 - 1, ""},
+        {"2147483648", {}, 1, "Count: \"2147483648\" Is Not Integer."},
+        {"-2147483649", {}, 1, "Count: \"-2147483649\" Is Not Integer."},
+        {"99999999999999999999999", {}, 1, "Count: \"99999999999999999999999\" Is Not Integer."},
+        {" 007 ", {}, 7, ""},
+        {"1 2", {}, 1, "Count: \"1 2\" Is Not Integer."},
+        {"--1", {}, 1, "Count: \"--1\" Is Not Integer."},
+        {"+-1", {}, 1, "Count: \"+-1\" Is Not Integer."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Text);

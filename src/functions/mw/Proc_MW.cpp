@@ -10,8 +10,20 @@
 namespace Quillon::Logic {
 
 namespace {
+
 const QChar quote = u'"';
+
+QString rowText(int iRow)
+{
+    return QStringLiteral("Row ") + QString::number(iRow);
 }
+
+double valueOf(const Database::TmMemoryData& aTable, int iRow, int iCol)
+{
+    return iCol < 0 ? 0.0 : aTable.AsFloat(iRow, iCol);
+}
+
+} // namespace
 
 TmMWInput TmMWInput::FromSequence(const QString& ASeq)
 {
@@ -37,6 +49,9 @@ TmMWInput TmMWInput::FromSequence(const QString& ASeq)
 void TmMWData::Reset()
 {
     TmDataCollectorBase::Reset();
+    FAminoMWCol = FDB.tblAmino.FindField(QStringLiteral("MW"));
+    FGroupAddOnCol = FDB.tblFrag.FindField(QStringLiteral("Add_On"));
+    FElementAWCol = FDB.tblElement.FindField(QStringLiteral("AW"));
     ResidueInfoList.Clear();
     ElementInfoList.Clear();
     AmideBridgeCount = 0;
@@ -46,42 +61,47 @@ void TmMWData::Reset()
 void TmMWData::CollectResidue(int iRow, const QString& sName, const QString& sCount)
 {
     const QString section = QStringLiteral("Residues");
-    const QString row = QStringLiteral("Row ") + QString::number(iRow);
     auto& info = ResidueInfoList.Instantiate_n_AppendEntityItem();
-    const bool residue = FDB.tblAmino.FindKey(sName) >= 0;
+    const int aminoRow = FDB.tblAmino.FindKey(sName);
+    const bool residue = aminoRow >= 0;
     if (residue) {
         info.Name = sName.left(255);
-        info.MW = FDB.tblAmino.FloatOf(sName, QStringLiteral("MW")).value_or(0.0);
+        info.MW = valueOf(FDB.tblAmino, aminoRow, FAminoMWCol);
         info.ID = 1;
     }
-    const bool group = FDB.tblFrag.FindKey(sName) >= 0;
+    const int groupRow = FDB.tblFrag.FindKey(sName);
+    const bool group = groupRow >= 0;
     if (group) {
         info.Name = sName.left(255);
-        info.MW = FDB.tblFrag.FloatOf(sName, QStringLiteral("Add_On")).value_or(0.0);
+        info.MW = valueOf(FDB.tblFrag, groupRow, FGroupAddOnCol);
         info.ID = 0;
     }
-    if (residue && group)
-        ValidationErrorList.AddValidationError(section, row + QStringLiteral(": ") + quote + sName + quote
+    if (residue && group) {
+        ValidationErrorList.AddValidationError(section, rowText(iRow) + QStringLiteral(": ") + quote + sName + quote
                                                             + QStringLiteral(" is in both Amino Acid and Fragment databases."));
-    else if (!residue && !group)
-        ValidationErrorList.AddValidationError(section, row + QStringLiteral(": ") + quote + sName + quote
+    } else if (!residue && !group) {
+        ValidationErrorList.AddValidationError(section, rowText(iRow) + QStringLiteral(": ") + quote + sName + quote
                                                             + QStringLiteral(" is not in Amino Acid or Fragment database."));
-    info.Count = TryParseInteger(section, row + QStringLiteral(" Count"), sCount);
+    }
+    // The field's name is made only for an error line: most counts parse.
+    if (!ParseInteger(sCount, info.Count))
+        info.Count = TryParseInteger(section, rowText(iRow) + QStringLiteral(" Count"), sCount);
 }
 
 void TmMWData::CollectElement(int iRow, const QString& sName, const QString& sCount)
 {
     const QString section = QStringLiteral("Exceptions");
-    const QString row = QStringLiteral("Row ") + QString::number(iRow);
     auto& info = ElementInfoList.Instantiate_n_AppendEntityItem();
-    if (FDB.tblElement.FindKey(sName) >= 0) {
+    const int elementRow = FDB.tblElement.FindKey(sName);
+    if (elementRow >= 0) {
         info.Name = sName;
-        info.AW = FDB.tblElement.FloatOf(sName, QStringLiteral("AW")).value_or(0.0);
+        info.AW = valueOf(FDB.tblElement, elementRow, FElementAWCol);
     } else {
-        ValidationErrorList.AddValidationError(section, row + QStringLiteral(" Element ") + quote + sName + quote
+        ValidationErrorList.AddValidationError(section, rowText(iRow) + QStringLiteral(" Element ") + quote + sName + quote
                                                             + QStringLiteral(" is not in Element database."));
     }
-    info.Count = TryParseInteger(section, row + QStringLiteral(" Count"), sCount);
+    if (!ParseInteger(sCount, info.Count))
+        info.Count = TryParseInteger(section, rowText(iRow) + QStringLiteral(" Count"), sCount);
 }
 
 void TmMWData::CollectBridge(TmBridgeType bridgeType, const QString& sBridgeCount)

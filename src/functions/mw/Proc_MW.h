@@ -74,6 +74,10 @@ public:
 
 private:
     const Database::TmAEDB& FDB;
+    // The columns the lookups read, found again at every reset.
+    int FAminoMWCol = -1;
+    int FGroupAddOnCol = -1;
+    int FElementAWCol = -1;
 };
 
 /** @brief The calculation of the molecular-weight function. */
