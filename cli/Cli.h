@@ -4,7 +4,10 @@
 
 namespace Quillon::Cli {
 
-/** @brief Runs one command line (without the program name). @return the exit status: 0, 1 error, 2 usage. */
+/**
+ * @brief Runs one command line (without the program name).
+ * @return the exit status: 0, 1 error, 2 bad usage, 130 interrupted by Ctrl+C.
+ */
 int Run(const QStringList& args);
 
 } // namespace Quillon::Cli

@@ -1,6 +1,7 @@
 #include "base/FuncDecl.h"
 #include "support/TestSupport.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
+
+#include <sys/types.h>
+
 namespace {
 
 struct Result
@@ -16,22 +22,40 @@ struct Result
     int Exit = -1;
     QByteArray Out;
     QByteArray Err;
+    QProcess::ExitStatus Status = QProcess::NormalExit;
 };
+
+/** The caller's environment without its data folder and progress choice; the trash stays in the test folder. */
+QProcessEnvironment cliEnvironment(const QString& testFolder)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QUILLON_DATA_DIR"));
+    env.remove(QStringLiteral("QUILLON_CLI_PROGRESS"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), testFolder + QStringLiteral("/xdg"));
+    return env;
+}
 
 class CliTest : public ::testing::Test
 {
 protected:
-    Result Run(QStringList args, bool withDataDir = true)
+    Result Run(QStringList args, bool withDataDir = true) { return RunIn(withDataDir ? FDir.path() : QString(), args); }
+
+    /** Runs in a data folder (none: no --data-dir), with the given standard input and environment additions. */
+    Result RunIn(const QString& dataDir, QStringList args, const QByteArray& input = {}, const QStringList& env = {})
     {
-        if (withDataDir)
-            args = QStringList {"--data-dir", FDir.path()} + args;
+        if (!dataDir.isEmpty())
+            args = QStringList { "--data-dir", dataDir } + args;
         QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("QUILLON_DATA_DIR"));
-        process.setProcessEnvironment(env);
+        QProcessEnvironment environment = cliEnvironment(FDir.path());
+        for (const QString& setting : env)
+            environment.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
+        process.setProcessEnvironment(environment);
         process.start(QStringLiteral(QUILLON_CLI_PATH), args);
+        process.write(input);
+        process.closeWriteChannel();
         EXPECT_TRUE(process.waitForFinished(30000));
-        return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+        return { process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError(),
+            process.exitStatus() };
     }
 
     QTemporaryDir FDir;
@@ -69,28 +93,48 @@ TEST_F(CliTest, CheckReportsBracketProblemsOnStandardError)
                                 "Count Of \"<\" Is Not Equal To \">\".\n"));
 }
 
-TEST_F(CliTest, SequenceCommandsPrintWhatTheCoreReturns)
+TEST_F(CliTest, EveryCommandThatNeedsTheDatabaseWorksInANewDataFolder)
 {
+    const QByteArray backup = Quillon::Database::TmAEDB::DefaultDocument().toUtf8();
     struct Case
     {
         QStringList Args;
         const char* Out;
+        /** A Quillon.DB.BAK put into the otherwise empty folder. */
+        QByteArray Backup = {};
     };
     const Case cases[] = {
-        {{"stack", "Boc-Lys(Fmoc)-OMe"}, "Boc\t1\nLys\t1\nFmoc\t1\nOMe\t1\n"},
-        {{"convert", "--to", "1", "H-Ala-Gly-Lys-OH"}, "AGK\n"},
-        {{"convert", "--to", "3", "K(AG)"}, "H-Lys(Ala-Gly-OH)\n"},
-        {{"formula", "H-Ala-Gly-OH"}, "C\t5\nH\t10\nN\t2\nO\t3\n"},
-        {{"formula", "[Cys-Cys]"}, "C\t6\nH\t10\nN\t2\nO\t3\nS\t2\n"},
-        {{"linear", "H-Cys(Acm)-Gly-OH*DCHA"}, "H-Cys-Gly-OH\n"},
-        {{"tokens", "H-Gly-D-Ala-Lys(Boc)-OH"}, "Gly\nD-Ala\nLys\n"},
-        {{"bridges", "[CA[KAE]C]"}, "amide\t1\ndisulfide\t1\n"},
+        { { "codebase", "Ac-AGK-NH2" }, "3\n" },
+        { { "stack", "Boc-Lys(Fmoc)-OMe" }, "Boc\t1\nLys\t1\nFmoc\t1\nOMe\t1\n" },
+        { { "convert", "--to", "1", "H-Ala-Gly-Lys-OH" }, "AGK\n" },
+        { { "convert", "--to", "3", "K(AG)" }, "H-Lys(Ala-Gly-OH)\n" },
+        { { "formula", "H-Ala-Gly-OH" }, "C\t5\nH\t10\nN\t2\nO\t3\n" },
+        { { "formula", "[Cys-Cys]" }, "C\t6\nH\t10\nN\t2\nO\t3\nS\t2\n" },
+        { { "linear", "H-Cys(Acm)-Gly-OH*DCHA" }, "H-Cys-Gly-OH\n" },
+        { { "tokens", "H-Gly-D-Ala-Lys(Boc)-OH" }, "Gly\nD-Ala\nLys\n" },
+        { { "bridges", "[CA[KAE]C]" }, "amide\t1\ndisulfide\t1\n" },
+        { { "mw", "H-Ala-Gly-OH" }, "  146.1455\n" },
+        { { "db", "tables" },
+            "tblAmino\t81\ntblDigest\t18\ntblElement\t84\ntbl321\t20\ntblDeriv\t36\ntblFrag\t56\ntblOpt\t8\n" },
+        { { "db", "backup" }, "Database has been backed up as Quillon.DB.BAK.\n" },
+        // The database built on opening is kept as .OLD, so a lost file can be recovered from its backup.
+        { { "db", "recover" }, "Database recovery succeeded.\n", backup },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Args.join(u' ').toStdString());
-        const Result r = Run(c.Args);
-        EXPECT_EQ(r.Exit, 0) << r.Err.toStdString();
+        const QTemporaryDir dir;
+        const QString db = dir.filePath(QStringLiteral("Quillon.DB"));
+        if (!c.Backup.isEmpty())
+            Quillon::Test::WriteBytes(db + QStringLiteral(".BAK"), c.Backup);
+        const Result r = RunIn(dir.path(), c.Args);
+        EXPECT_EQ(r.Exit, 0);
         EXPECT_EQ(r.Out, QByteArray(c.Out));
+        EXPECT_TRUE(r.Err.isEmpty()) << r.Err.toStdString();
+        EXPECT_TRUE(QFileInfo(db).isFile());
+        EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("SeqGroups"))).isDir());
+        if (!c.Backup.isEmpty()) {
+            EXPECT_EQ(Quillon::Test::ReadBytes(db), c.Backup);
+        }
     }
 }
 
@@ -141,24 +185,37 @@ TEST_F(CliTest, MolecularWeightAsTheWindowShowsIt)
     }
 }
 
-TEST_F(CliTest, MolecularWeightOfRowsAndOfAListOnStandardInput)
+TEST_F(CliTest, MolecularWeightOfRows)
 {
     const QString rows = FDir.filePath(QStringLiteral("rows.txt"));
     Quillon::Test::WriteBytes(rows, "Ala\t1\r\nGly\t1\r\n\r\n");
-    Result r = Run({"mw", "--rows", rows});
+    const Result r = Run({ "mw", "--rows", rows });
     EXPECT_EQ(r.Out, QByteArray("  146.1455\n"));
+}
 
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("QUILLON_DATA_DIR"));
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(QUILLON_CLI_PATH), {"--data-dir", FDir.path(), "mw", "-"});
-    process.write("AG\nglycine\tG\n\nbad\tK(Boc\n");
-    process.closeWriteChannel();
-    ASSERT_TRUE(process.waitForFinished(30000));
-    EXPECT_EQ(process.exitCode(), 1) << "one sequence failed";
-    EXPECT_EQ(process.readAllStandardOutput(), QByteArray("AG\t  146.1455\nglycine\t   75.0670\n"));
-    EXPECT_EQ(process.readAllStandardError(), QByteArray("bad: Count Of \"(\" Is Not Equal To \")\".\n"));
+TEST_F(CliTest, BatchInputGoesOnPastAFailedItemAndNamesIt)
+{
+    // The failing item sits between two good ones, after a blank line (still counted), in CR LF lines, and
+    // the last line has no line end.
+    Result r = RunIn(FDir.path(), { "mw", "-" }, "AG\r\n\r\nbad\tK(Boc\r\nglycine\tG");
+    EXPECT_EQ(r.Exit, 1) << "one sequence failed";
+    EXPECT_EQ(r.Out, QByteArray("AG\t  146.1455\nglycine\t   75.0670\n"));
+    EXPECT_EQ(r.Err, QByteArray("line 3: bad: Count Of \"(\" Is Not Equal To \")\".\n"));
+
+    // Arguments carry no line; every line of a longer message carries the name.
+    r = Run({ "mw", "AG", "H-Ala-Xyz-OH" });
+    EXPECT_EQ(r.Exit, 1);
+    EXPECT_EQ(r.Out, QByteArray("AG\t  146.1455\n"));
+    EXPECT_EQ(r.Err,
+        QByteArray("H-Ala-Xyz-OH: Section: Residues\n"
+                   "H-Ala-Xyz-OH: Row 2: \"Xyz\" is not in Amino Acid or Fragment database.\n"));
+
+    // A lone line from standard input still carries its name; an empty input weighs nothing.
+    r = RunIn(FDir.path(), { "mw", "-" }, "G\n");
+    EXPECT_EQ(r.Out, QByteArray("G\t   75.0670\n"));
+    r = RunIn(FDir.path(), { "mw", "-" }, "\n\n");
+    EXPECT_EQ(r.Exit, 0);
+    EXPECT_TRUE(r.Out.isEmpty());
 }
 
 TEST_F(CliTest, MolecularWeightInputErrorsGoToStandardError)
@@ -176,15 +233,6 @@ TEST_F(CliTest, MolecularWeightInputErrorsGoToStandardError)
     r = Run({"mw", "Ala)-(Gly"});
     EXPECT_EQ(r.Exit, 1);
     EXPECT_EQ(r.Err, QByteArray("Unbalanced enclosing character count: Ala)-(Gly\n"));
-}
-
-TEST_F(CliTest, DbTablesOnAnEmptyFolderCreatesTheDatabase)
-{
-    const Result r = Run({"db", "tables"});
-    EXPECT_EQ(r.Exit, 0);
-    EXPECT_EQ(r.Out, QByteArray("tblAmino\t81\ntblDigest\t18\ntblElement\t84\ntbl321\t20\ntblDeriv\t36\ntblFrag\t56\ntblOpt\t8\n"));
-    EXPECT_TRUE(QFileInfo(FDir.filePath(QStringLiteral("Quillon.DB"))).isFile());
-    EXPECT_TRUE(QFileInfo(FDir.filePath(QStringLiteral("SeqGroups"))).isDir());
 }
 
 TEST_F(CliTest, DbDefaultPrintsTheBuiltInDocumentByteForByte)
@@ -214,6 +262,164 @@ TEST_F(CliTest, UsageErrorsExitWithTwoAndPrintNothingOnStandardOutput)
     }
 }
 
+TEST_F(CliTest, OneOptionParserForEveryCommand)
+{
+    const QString pairs = FDir.filePath(QStringLiteral("pairs.csv"));
+    Quillon::Test::WriteBytes(pairs, "A1,AGK\n");
+    struct Case
+    {
+        QStringList Args;
+        int Exit;
+        /** Standard output when it works, standard error when it does not. */
+        QByteArray Text;
+    };
+    const Case cases[] = {
+        { { "convert", "--to", "1", "H-Ala-Gly-Lys-OH" }, 0, "AGK\n" },
+        { { "convert", "H-Ala-Gly-Lys-OH", "--to=1" }, 0, "AGK\n" },
+        // Repeated options are all kept: sodium and potassium, 22.98977 + 39.0983 g/mol.
+        { { "mw", "--element", "Na=1", "--element=K=1" }, 0, "   62.0881\n" },
+        // After "--" a word with dashes is an argument, and a value may start with a dash.
+        { { "check", "--", "--x" }, 0, "" },
+        { { "group", "import", pairs, "--into", "-G-", "--new" }, 0, "Added 1 sequence(s) to group \"-G-\".\n" },
+        { { "check", "--x" }, 2, "Unknown option: --x\nUsage: quillon-cli check SEQ\n" },
+        { { "codebase", "--bogus=1", "AGK" }, 2, "Unknown option: --bogus\nUsage: quillon-cli codebase SEQ\n" },
+        { { "group", "import", pairs, "--into", "G", "--new=yes" }, 2,
+            "Option --new takes no value.\n"
+            "Usage: quillon-cli group import --into NAME [--new] [--delimiter D] [--qualifier Q] [--sequence-only] "
+            "FILE\n" },
+        { { "convert", "AGK", "--to" }, 2,
+            "Option --to needs a value: 1|3.\nUsage: quillon-cli convert --to 1|3 SEQ\n" },
+        { { "convert", "--to", "2", "AGK" }, 2,
+            "Option --to takes 1 or 3.\nUsage: quillon-cli convert --to 1|3 SEQ\n" },
+        { { "convert", "--to", "1", "--to", "3", "AGK" }, 2,
+            "Option --to is given more than once.\nUsage: quillon-cli convert --to 1|3 SEQ\n" },
+        { { "convert", "AGK" }, 2, "convert needs --to 1|3.\nUsage: quillon-cli convert --to 1|3 SEQ\n" },
+        { { "codebase", "AG", "GK" }, 2, "codebase takes one argument, 2 given.\nUsage: quillon-cli codebase SEQ\n" },
+        { { "group", "list", "x" }, 2, "group list takes no arguments, 1 given.\nUsage: quillon-cli group list\n" },
+        { { "group", "show" }, 2, "group show takes one argument, 0 given.\nUsage: quillon-cli group show NAME\n" },
+        { { "db" }, 2,
+            "db takes a subcommand: path, default, tables, backup, recover.\n"
+            "Usage: quillon-cli db path|default|tables|backup|recover\n" },
+        { { "db", "nothing" }, 2,
+            "Unknown db subcommand: nothing\nUsage: quillon-cli db path|default|tables|backup|recover\n" },
+        { { "--data-dir" }, 2,
+            "Option --data-dir needs a value: DIR.\nUsage: quillon-cli [--data-dir DIR] COMMAND [ARGS]\n" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Args.join(u' ').toStdString());
+        const Result r = Run(c.Args);
+        EXPECT_EQ(r.Exit, c.Exit);
+        if (c.Exit == 0) {
+            EXPECT_EQ(r.Out, c.Text);
+            EXPECT_TRUE(r.Err.isEmpty()) << r.Err.toStdString();
+        } else {
+            EXPECT_TRUE(r.Out.isEmpty());
+            EXPECT_EQ(r.Err, c.Text);
+        }
+    }
+
+    // Both forms of the program's own option.
+    const QByteArray path = (QDir(FDir.path()).absolutePath() + QStringLiteral("/Quillon.DB\n")).toUtf8();
+    EXPECT_EQ(Run({ "--data-dir=" + FDir.path(), "db", "path" }, false).Out, path);
+    EXPECT_EQ(Run({ "--data-dir", FDir.path(), "db", "path" }, false).Out, path);
+}
+
+TEST_F(CliTest, FailuresBecomeAMessageAndExitOneWithNothingOnStandardOutput)
+{
+    // The hidden test command prints a line, then throws.
+    struct Case
+    {
+        const char* Kind;
+        const char* Err;
+    };
+    for (const Case& c : { Case { "memory", "Out of memory: the calculation is too large.\n" },
+             Case { "std", "standard failure\n" }, Case { "own", "Own failure.\n" } }) {
+        SCOPED_TRACE(c.Kind);
+        const Result r = Run({ "debug", "fail", QLatin1String(c.Kind) });
+        EXPECT_EQ(r.Exit, 1);
+        EXPECT_TRUE(r.Out.isEmpty()) << r.Out.toStdString();
+        EXPECT_EQ(r.Err, QByteArray(c.Err));
+    }
+}
+
+namespace {
+
+/** Starts the hidden waiting command and returns once it has said it is ready. */
+bool startWaiting(QProcess& process, const QStringList& args, const QByteArray& ready)
+{
+    process.start(QStringLiteral(QUILLON_CLI_PATH), args);
+    QByteArray err;
+    QDeadlineTimer deadline(30000);
+    while (!err.contains(ready) && !deadline.hasExpired() && process.waitForReadyRead(int(deadline.remainingTime())))
+        err += process.readAllStandardError();
+    return err.contains(ready);
+}
+
+} // namespace
+
+TEST_F(CliTest, CtrlCStopsTheRunningCommandWithExit130AndNoOutput)
+{
+    QProcess process;
+    process.setProcessEnvironment(cliEnvironment(FDir.path()));
+    process.setReadChannel(QProcess::StandardError);
+    ASSERT_TRUE(startWaiting(process, { "--data-dir", FDir.path(), "debug", "wait" }, "ready\n"));
+    ASSERT_EQ(::kill(static_cast<pid_t>(process.processId()), SIGINT), 0);
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 130);
+    EXPECT_TRUE(process.readAllStandardOutput().isEmpty()) << "the line it had written is dropped";
+}
+
+TEST_F(CliTest, ASecondCtrlCEndsAnEngineThatDoesNotStop)
+{
+    QProcess process;
+    process.setProcessEnvironment(cliEnvironment(FDir.path()));
+    process.setReadChannel(QProcess::StandardError);
+    ASSERT_TRUE(startWaiting(process, { "--data-dir", FDir.path(), "debug", "wait", "--ignore-stop" }, "ready\n"));
+    const auto pid = static_cast<pid_t>(process.processId());
+    ASSERT_EQ(::kill(pid, SIGINT), 0);
+    QByteArray err;
+    QDeadlineTimer deadline(30000);
+    while (
+        !err.contains("stopped") && !deadline.hasExpired() && process.waitForReadyRead(int(deadline.remainingTime())))
+        err += process.readAllStandardError();
+    ASSERT_TRUE(err.contains("stopped")) << "the first Ctrl+C only sets the stop flag";
+    ASSERT_EQ(::kill(pid, SIGINT), 0);
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 130);
+    EXPECT_TRUE(process.readAllStandardOutput().isEmpty());
+}
+
+TEST_F(CliTest, ProgressGoesToATerminalOnly)
+{
+    const QStringList steps = { "debug", "wait", "--steps", "200000" };
+    Result r = Run(steps);
+    EXPECT_EQ(r.Exit, 0);
+    EXPECT_EQ(r.Out, QByteArray("200000 steps\n"));
+    EXPECT_TRUE(r.Err.isEmpty()) << "standard error is a pipe here";
+    EXPECT_TRUE(RunIn(FDir.path(), steps, {}, { "QUILLON_CLI_PROGRESS=never" }).Err.isEmpty());
+
+    r = RunIn(FDir.path(), steps, {}, { "QUILLON_CLI_PROGRESS=always" });
+    EXPECT_EQ(r.Out, QByteArray("200000 steps\n")) << "progress never reaches standard output";
+    // One line that rewrites itself: "\r" + percent + "% " + caption, then blanks that clear it at the end.
+    ASSERT_TRUE(r.Err.startsWith("\r0% Waiting ...")) << r.Err.toStdString();
+    const QList<QByteArray> draws = r.Err.mid(1).split('\r');
+    ASSERT_GE(draws.size(), 3);
+    EXPECT_EQ(draws.last(), QByteArray()) << "the cursor ends at the start of the cleared line";
+    int last = -1;
+    qsizetype widest = 0;
+    for (qsizetype i = 0; i + 2 < draws.size(); ++i) {
+        widest = std::max(widest, draws[i].size());
+        const QByteArray draw = draws[i].trimmed();
+        ASSERT_TRUE(draw.endsWith("% Waiting ...")) << draw.toStdString();
+        const int percent = draw.left(draw.indexOf('%')).toInt();
+        EXPECT_GT(percent, last) << "redrawn only when the percent changes";
+        EXPECT_LE(percent, 100);
+        last = percent;
+    }
+    EXPECT_EQ(draws[draws.size() - 2], QByteArray(widest, ' '));
+}
+
 TEST_F(CliTest, HelpAndVersion)
 {
     Result r = Run({"--version"}, false);
@@ -238,9 +444,27 @@ TEST_F(CliTest, HelpAndVersion)
         }
     }
 
+    EXPECT_FALSE(r.Out.contains("debug")) << "the test hooks stay out of the help";
+
     r = Run({"db", "--help"});
     EXPECT_EQ(r.Exit, 0);
     EXPECT_TRUE(r.Out.contains("db path|default|tables"));
+
+    // A command's help is made from its options: the usage line, then each option with its help.
+    r = Run({ "group", "import", "--help" });
+    EXPECT_EQ(r.Exit, 0);
+    EXPECT_TRUE(r.Out.startsWith("Usage: quillon-cli group import --into NAME [--new] [--delimiter D] [--qualifier Q] "
+                                 "[--sequence-only] FILE\n"))
+        << r.Out.toStdString();
+    for (const char* option :
+        { "--into NAME  ", "--new  ", "--delimiter D  ", "--qualifier Q  ", "--sequence-only  ", "--help  " })
+        EXPECT_TRUE(r.Out.contains(QByteArray("\n  ") + option)) << option;
+    r = Run({ "mw", "--help" });
+    EXPECT_TRUE(
+        r.Out.contains("--element SYMBOL=COUNT  an element row: COUNT atoms of SYMBOL added (may be repeated)\n"));
+    r = Run({ "codebase", "--bogus", "--help" });
+    EXPECT_EQ(r.Exit, 0) << "a user who asks for help gets it";
+    EXPECT_TRUE(r.Out.startsWith("Usage: quillon-cli codebase SEQ\n"));
 }
 
 TEST_F(CliTest, UnwritableDataFolderIsAClearErrorNotACrash)
@@ -248,34 +472,20 @@ TEST_F(CliTest, UnwritableDataFolderIsAClearErrorNotACrash)
     QFile blocker(FDir.filePath(QStringLiteral("afile")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("QUILLON_DATA_DIR"));
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(QUILLON_CLI_PATH), {"--data-dir", blocker.fileName() + QStringLiteral("/sub"), "db", "tables"});
-    ASSERT_TRUE(process.waitForFinished(30000));
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    EXPECT_TRUE(process.readAllStandardError().startsWith("Error: Cannot create file"));
-    EXPECT_TRUE(process.readAllStandardOutput().startsWith("tblAmino\t81\n")) << "the built-in tables still serve";
+    const Result r = RunIn(blocker.fileName() + QStringLiteral("/sub"), { "db", "tables" });
+    EXPECT_EQ(r.Status, QProcess::NormalExit);
+    EXPECT_TRUE(r.Err.startsWith("Error: Cannot create file"));
+    EXPECT_TRUE(r.Out.startsWith("tblAmino\t81\n")) << "the built-in tables still serve";
 }
 
 namespace {
 
-/** Group commands move deleted groups to the trash: keep it inside the test folder. */
 class CliGroupTest : public CliTest
 {
 protected:
     Result Run(QStringList args, const QString& dataDir = {})
     {
-        args = QStringList {"--data-dir", dataDir.isEmpty() ? FDir.path() : dataDir} + args;
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("QUILLON_DATA_DIR"));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), FDir.filePath(QStringLiteral("xdg")));
-        process.setProcessEnvironment(env);
-        process.start(QStringLiteral(QUILLON_CLI_PATH), args);
-        EXPECT_TRUE(process.waitForFinished(30000));
-        return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+        return RunIn(dataDir.isEmpty() ? FDir.path() : dataDir, args);
     }
 
     QString File(const char* name, const QByteArray& bytes)
@@ -417,39 +627,42 @@ TEST_F(CliGroupTest, AMissingDataFolderIsAClearErrorForEveryGroupCommand)
 TEST_F(CliGroupTest, BackupAndRecoverCopyAsTheMenuCommandsDo)
 {
     const QString db = FDir.filePath(QStringLiteral("Quillon.DB"));
-    Result r = Run({"db", "backup"});
-    EXPECT_EQ(r.Exit, 1) << "no database file yet";
-    EXPECT_EQ(r.Err, QByteArray("An error occured in backup process. Check to see if you have write permission to the program folder.\n"));
-    r = Run({"db", "recover"});
-    EXPECT_EQ(r.Exit, 1);
-    EXPECT_EQ(r.Err, QByteArray("Recovery stopped: the database file could not be kept as Quillon.DB.OLD; nothing was changed.\n"));
-    EXPECT_FALSE(QFileInfo::exists(db));
-
-    ASSERT_EQ(Run({"db", "tables"}).Exit, 0);
     Quillon::Test::WriteBytes(db + QStringLiteral(".BAK"), "older backup");
-    r = Run({"db", "backup"});
+    Result r = Run({ "db", "backup" });
     EXPECT_EQ(r.Exit, 0);
     EXPECT_EQ(r.Out, QByteArray("Database has been backed up as Quillon.DB.BAK.\n"));
     EXPECT_TRUE(r.Err.isEmpty());
     const QByteArray good = Quillon::Test::ReadBytes(db);
+    ASSERT_FALSE(good.isEmpty()) << "the database was built when the command opened it";
     EXPECT_EQ(Quillon::Test::ReadBytes(db + QStringLiteral(".BAK")), good) << "the older backup is replaced";
 
+    // A damaged file is completed when the database opens (its text stays, after the tables put back), kept
+    // as .OLD, and the backup takes its place.
     Quillon::Test::WriteBytes(db, "corrupted");
     r = Run({"db", "recover"});
     EXPECT_EQ(r.Exit, 0) << r.Err.toStdString();
     EXPECT_EQ(r.Out, QByteArray("Database recovery succeeded.\n"));
     EXPECT_TRUE(r.Err.isEmpty()) << "the confirmation is answered, not printed";
     EXPECT_EQ(Quillon::Test::ReadBytes(db), good) << "and the database was not written back over it";
-    EXPECT_EQ(Quillon::Test::ReadBytes(db + QStringLiteral(".OLD")), "corrupted");
+    EXPECT_TRUE(Quillon::Test::ReadBytes(db + QStringLiteral(".OLD")).endsWith("corrupted"));
 
     // Without a backup the current file is still kept as .OLD first.
     QFile::remove(db + QStringLiteral(".BAK"));
     QFile::remove(db + QStringLiteral(".OLD"));
     r = Run({"db", "recover"});
     EXPECT_EQ(r.Exit, 1);
+    EXPECT_TRUE(r.Out.isEmpty());
     EXPECT_EQ(r.Err, QByteArray("An error occured in recovery process. Check to see if you have write permission to the program folder.\n"));
     EXPECT_EQ(Quillon::Test::ReadBytes(db + QStringLiteral(".OLD")), good);
     EXPECT_EQ(Quillon::Test::ReadBytes(db), good);
+
+    // A data folder that cannot hold the file stops before anything is copied.
+    const QString blocker = File("afile", "x");
+    r = Run({ "db", "recover" }, blocker + QStringLiteral("/sub"));
+    EXPECT_EQ(r.Exit, 1);
+    EXPECT_TRUE(r.Err.endsWith(
+        "Recovery stopped: the database file could not be kept as Quillon.DB.OLD; nothing was changed.\n"))
+        << r.Err.toStdString();
 
     r = Run({"db", "--help"});
     EXPECT_TRUE(r.Out.contains("recover")) << r.Out.toStdString();

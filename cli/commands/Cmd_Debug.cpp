@@ -1,0 +1,95 @@
+#include "CommandDecl.h"
+#include "Console.h"
+#include "Definition.h"
+#include "Progress.h"
+
+#include <QElapsedTimer>
+
+#include <new>
+#include <stdexcept>
+
+// Test hooks for the end-to-end tests of the framework: no command runs an engine long enough yet to press
+// Ctrl+C on it or to watch its progress. "debug" is hidden: the help never lists it.
+
+namespace Quillon::Cli::Commands {
+
+namespace {
+
+/**
+ * With --steps N: N steps of an engine loop that report progress, then "N steps". Without: "ready" on standard
+ * error, then steps until Ctrl+C sets the stop flag (at most a minute); with --ignore-stop it says "stopped"
+ * and goes on, as an engine that does not look at the flag, so that only a second Ctrl+C ends it.
+ */
+int runWait(TmCommandContext& context)
+{
+    Corvane::TmProgressStepper stepper;
+    if (const auto stepsText = context.Args.Value(QStringLiteral("steps"))) {
+        bool ok = false;
+        const int steps = stepsText->toInt(&ok);
+        if (!ok || steps < 0)
+            return context.UsageError(QStringLiteral("--steps takes a count."));
+        Corvane::LmProgress::InitProgress(QStringLiteral("Waiting ..."), 0, steps);
+        int done = 0;
+        while (done < steps && stepper.Step())
+            ++done;
+        Corvane::LmProgress::ShowProgress(-1);
+        context.Out.Line(QStringLiteral("%1 steps").arg(done));
+        return ExitOk;
+    }
+    // Output the command would print if it were not interrupted.
+    context.Out.Line(QStringLiteral("partial result"));
+    const bool ignoreStop = context.Args.Has(QStringLiteral("ignore-stop"));
+    LmConsole::Error(QStringLiteral("ready"));
+    QElapsedTimer waited;
+    waited.start();
+    bool stopSeen = false;
+    while (!waited.hasExpired(60000)) {
+        if (stepper.Step())
+            continue;
+        if (!ignoreStop)
+            return ExitOk;
+        if (!stopSeen)
+            LmConsole::Error(QStringLiteral("stopped"));
+        stopSeen = true;
+    }
+    LmConsole::Error(QStringLiteral("No Ctrl+C came."));
+    return ExitError;
+}
+
+/** Prints a line, then throws the exception named: the framework must drop the line and report the error. */
+int runFail(TmCommandContext& context)
+{
+    context.Out.Line(QStringLiteral("partial result"));
+    const QString& kind = context.Args.Arguments().first();
+    if (kind == QLatin1String("memory"))
+        throw std::bad_alloc();
+    if (kind == QLatin1String("std"))
+        throw std::runtime_error("standard failure");
+    throw Corvane::Exception(QStringLiteral("Own failure.\r\n"));
+}
+
+} // namespace
+
+TmCommandDecl Debug()
+{
+    return {
+        .Name = QStringLiteral("debug"),
+        .Summary = QStringLiteral("Test hooks."),
+        .Hidden = true,
+        .Subcommands = {
+            {.Name = QStringLiteral("wait"),
+             .Summary = QStringLiteral("Run engine steps until Ctrl+C, or --steps N of them with progress."),
+             .Options = {{.Name = QStringLiteral("steps"), .ValueName = QStringLiteral("N"), .Help = QStringLiteral("the number of steps")},
+                         {.Name = QStringLiteral("ignore-stop"), .Help = QStringLiteral("go on when the stop flag is set")}},
+             .Run = runWait},
+            {.Name = QStringLiteral("fail"),
+             .Arguments = QStringLiteral("memory|std|own"),
+             .MinArguments = 1,
+             .MaxArguments = 1,
+             .Summary = QStringLiteral("Throw an exception of that kind."),
+             .Run = runFail},
+        },
+    };
+}
+
+} // namespace Quillon::Cli::Commands

@@ -1,0 +1,196 @@
+#include "CommandDecl.h"
+#include "Console.h"
+#include "FileHelper.h"
+#include "Session.h"
+#include "StringGridCells.h"
+#include "data/AESeq.h"
+#include "data/DataContext.h"
+#include "data/SeqImport.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace Quillon::Cli::Commands {
+
+namespace {
+
+/** The group folder must be there; a data folder that cannot be created leaves it missing. */
+bool groupFolderExists(TmSession& session)
+{
+    const QString folder = session.Context().SeqDataDirectory;
+    if (QFileInfo(folder).isDir())
+        return true;
+    LmConsole::Error(
+        QStringLiteral("Cannot create folder \"%1\". The data folder is missing or not writable.").arg(folder));
+    return false;
+}
+
+int runList(TmCommandContext& context)
+{
+    if (!groupFolderExists(context.Session))
+        return ExitError;
+    QStringList groups;
+    Database::GetSeqGroupList(context.Session.Context().SeqDataDirectory, groups);
+    groups.removeAll(QString());
+    std::sort(groups.begin(), groups.end(), [](const QString& a, const QString& b) {
+        const int folded = a.compare(b, Qt::CaseInsensitive);
+        return folded != 0 ? folded < 0 : a < b;
+    });
+    for (const QString& group : std::as_const(groups))
+        context.Out.Line(group);
+    return ExitOk;
+}
+
+int runShow(TmCommandContext& context)
+{
+    const QString& name = context.Args.Arguments().first();
+    if (name.isEmpty())
+        return context.UsageError(QStringLiteral("Give one group name."));
+    if (!groupFolderExists(context.Session))
+        return ExitError;
+    Database::TmAESeq& store = context.Session.Sequences();
+    store.LoadSeqGroup(name);
+    // A missing group has shown its warning on standard error and left nothing loaded.
+    if (store.CurrentSeqGroupName() != name)
+        return ExitError;
+    const Database::TmMemoryData& table = store.tblSequence;
+    const int nameCol = table.FieldIndex(QStringLiteral("NAME"));
+    const int seqCol = table.FieldIndex(QStringLiteral("SEQUENCE"));
+    Corvane::TmStringGridCells cells(2, table.RecordCount() + 1);
+    cells.SetRows(0, { QStringLiteral("NAME"), QStringLiteral("SEQUENCE") });
+    for (int row = 0; row < table.RecordCount(); ++row)
+        cells.SetRows(row + 1, { table.Text(row, nameCol), table.Text(row, seqCol) });
+    context.Out.WriteGrid(cells);
+    return ExitOk;
+}
+
+int runImport(TmCommandContext& context)
+{
+    const TmParsedArgs& args = context.Args;
+    const QString into = *args.Value(QStringLiteral("into"));
+    const bool createGroup = args.Has(QStringLiteral("new"));
+    Database::TmSeqImportSettings settings;
+    settings.Delimiter = QStringLiteral(",");
+    if (args.Has(QStringLiteral("sequence-only")))
+        settings.Mode = Database::TnSeqImportMode::simSeqOnly;
+    if (const auto delimiter = args.Value(QStringLiteral("delimiter"))) {
+        const QString word = delimiter->toLower();
+        if (word == QLatin1String("tab") || word == QLatin1String("{tab}"))
+            settings.Delimiter = QStringLiteral("\t");
+        else if (word == QLatin1String("space") || word == QLatin1String("{space}"))
+            settings.Delimiter = QStringLiteral(" ");
+        else
+            settings.Delimiter = *delimiter;
+    }
+    if (const auto qualifier = args.Value(QStringLiteral("qualifier")))
+        settings.Qualifier = *qualifier;
+    if (!settings.HasDelimiter())
+        return context.UsageError(Database::LmSeqImport::NoDelimiterText);
+    if (createGroup) {
+        QString error;
+        if (!Corvane::LmFileHelper::IsValidFileName(into, error)) {
+            LmConsole::ErrorLines(error);
+            return ExitError;
+        }
+    }
+    if (!groupFolderExists(context.Session))
+        return ExitError;
+
+    QString text;
+    QString error;
+    if (!Database::LmSeqImport::LoadImportFile(args.Arguments().first(), text, error)) {
+        LmConsole::Error(error);
+        return ExitError;
+    }
+    Corvane::TmEntityList<Logic::TmNameSeq> entries;
+    Database::LmSeqImport::ParseText(text, settings, entries);
+    const auto result
+        = Database::LmSeqImport::FinishImport(context.Session.Sequences(), into, createGroup, settings.Mode, entries);
+    if (!result.Done)
+        return ExitError;
+    context.Out.Line(QStringLiteral("Added %1 sequence(s) to group \"%2\".").arg(result.Added).arg(into));
+    if (result.Skipped > 0)
+        context.Out.Line(
+            QStringLiteral("Skipped %1 sequence(s) whose name the group already holds.").arg(result.Skipped));
+    return ExitOk;
+}
+
+int runDelete(TmCommandContext& context)
+{
+    const QString& name = context.Args.Arguments().first();
+    if (name.isEmpty())
+        return context.UsageError(QStringLiteral("Give one group name."));
+    if (name == QLatin1String("Default")) {
+        LmConsole::Error(QStringLiteral("Default sequence group should not be deleted?"));
+        return ExitError;
+    }
+    if (!groupFolderExists(context.Session))
+        return ExitError;
+    Database::TmAESeq& store = context.Session.Sequences();
+    if (!store.IsSeqGroupExist(name)) {
+        LmConsole::Error(QStringLiteral("Sequence group file: ") + name + QStringLiteral(" not found."));
+        return ExitError;
+    }
+    store.DelSeqGroup(name);
+    if (store.IsSeqGroupExist(name)) {
+        LmConsole::Error(QStringLiteral("Cannot delete file \"%1\". The folder is not writable.")
+                             .arg(store.SeqGroupFilePathName(name)));
+        return ExitError;
+    }
+    return ExitOk;
+}
+
+} // namespace
+
+TmCommandDecl Group()
+{
+    return {
+        .Name = QStringLiteral("group"),
+        .Summary = QStringLiteral("Sequence groups of the data folder."),
+        .Subcommands = {
+            {.Name = QStringLiteral("list"),
+             .Summary = QStringLiteral("Print the sequence groups, one a line, sorted without regard to case."),
+             .Run = runList},
+            {.Name = QStringLiteral("show"),
+             .Arguments = QStringLiteral("NAME"),
+             .MinArguments = 1,
+             .MaxArguments = 1,
+             .Summary = QStringLiteral("Print a group as NAME<TAB>SEQUENCE lines under that header."),
+             .Run = runShow},
+            {.Name = QStringLiteral("import"),
+             .Arguments = QStringLiteral("FILE"),
+             .MinArguments = 1,
+             .MaxArguments = 1,
+             .Summary = QStringLiteral(
+                 "Import a delimited text file into a group: one name and sequence a line, cut at the delimiter, "
+                 "fields optionally enclosed in the qualifier; lines with another number of fields and pairs whose "
+                 "name the group holds are skipped."),
+             .Options = {
+                 {.Name = QStringLiteral("into"),
+                  .ValueName = QStringLiteral("NAME"),
+                  .Help = QStringLiteral("the group to add to"),
+                  .Required = true},
+                 {.Name = QStringLiteral("new"),
+                  .Help = QStringLiteral("create the group when it is missing; without it the group must exist")},
+                 {.Name = QStringLiteral("delimiter"),
+                  .ValueName = QStringLiteral("D"),
+                  .Help = QStringLiteral("the text between name and sequence (default \",\"; tab and space by name)")},
+                 {.Name = QStringLiteral("qualifier"),
+                  .ValueName = QStringLiteral("Q"),
+                  .Help = QStringLiteral("the character that may enclose a field")},
+                 {.Name = QStringLiteral("sequence-only"),
+                  .Help = QStringLiteral("one sequence a line, named Seq_k with the next free k")},
+             },
+             .Run = runImport},
+            {.Name = QStringLiteral("delete"),
+             .Arguments = QStringLiteral("NAME"),
+             .MinArguments = 1,
+             .MaxArguments = 1,
+             .Summary = QStringLiteral("Delete a group (its file goes to the trash); never Default."),
+             .Run = runDelete},
+        },
+    };
+}
+
+} // namespace Quillon::Cli::Commands

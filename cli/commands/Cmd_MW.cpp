@@ -1,0 +1,149 @@
+#include "BatchInput.h"
+#include "CommandDecl.h"
+#include "Console.h"
+#include "data/AEDB.h"
+#include "functions/mw/Proc_MW.h"
+
+#include <QFile>
+
+#include <optional>
+
+namespace Quillon::Cli::Commands {
+
+namespace {
+
+struct MWOptions
+{
+    std::optional<QString> Amide;
+    std::optional<QString> Disulfide;
+    QList<Logic::TmNameCountText> Elements;
+    std::optional<QList<Logic::TmNameCountText>> Rows;
+};
+
+/** Weighs one input as the window's "=" does. @return false with the error text. */
+bool weigh(const Logic::TmMWInput& input, QString& result)
+{
+    Logic::TmMWData data(Database::AEDB());
+    data.CollectInput(input);
+    if (!data.Validate(false)) {
+        result = data.ValidationErrorList.ErrorText();
+        return false;
+    }
+    result = Logic::TmMWProcessor().GetMWString(data);
+    return true;
+}
+
+Logic::TmMWInput mwInput(const QString& seq, const MWOptions& options)
+{
+    Logic::TmMWInput input = seq.isEmpty() ? Logic::TmMWInput() : Logic::TmMWInput::FromSequence(seq);
+    if (options.Rows)
+        input.Residues = *options.Rows;
+    if (options.Amide) {
+        input.Amide = true;
+        input.AmideCount = *options.Amide;
+    }
+    if (options.Disulfide) {
+        input.Disulfide = true;
+        input.DisulfideCount = *options.Disulfide;
+    }
+    input.Elements = options.Elements;
+    return input;
+}
+
+/** Residue rows from a file: Name<TAB>Count a line. @return false when it cannot be read. */
+bool readRows(const QString& path, QList<Logic::TmNameCountText>& rows)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        LmConsole::Error(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
+        return false;
+    }
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+        QString text = line;
+        if (text.endsWith(u'\r'))
+            text.chop(1);
+        if (text.trimmed().isEmpty())
+            continue;
+        const qsizetype tab = text.indexOf(u'\t');
+        rows.append({ tab < 0 ? text : text.left(tab), tab < 0 ? QString() : text.mid(tab + 1) });
+    }
+    return true;
+}
+
+int run(TmCommandContext& context)
+{
+    MWOptions options;
+    for (const QString& bridge : context.Args.Values(QStringLiteral("bridge"))) {
+        const qsizetype eq = bridge.indexOf(u'=');
+        const QString kind = eq < 0 ? QString() : bridge.left(eq).trimmed().toLower();
+        if (kind == QLatin1String("amide"))
+            options.Amide = bridge.mid(eq + 1);
+        else if (kind == QLatin1String("disulfide"))
+            options.Disulfide = bridge.mid(eq + 1);
+        else
+            return context.UsageError(QStringLiteral("--bridge takes amide=N or disulfide=N."));
+    }
+    for (const QString& element : context.Args.Values(QStringLiteral("element"))) {
+        const qsizetype eq = element.indexOf(u'=');
+        if (eq < 0)
+            return context.UsageError(QStringLiteral("--element takes SYMBOL=COUNT."));
+        options.Elements.append({ element.left(eq), element.mid(eq + 1) });
+    }
+    if (const auto rowsFile = context.Args.Value(QStringLiteral("rows"))) {
+        options.Rows.emplace();
+        if (!readRows(*rowsFile, *options.Rows))
+            return ExitError;
+    }
+
+    const TmBatchInput batch(context.Args.Arguments());
+    if (batch.IsEmpty()) {
+        // Standard input without a line is an empty list: nothing to weigh.
+        if (batch.ReadsStandardInput())
+            return ExitOk;
+        if (!options.Rows && options.Elements.isEmpty())
+            return context.UsageError(QStringLiteral("Give a sequence, - for standard input, or rows and elements."));
+        QString result;
+        if (!weigh(mwInput(QString(), options), result)) {
+            LmConsole::ErrorLines(result);
+            return ExitError;
+        }
+        context.Out.Line(result);
+        return ExitOk;
+    }
+
+    return batch.Run(context.Out, [&options](const QString& raw, QString& result) {
+        QString seq;
+        return TmBatchInput::CleanSequence(raw, seq, result) && weigh(mwInput(seq, options), result);
+    });
+}
+
+} // namespace
+
+TmCommandDecl MW()
+{
+    return {
+        .Name = QStringLiteral("mw"),
+        .Arguments = QStringLiteral("[SEQ ... | -]"),
+        .MaxArguments = -1,
+        .Summary = QStringLiteral(
+            "Print the average molecular weight as the Molecular Weight window shows it; several sequences "
+            "(or - for one per line, optionally name<TAB>sequence) give name<TAB>result lines."),
+        .Options = {
+            {.Name = QStringLiteral("bridge"),
+             .ValueName = QStringLiteral("KIND=N"),
+             .Help = QStringLiteral("amide=N or disulfide=N: N bridges of that kind, as the window's bridge boxes"),
+             .Repeatable = true},
+            {.Name = QStringLiteral("element"),
+             .ValueName = QStringLiteral("SYMBOL=COUNT"),
+             .Help = QStringLiteral("an element row: COUNT atoms of SYMBOL added"),
+             .Repeatable = true},
+            {.Name = QStringLiteral("rows"),
+             .ValueName = QStringLiteral("FILE"),
+             .Help = QStringLiteral("residue rows from FILE, Name<TAB>Count a line, in place of the sequence's")},
+        },
+        .NeedsDatabase = true,
+        .Run = run,
+    };
+}
+
+} // namespace Quillon::Cli::Commands
