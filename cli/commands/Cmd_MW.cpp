@@ -1,6 +1,7 @@
 #include "BatchInput.h"
 #include "CommandDecl.h"
 #include "Console.h"
+#include "Session.h"
 #include "data/AEDB.h"
 #include "functions/mw/Proc_MW.h"
 
@@ -20,10 +21,9 @@ struct MWOptions
     std::optional<QList<Logic::TmNameCountText>> Rows;
 };
 
-/** Weighs one input as the window's "=" does. @return false with the error text. */
-bool weigh(const Logic::TmMWInput& input, QString& result)
+/** Weighs one input as the window's "=" does; one collector serves a whole batch. @return false with the error text. */
+bool weigh(Logic::TmMWData& data, const Logic::TmMWInput& input, QString& result)
 {
-    Logic::TmMWData data(Database::AEDB());
     data.CollectInput(input);
     if (!data.Validate(false)) {
         result = data.ValidationErrorList.ErrorText();
@@ -95,6 +95,7 @@ int run(TmCommandContext& context)
             return ExitError;
     }
 
+    Logic::TmMWData data(context.Session.Database());
     const TmBatchInput batch(context.Args.Arguments());
     if (batch.IsEmpty()) {
         // Standard input without a line is an empty list: nothing to weigh.
@@ -103,7 +104,7 @@ int run(TmCommandContext& context)
         if (!options.Rows && options.Elements.isEmpty())
             return context.UsageError(QStringLiteral("Give a sequence, - for standard input, or rows and elements."));
         QString result;
-        if (!weigh(mwInput(QString(), options), result)) {
+        if (!weigh(data, mwInput(QString(), options), result)) {
             LmConsole::ErrorLines(result);
             return ExitError;
         }
@@ -111,9 +112,9 @@ int run(TmCommandContext& context)
         return ExitOk;
     }
 
-    return batch.Run(context.Out, [&options](const QString& raw, QString& result) {
+    return batch.Run(context.Out, [&options, &data](const QString& raw, QString& result) {
         QString seq;
-        return TmBatchInput::CleanSequence(raw, seq, result) && weigh(mwInput(seq, options), result);
+        return TmBatchInput::CleanSequence(raw, seq, result) && weigh(data, mwInput(seq, options), result);
     });
 }
 

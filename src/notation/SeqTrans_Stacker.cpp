@@ -22,35 +22,42 @@ public:
     explicit TokenAdder(TokenList& list)
         : FList(list)
     {
-        for (int i = FList.Count() - 1; i >= 0; --i)
-            FIndex.insert(FList[i].Name, i);
+        FCharIndex.fill(-1);
+        for (int i = FList.Count() - 1; i >= 0; --i) {
+            const QString& name = FList[i].Name;
+            if (name.size() == 1 && name[0].unicode() < FCharIndex.size())
+                FCharIndex[name[0].unicode()] = i;
+            else
+                FIndex.insert(name, i);
+        }
     }
 
     /** @brief A one-character token, found without making a text of it. */
     void Add(QChar c)
     {
         if (c.unicode() >= FCharIndex.size()) {
-            Add(QString(c));
+            AddNamed(QString(c));
             return;
         }
         int& index = FCharIndex[c.unicode()];
         if (index < 0) {
-            const auto it = FIndex.constFind(QString(c));
-            if (it == FIndex.cend()) {
-                index = static_cast<int>(FList.Count());
-                FIndex.insert(QString(c), index);
-                FList.Emplace(QString(c), 0);
-            } else {
-                index = *it;
-            }
+            index = static_cast<int>(FList.Count());
+            FList.Emplace(QString(c), 0);
         }
         FList[index].Count += 1;
     }
 
     void Add(const QString& name)
     {
-        if (name.isEmpty())
-            return;
+        if (name.size() == 1)
+            Add(name[0]);
+        else if (!name.isEmpty())
+            AddNamed(name);
+    }
+
+private:
+    void AddNamed(const QString& name)
+    {
         const auto it = FIndex.constFind(name);
         if (it != FIndex.cend()) {
             FList[*it].Count += 1;
@@ -60,17 +67,10 @@ public:
         FList.Emplace(name, 1);
     }
 
-private:
     TokenList& FList;
+    // One-character tokens (the residues of one-letter code) by their code; longer ones by name.
+    std::array<int, 128> FCharIndex;
     QHash<QString, int> FIndex;
-    std::array<int, 128> FCharIndex = makeCharIndex();
-
-    static std::array<int, 128> makeCharIndex()
-    {
-        std::array<int, 128> index {};
-        index.fill(-1);
-        return index;
-    }
 };
 
 // A salt is everything after the first "*"; it is counted once and cut off.

@@ -21,6 +21,28 @@ namespace {
 
 const QString formulaColumn = QStringLiteral("Formula");
 
+bool isPieceSeparator(QChar c)
+{
+    switch (c.unicode()) {
+    case u'(':
+    case u')':
+    case u'*':
+    case u'.':
+    case u'<':
+    case u'>':
+    case u'[':
+    case u']':
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool hasCyclicBracket(const QString& ASeq)
+{
+    return ASeq.contains(u'[') || ASeq.contains(u']');
+}
+
 bool lookup(TmMemoryData Database::TmAEDB::*table, const QString& key)
 {
     Database::TmAEDB* db = AEDBOrNull();
@@ -230,10 +252,9 @@ int SeqUtility::GetSeqCodeBase(const QString& ASeq)
     if (s.contains(u'-'))
         RemoveDL3(s);
     // Brackets, salts and dots separate pieces as "-" does. A plain chain has none: it is not copied.
-    static constexpr QStringView separators = u"()*.<>[]";
-    if (std::any_of(s.cbegin(), s.cend(), [](QChar c) { return separators.contains(c); }))
+    if (std::any_of(s.cbegin(), s.cend(), isPieceSeparator))
         for (QChar& c : s)
-            if (separators.contains(c))
+            if (isPieceSeparator(c))
                 c = u'-';
     const QStringList pieces = s.split(u'-');
     for (const QString& piece : pieces)
@@ -455,6 +476,9 @@ bool SeqUtility::ReduceCyclic(QString& ASeq)
 {
     if (ASeq.trimmed().isEmpty())
         return false;
+    // Without a bracket there is nothing to reduce.
+    if (!hasCyclicBracket(ASeq))
+        return true;
     const int codeBase = GetSeqCodeBase(ASeq);
     const bool beganWithBracket = ASeq.startsWith(u'[');
     const bool endedWithBracket = ASeq.endsWith(u']');
@@ -490,6 +514,11 @@ bool SeqUtility::ReduceCyclic(QString& ASeq)
 
 void SeqUtility::GetBothBridgeCount(const QString& ASeq, std::int32_t& amideBridgeCount, std::int32_t& disulfideBridgeCount)
 {
+    if (!hasCyclicBracket(ASeq)) {
+        amideBridgeCount = 0;
+        disulfideBridgeCount = 0;
+        return;
+    }
     const int width = GetSeqCodeBase(ASeq);
     const QString key = width == 3 ? QStringLiteral("CYS") : QStringLiteral("C");
     const BracketPairs found = findPairs(ASeq, u'[', u']');

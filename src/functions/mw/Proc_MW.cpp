@@ -18,6 +18,18 @@ QString rowText(int iRow)
     return QStringLiteral("Row ") + QString::number(iRow);
 }
 
+// Counts of a sequence are mostly small: their texts are made once and shared.
+QString countText(std::int32_t iCount)
+{
+    static const QStringList small = [] {
+        QStringList texts;
+        for (int i = 0; i < 100; ++i)
+            texts.append(QString::number(i));
+        return texts;
+    }();
+    return iCount >= 0 && iCount < small.size() ? small[iCount] : QString::number(iCount);
+}
+
 double valueOf(const Database::TmMemoryData& aTable, int iRow, int iCol)
 {
     return iCol < 0 ? 0.0 : aTable.AsFloat(iRow, iCol);
@@ -28,6 +40,7 @@ double valueOf(const Database::TmMemoryData& aTable, int iRow, int iCol)
 TmMWInput TmMWInput::FromSequence(const QString& ASeq)
 {
     TmMWInput input;
+    input.Residues.reserve(32);
     std::int32_t amide = 0;
     std::int32_t disulfide = 0;
     SeqUtility::GetBothBridgeCount(ASeq, amide, disulfide);
@@ -42,16 +55,13 @@ TmMWInput TmMWInput::FromSequence(const QString& ASeq)
     Corvane::TmEntityList<TmSeqTokenInfo> stack;
     SeqTransFacade::SeqToStackList(stack, ASeq, SeqUtility::GetSeqCodeBase(ASeq));
     for (const TmSeqTokenInfo& token : stack)
-        input.Residues.append({token.Name, QString::number(token.Count)});
+        input.Residues.append({token.Name, countText(token.Count)});
     return input;
 }
 
 void TmMWData::Reset()
 {
     TmDataCollectorBase::Reset();
-    FAminoMWCol = FDB.tblAmino.FindField(QStringLiteral("MW"));
-    FGroupAddOnCol = FDB.tblFrag.FindField(QStringLiteral("Add_On"));
-    FElementAWCol = FDB.tblElement.FindField(QStringLiteral("AW"));
     ResidueInfoList.Clear();
     ElementInfoList.Clear();
     AmideBridgeCount = 0;

@@ -2,14 +2,12 @@
 
 #include "EntityList.h"
 #include "base/DataCollector.h"
+#include "data/AEDB.h"
 #include "base/SeqTrans_Def.h"
 
 #include <QList>
 #include <QString>
 
-namespace Quillon::Database {
-class TmAEDB;
-}
 
 namespace Quillon::Logic {
 
@@ -48,6 +46,9 @@ public:
     /** @brief A collector that looks names up in the given reference database, which must outlive it. */
     explicit TmMWData(const Database::TmAEDB& aDB)
         : FDB(aDB)
+        , FAminoMWCol(aDB.tblAmino.FindField(QStringLiteral("MW")))
+        , FGroupAddOnCol(aDB.tblFrag.FindField(QStringLiteral("Add_On")))
+        , FElementAWCol(aDB.tblElement.FindField(QStringLiteral("AW")))
     {
         TmMWData::Reset();
     }
@@ -74,10 +75,10 @@ public:
 
 private:
     const Database::TmAEDB& FDB;
-    // The columns the lookups read, found again at every reset.
-    int FAminoMWCol = -1;
-    int FGroupAddOnCol = -1;
-    int FElementAWCol = -1;
+    // The columns the lookups read; the tables keep their columns for the whole run.
+    int FAminoMWCol;
+    int FGroupAddOnCol;
+    int FElementAWCol;
 };
 
 /** @brief The calculation of the molecular-weight function. */
