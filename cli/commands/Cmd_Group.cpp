@@ -6,6 +6,7 @@
 #include "data/AESeq.h"
 #include "data/DataContext.h"
 #include "data/SeqImport.h"
+#include "notation/SeqUtility.h"
 
 #include <QFileInfo>
 
@@ -63,6 +64,66 @@ int runShow(TmCommandContext& context)
         cells.SetRows(row + 1, { table.Text(row, nameCol), table.Text(row, seqCol) });
     context.Out.WriteGrid(cells);
     return ExitOk;
+}
+
+/** Opens the group an edit names; a missing or unreadable group has said so on standard error. */
+bool openGroup(TmCommandContext& context, const QString& sGroup)
+{
+    if (!groupFolderExists(context.Session))
+        return false;
+    Database::TmAESeq& store = context.Session.Sequences();
+    store.LoadSeqGroup(sGroup);
+    return store.CurrentSeqGroupName() == sGroup;
+}
+
+/** The store's answer to an edit: done, or its refusal on standard error. */
+int editResult(Database::TnSeqGroupEdit nEdit)
+{
+    if (nEdit == Database::TnSeqGroupEdit::sgeDone)
+        return ExitOk;
+    LmConsole::Error(Database::TmAESeq::EditMessage(nEdit));
+    return ExitError;
+}
+
+int runAdd(TmCommandContext& context)
+{
+    const QStringList& args = context.Args.Arguments();
+    const QString name = args[1].trimmed();
+    const QString seq = args[2].trimmed();
+    // The same checks as the loader pane's Add: a name, a sequence, and balanced brackets.
+    if (name.isEmpty()) {
+        LmConsole::Error(QStringLiteral("Sequence Name is empty."));
+        return ExitError;
+    }
+    if (seq.isEmpty()) {
+        LmConsole::Error(QStringLiteral("Sequence is empty."));
+        return ExitError;
+    }
+    QString error;
+    if (!Logic::SeqUtility::SeqCheck(seq, error)) {
+        LmConsole::ErrorLines(error);
+        return ExitError;
+    }
+    if (args[0].isEmpty())
+        return context.UsageError(QStringLiteral("Give one group name."));
+    if (!openGroup(context, args[0]))
+        return ExitError;
+    return editResult(context.Session.Sequences().AddSequence(name, seq));
+}
+
+int runRemove(TmCommandContext& context)
+{
+    const QStringList& args = context.Args.Arguments();
+    const QString name = args[1].trimmed();
+    if (name.isEmpty()) {
+        LmConsole::Error(QStringLiteral("Sequence Name is empty."));
+        return ExitError;
+    }
+    if (args[0].isEmpty())
+        return context.UsageError(QStringLiteral("Give one group name."));
+    if (!openGroup(context, args[0]))
+        return ExitError;
+    return editResult(context.Session.Sequences().RemoveSequence(name));
 }
 
 int runImport(TmCommandContext& context)
@@ -183,6 +244,20 @@ TmCommandDecl Group()
                   .Help = QStringLiteral("one sequence a line, named Seq_k with the next free k")},
              },
              .Run = runImport},
+            {.Name = QStringLiteral("add"),
+             .Arguments = QStringLiteral("GROUP NAME SEQUENCE"),
+             .MinArguments = 3,
+             .MaxArguments = 3,
+             .Summary = QStringLiteral(
+                 "Add a named sequence to a group, as the loader pane's Add does: the name must be new to the "
+                 "group and the sequence's brackets balanced; the group is written at once."),
+             .Run = runAdd},
+            {.Name = QStringLiteral("remove"),
+             .Arguments = QStringLiteral("GROUP NAME"),
+             .MinArguments = 2,
+             .MaxArguments = 2,
+             .Summary = QStringLiteral("Remove the sequence of that exact name from a group, as the loader pane's Delete does."),
+             .Run = runRemove},
             {.Name = QStringLiteral("delete"),
              .Arguments = QStringLiteral("NAME"),
              .MinArguments = 1,

@@ -668,3 +668,43 @@ TEST_F(CliGroupTest, BackupAndRecoverCopyAsTheMenuCommandsDo)
     EXPECT_TRUE(r.Out.contains("recover")) << r.Out.toStdString();
     EXPECT_TRUE(r.Out.contains("confirmation is answered with OK"));
 }
+
+TEST_F(CliGroupTest, AScriptBuildsAGroupWithAddAndRemove)
+{
+    ASSERT_EQ(Run({"group", "import", File("seed.txt", "Seed,GG\n"), "--into", "Built", "--new"}).Exit, 0);
+    EXPECT_EQ(Run({"group", "remove", "Built", "Seed"}).Exit, 0);
+    EXPECT_EQ(Run({"group", "add", "Built", "Dipeptide", "H-Ala-Gly-OH"}).Exit, 0);
+    EXPECT_EQ(Run({"group", "add", "Built", "Cyclic", " [CAC] "}).Exit, 0);
+    Result r = Run({"group", "show", "Built"});
+    EXPECT_EQ(r.Out, QByteArray("NAME\tSEQUENCE\nCyclic\t[CAC]\nDipeptide\tH-Ala-Gly-OH\n")) << "a group lists its names sorted";
+
+    struct Case
+    {
+        QStringList Args;
+        int Exit;
+        const char* Err;
+    };
+    const Case refusals[] = {
+        {{"group", "add", "Built", "Dipeptide", "GG"}, 1, "The entry is already in the database.\n"},
+        {{"group", "add", "Built", " ", "GG"}, 1, "Sequence Name is empty.\n"},
+        {{"group", "add", "Built", "New", " "}, 1, "Sequence is empty.\n"},
+        {{"group", "add", "Built", "New", "Lys(Boc"}, 1, "Count Of \"(\" Is Not Equal To \")\".\n"},
+        {{"group", "add", "Missing", "New", "GG"}, 1, "Sequence group file: Missing not found.\n"},
+        {{"group", "remove", "Built", "dipeptide"}, 1, "The entry is not in the database.\n"},
+        {{"group", "add", "Built", "New"}, 2, nullptr},
+    };
+    const QByteArray before = Quillon::Test::ReadBytes(GroupPath("Built"));
+    for (const Case& c : refusals) {
+        SCOPED_TRACE(c.Args.join(u' ').toStdString());
+        r = Run(c.Args);
+        EXPECT_EQ(r.Exit, c.Exit);
+        EXPECT_TRUE(r.Out.isEmpty());
+        if (c.Err) {
+            EXPECT_EQ(r.Err, QByteArray(c.Err));
+        }
+    }
+    EXPECT_EQ(Quillon::Test::ReadBytes(GroupPath("Built")), before) << "a refused edit writes nothing";
+
+    EXPECT_EQ(Run({"group", "remove", "Built", "Dipeptide"}).Exit, 0);
+    EXPECT_EQ(Run({"group", "show", "Built"}).Out, QByteArray("NAME\tSEQUENCE\nCyclic\t[CAC]\n"));
+}
