@@ -6,6 +6,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <array>
 
 namespace Quillon::Logic {
@@ -92,6 +93,22 @@ QString withoutTermini(const QString& content)
 
 void stackOneLetter(TokenAdder& list, QString s)
 {
+    // A plain chain of residue codes (no salt, group, branch, repeat, bridge or pseudo residue) is
+    // counted letter by letter; the steps below would leave it as it is.
+    const bool plain = std::none_of(s.cbegin(), s.cend(), [](QChar c) {
+        switch (c.unicode()) {
+        case u'*': case u'-': case u'(': case u')': case u'[': case u']': case u'<': case u'>':
+            return true;
+        default:
+            return false;
+        }
+    });
+    if (plain) {
+        for (const QChar c : std::as_const(s))
+            if (c != u' ')
+                list.Add(c);
+        return;
+    }
     takeSalt(s, list);
     if (s.contains(u'-'))
         SeqUtility::RemoveTerm3(s);

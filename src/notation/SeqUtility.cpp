@@ -304,14 +304,20 @@ void SeqUtility::RemoveDL3(QString& ASeq)
 
 QString SeqUtility::CleanEntryText(const QString& AText)
 {
+    const auto removed = [](QChar c) {
+        const char16_t code = c.unicode();
+        return code <= 31 || (code >= 127 && code <= 255) || code == u' ';
+    };
+    // A clean text, the usual case, is handed back as it is.
+    const auto first = std::find_if(AText.cbegin(), AText.cend(), removed);
+    if (first == AText.cend())
+        return AText;
     QString result;
     result.reserve(AText.size());
-    for (const QChar c : AText) {
-        const char16_t code = c.unicode();
-        if (code <= 31 || (code >= 127 && code <= 255) || code == u' ')
-            continue;
-        result += c;
-    }
+    result.append(AText.constData(), first - AText.cbegin());
+    for (auto it = first; it != AText.cend(); ++it)
+        if (!removed(*it))
+            result.append(*it);
     return result;
 }
 
@@ -416,13 +422,26 @@ void SeqUtility::DeletePseudo(QString& ASeq)
 bool SeqUtility::SeqCheck(const QString& ASeq, QString& errorMsg)
 {
     errorMsg.clear();
-    const auto check = [&](QChar open, QChar close) {
-        if (ASeq.count(open) != ASeq.count(close))
+    // One pass counts all three kinds of bracket.
+    qsizetype counts[6] = {};
+    for (const QChar c : ASeq) {
+        switch (c.unicode()) {
+        case u'(': ++counts[0]; break;
+        case u')': ++counts[1]; break;
+        case u'[': ++counts[2]; break;
+        case u']': ++counts[3]; break;
+        case u'<': ++counts[4]; break;
+        case u'>': ++counts[5]; break;
+        default: break;
+        }
+    }
+    const auto check = [&](int kind, QChar open, QChar close) {
+        if (counts[kind] != counts[kind + 1])
             errorMsg += QStringLiteral("Count Of \"%1\" Is Not Equal To \"%2\".\r\n").arg(open).arg(close);
     };
-    check(u'(', u')');
-    check(u'[', u']');
-    check(u'<', u'>');
+    check(0, u'(', u')');
+    check(2, u'[', u']');
+    check(4, u'<', u'>');
     return errorMsg.isEmpty();
 }
 
