@@ -4,6 +4,7 @@
 #include "EntryLine.h"
 #include "FormHelper.h"
 #include "MessageBox.h"
+#include "Progress.h"
 #include "StringGrid.h"
 #include "UiServices.h"
 #include "Win_FuncXChildTemplate.h"
@@ -14,6 +15,7 @@
 #include "data/AESeq.h"
 #include "data/DataContext.h"
 #include "data/TableModel.h"
+#include "data/WorkList.h"
 #include "notation/SeqTransFacade.h"
 #include "notation/SeqUtility.h"
 
@@ -23,6 +25,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,10 +33,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QTableView>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace Quillon::Presentation {
@@ -55,7 +57,7 @@ QToolButton* barButton(QWidget* parent, const char* name, const QString& caption
     return button;
 }
 
-QTableView* codeGrid(QWidget* parent, const char* name, Database::TmTableModel* model)
+QTableView* codeGrid(QWidget* parent, const char* name, QAbstractItemModel* model)
 {
     auto* grid = new QTableView(parent);
     grid->setObjectName(QLatin1String(name));
@@ -67,6 +69,39 @@ QTableView* codeGrid(QWidget* parent, const char* name, Database::TmTableModel* 
     grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
     return grid;
+}
+
+// A code grid of the Build mode: the first column of a table, under a caption of its own.
+class CaptionedCodeModel : public QIdentityProxyModel
+{
+public:
+    CaptionedCodeModel(const QString& caption, QAbstractItemModel* source, QObject* parent)
+        : QIdentityProxyModel(parent)
+        , FCaption(caption)
+    {
+        setSourceModel(source);
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && section == 0 && role == Qt::DisplayRole)
+            return FCaption;
+        return QIdentityProxyModel::headerData(section, orientation, role);
+    }
+
+private:
+    QString FCaption;
+};
+
+// The sequence store goes when the main window closes, which a loop that lets events through may see
+// happen in its middle.
+Database::TmMemoryData* openGroupTable()
+{
+    try {
+        return &Database::AESeq().tblSequence;
+    } catch (const Corvane::Exception&) {
+        return nullptr;
+    }
 }
 
 // Shows only the first column of a bound table (the codes of the Build mode).
@@ -162,6 +197,12 @@ void TmCTL_SequenceLoaderPane::BuildTopBar()
         connect(button, &QToolButton::clicked, this, b.Slot);
         load->addWidget(button);
     }
+    FLoadAllButton = FLoadBar->findChild<QToolButton*>(QStringLiteral("btnLoadAll"));
+    // Takes the place of Load All while it runs.
+    FStopLoadButton = barButton(FLoadBar, "btnStopLoad", QStringLiteral("  Stop"));
+    FStopLoadButton->hide();
+    connect(FStopLoadButton, &QToolButton::clicked, this, [] { TmWin_FuncXChildTemplate::AskStop(); });
+    load->addWidget(FStopLoadButton);
     QToolButton* closeLoad = barButton(FLoadBar, "btnCloseLoad", QStringLiteral("  Close"));
     connect(closeLoad, &QToolButton::clicked, this, [this] { FMainWindow->ToggleSequenceLoaderPane(TmSeqLoaderMode::SeqLoaderMode_Load); });
     load->addWidget(closeLoad);
@@ -273,8 +314,8 @@ void TmCTL_SequenceLoaderPane::BuildLoadPage()
         FSeqName->setText(table.Text(index.row(), 0));
         FMemSeq->setPlainText(table.Text(index.row(), 1));
     });
-    FAminoGrid = codeGrid(FGridBox, "grdAmino", FAminoModel);
-    FGroupGrid = codeGrid(FGridBox, "grdGroup", FGroupModel);
+    FAminoGrid = codeGrid(FGridBox, "grdAmino", new CaptionedCodeModel(QStringLiteral("Amino"), FAminoModel, this));
+    FGroupGrid = codeGrid(FGridBox, "grdGroup", new CaptionedCodeModel(QStringLiteral("Group"), FGroupModel, this));
     connect(FAminoGrid, &QTableView::clicked, this, [this](const QModelIndex& index) {
         InsertAmino(index.siblingAtColumn(0).data().toString());
     });
@@ -302,22 +343,29 @@ void TmCTL_SequenceLoaderPane::BuildViewPage()
 {
     FViewPage = new QWidget(this);
     FViewPage->setObjectName(QStringLiteral("pnlViewPage"));
-    FWorkList = new QTreeWidget(FViewPage);
+    FWorkListModel = new Database::TmWorkListModel(this);
+    FWorkList = new QTreeView(FViewPage);
     FWorkList->setObjectName(QStringLiteral("lstNameSequences"));
-    FWorkList->setColumnCount(2);
-    FWorkList->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Sequence")});
+    FWorkList->setModel(FWorkListModel);
     FWorkList->setHeaderHidden(true);
     FWorkList->setRootIsDecorated(false);
+    FWorkList->setItemsExpandable(false);
+    // Rows of one height: tens of thousands of them are laid out without measuring each.
+    FWorkList->setUniformRowHeights(true);
     FWorkList->setAllColumnsShowFocus(true);
     FWorkList->setSelectionBehavior(QAbstractItemView::SelectRows);
-    FWorkList->setStyleSheet(QStringLiteral("QTreeWidget::item { border-bottom: 1px solid #D8D8D8; border-right: 1px solid #D8D8D8; }"));
+    FWorkList->setSelectionMode(QAbstractItemView::SingleSelection);
+    FWorkList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FWorkList->setStyleSheet(
+        QStringLiteral("QTreeView::item { border-bottom: 1px solid #D8D8D8; border-right: 1px solid #D8D8D8; }"));
     FWorkList->setColumnWidth(0, 300);
-    connect(FWorkList, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item) { WorkListItemChanged(item); });
-    connect(FWorkList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
-        if (item && item->checkState(0) != Qt::Checked)
-            item->setCheckState(0, Qt::Checked);
-    });
-    connect(FWorkList, &QTreeWidget::itemClicked, this, [this] { ShowLoadedSequenceInfo(); });
+    // Selecting an item makes it the current sequence.
+    connect(
+        FWorkList->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
+            if (!FUpdatingChecks && current.isValid())
+                FWorkListModel->SetChecked(current.row());
+        });
+    connect(FWorkList, &QTreeView::clicked, this, [this] { ShowLoadedSequenceInfo(); });
     auto* layout = new QVBoxLayout(FViewPage);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(FWorkList);
@@ -351,78 +399,44 @@ void TmCTL_SequenceLoaderPane::FitGrid(QTableView* aGrid)
 
 void TmCTL_SequenceLoaderPane::FitColumns()
 {
-    // The sequence takes what the name leaves, less the scroll bar when the rows overflow.
-    const int scroll = FWorkList->verticalScrollBar()->isVisible() ? FWorkList->verticalScrollBar()->width() : 0;
-    FWorkList->setColumnWidth(1, std::max(50, FWorkList->viewport()->width() - FWorkList->columnWidth(0) - 1 - scroll));
+    // The header stretches the sequence over what the name leaves of the viewport, which leaves out the
+    // scroll bar when the rows overflow, and follows the rows and the width by itself from then on.
+    FWorkList->setColumnWidth(0, 300);
+    FWorkList->header()->setStretchLastSection(true);
 }
 
 int TmCTL_SequenceLoaderPane::GetSequenceCount() const
 {
-    return FWorkList->topLevelItemCount();
+    return FWorkListModel->List().Count();
 }
 
 Logic::TmNameSeq TmCTL_SequenceLoaderPane::GetSequence(int iIndex) const
 {
-    const QTreeWidgetItem* item = FWorkList->topLevelItem(iIndex - 1);
-    return item ? Logic::TmNameSeq(item->text(0), item->text(1)) : Logic::TmNameSeq();
+    const Database::TmWorkList& list = FWorkListModel->List();
+    return iIndex >= 1 && iIndex <= list.Count() ? list.Item(iIndex - 1) : Logic::TmNameSeq();
 }
 
 QString TmCTL_SequenceLoaderPane::GetSequenceByName(const QString& sName) const
 {
-    for (int i = 0; i < FWorkList->topLevelItemCount(); ++i)
-        if (FWorkList->topLevelItem(i)->text(0) == sName)
-            return FWorkList->topLevelItem(i)->text(1);
-    return {};
+    return FWorkListModel->List().SequenceByName(sName);
 }
 
 bool TmCTL_SequenceLoaderPane::SequenceExist(const QString& sName, const QString& sSeq) const
 {
-    for (int i = 0; i < FWorkList->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = FWorkList->topLevelItem(i);
-        if (item->text(0) == sName && item->text(1) == sSeq)
-            return true;
-    }
-    return false;
+    return FWorkListModel->List().Exists(sName, sSeq);
 }
 
 void TmCTL_SequenceLoaderPane::AddSequence(const QString& sName, const QString& sSeq)
 {
-    auto* item = new QTreeWidgetItem({sName, sSeq});
-    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-    item->setCheckState(0, Qt::Unchecked);
-    FWorkList->addTopLevelItem(item);
-    item->setCheckState(0, Qt::Checked);
-    FitColumns();
-}
-
-QTreeWidgetItem* TmCTL_SequenceLoaderPane::CheckedItem() const
-{
-    for (int i = 0; i < FWorkList->topLevelItemCount(); ++i)
-        if (FWorkList->topLevelItem(i)->checkState(0) == Qt::Checked)
-            return FWorkList->topLevelItem(i);
-    return nullptr;
-}
-
-void TmCTL_SequenceLoaderPane::WorkListItemChanged(QTreeWidgetItem* aItem)
-{
-    if (FUpdatingChecks || aItem->checkState(0) != Qt::Checked)
-        return;
-    // One checked item at a time: it is the current sequence.
-    FUpdatingChecks = true;
-    for (int i = 0; i < FWorkList->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* other = FWorkList->topLevelItem(i);
-        if (other != aItem && other->checkState(0) == Qt::Checked)
-            other->setCheckState(0, Qt::Unchecked);
-    }
-    FUpdatingChecks = false;
+    FWorkListModel->SetChecked(FWorkListModel->Append(sName, sSeq));
+    // A batch refits once at its end.
+    if (!FWorkListModel->InBatch())
+        FitColumns();
 }
 
 void TmCTL_SequenceLoaderPane::KeepOne()
 {
-    if (FWorkList->topLevelItemCount() < 2)
-        return;
-    if (QTreeWidgetItem* first = CheckedItem())
-        WorkListItemChanged(first);
+    // Nothing to undo: the work list holds one check at most, so the first checked item is the only one.
 }
 
 void TmCTL_SequenceLoaderPane::SetSeqMultipleSelect(bool bMultiple)
@@ -454,8 +468,8 @@ void TmCTL_SequenceLoaderPane::ShowLoadedSequenceInfo()
             clearDisplay();
         return;
     }
-    QTreeWidgetItem* checked = CheckedItem();
-    if (!checked) {
+    const int checked = FWorkListModel->List().CheckedIndex();
+    if (checked < 0) {
         clearDisplay();
         return;
     }
@@ -468,12 +482,13 @@ void TmCTL_SequenceLoaderPane::ShowLoadedSequenceInfo()
         FMainWindow->ShowStatusMessage(QStringLiteral("Multi-Select: ") + QString::number(count), QString());
         return;
     }
-    const QString name = checked->text(0);
+    const Logic::TmNameSeq& item = FWorkListModel->List().Item(checked);
+    const QString name = item.Name;
     Pg_memSeq->SetHint(name);
-    Pg_memSeq->SetText(checked->text(1));
+    Pg_memSeq->SetText(item.Seq);
     Pg_mnuSequenceInfo->setText(name.size() > 24 ? name.left(20) + QStringLiteral(" ...") : name.leftJustified(25, u' ', true));
     Pg_mnuSequenceInfo->setToolTip(name);
-    const QString position = u' ' + QString::number(FWorkList->indexOfTopLevelItem(checked) + 1) + u'/' + QString::number(count);
+    const QString position = u' ' + QString::number(checked + 1) + u'/' + QString::number(count);
     Pg_mnuSeqSingleN->setText(position);
     Pg_mnuSeqSingleN->setVisible(true);
     FMainWindow->ShowStatusMessage(position, name);
@@ -486,6 +501,7 @@ void TmCTL_SequenceLoaderPane::SeqUpLoad()
     if (FAllGrid->isVisible() && rows.size() > 1) {
         std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
         FMainWindow->InitProgress(QStringLiteral("Loading ..."), 0, static_cast<int>(rows.size()));
+        FWorkListModel->BeginBatch();
         for (const QModelIndex& index : rows) {
             const int row = index.row();
             if (row >= table.RecordCount())
@@ -496,6 +512,8 @@ void TmCTL_SequenceLoaderPane::SeqUpLoad()
                 AddSequence(name, seq);
             FMainWindow->ShowProgress(row + 1);
         }
+        FWorkListModel->EndBatch();
+        FitColumns();
         FMainWindow->ShowProgress(-1);
         ShowLoadedSequenceInfo();
         return;
@@ -518,22 +536,52 @@ void TmCTL_SequenceLoaderPane::SeqUpLoad()
 
 void TmCTL_SequenceLoaderPane::LoadAll()
 {
-    Database::TmMemoryData& table = Database::AESeq().tblSequence;
-    const int rows = table.RecordCount();
+    // The events let through below may bring a second call; one run at a time.
+    if (FLoadingAll)
+        return;
+    Database::TmMemoryData* table = openGroupTable();
+    if (!table)
+        return;
+    FLoadingAll = true;
+    Corvane::LmStopFlag::Clear();
+    ShowLoadAllRunning();
+    const int rows = table->RecordCount();
     FMainWindow->InitProgress(QStringLiteral("Loading ..."), 0, 100);
-    FWorkList->setUpdatesEnabled(false);
+    FWorkListModel->BeginBatch();
     for (int row = 0; row < rows; ++row) {
-        const QString name = table.Text(row, 0);
-        const QString seq = table.Text(row, 1);
+        table = openGroupTable();
+        if (!table || row >= table->RecordCount())
+            break;
+        const QString name = table->Text(row, 0);
+        const QString seq = table->Text(row, 1);
         if (!SequenceExist(name, seq))
             AddSequence(name, seq);
         FMainWindow->ShowProgress((row + 1) * 100 / (rows + 1));
+        Corvane::LmProgress::ProcessPendingEvents();
+        if (Corvane::LmStopFlag::IsSet())
+            break;
     }
-    FWorkList->setUpdatesEnabled(true);
+    FWorkListModel->EndBatch();
+    FitColumns();
     FMainWindow->ShowProgress(-1);
-    if (rows > 0)
-        table.First();
+    table = openGroupTable();
+    if (table && table->RecordCount() > 0)
+        table->First();
+    FLoadingAll = false;
+    Corvane::LmStopFlag::Clear();
+    ShowLoadAllRunning();
     ShowLoadedSequenceInfo();
+}
+
+void TmCTL_SequenceLoaderPane::ShowLoadAllRunning()
+{
+    FStopLoadButton->setVisible(FLoadingAll);
+    FLoadAllButton->setVisible(!FLoadingAll && !FOptBuild->isChecked());
+    // The loop reads the open group: it must not be swapped or edited under it.
+    FGroups->setEnabled(!FLoadingAll);
+    FOptBuild->setEnabled(!FLoadingAll);
+    for (const char* name : { "btnSeqDB", "btnAdd", "btnChange", "btnDelete" })
+        FLoadBar->findChild<QToolButton*>(QLatin1String(name))->setEnabled(!FLoadingAll);
 }
 
 void TmCTL_SequenceLoaderPane::SetViewPage(bool bView)
@@ -578,7 +626,9 @@ void TmCTL_SequenceLoaderPane::ShowControls()
         FGridBox->setTitle(build ? QStringLiteral("Building Blocks") : QStringLiteral("Sequence"));
         // In Build mode only the Close button of the load bar is offered.
         for (QToolButton* button : FLoadBar->findChildren<QToolButton*>())
-            button->setVisible(!build || button->text().contains(QLatin1String("Close")));
+            if (button != FLoadAllButton && button != FStopLoadButton)
+                button->setVisible(!build || button->text().contains(QLatin1String("Close")));
+        ShowLoadAllRunning();
         if (build) {
             Database::TmAEDB& db = Database::AEDB();
             FAminoModel->SetTable(&db.tblAmino);
@@ -775,24 +825,26 @@ void TmCTL_SequenceLoaderPane::DeleteSequenceGroup()
 
 void TmCTL_SequenceLoaderPane::ClearOne()
 {
-    QTreeWidgetItem* item = FWorkList->currentItem();
-    if (!item)
+    const int index = FWorkList->currentIndex().row();
+    if (index < 0)
         return;
-    const bool wasChecked = item->checkState(0) == Qt::Checked;
-    const int index = FWorkList->indexOfTopLevelItem(item);
-    delete FWorkList->takeTopLevelItem(index);
-    const int count = FWorkList->topLevelItemCount();
+    const bool wasChecked = FWorkListModel->List().CheckedIndex() == index;
+    // The view moves its current row off the removed one; that move is no choice of the user's.
+    FUpdatingChecks = true;
+    FWorkListModel->RemoveAt(index);
+    FUpdatingChecks = false;
+    const int count = GetSequenceCount();
     if (wasChecked && count > 0) {
-        QTreeWidgetItem* next = FWorkList->topLevelItem(std::min(index, count - 1));
-        next->setCheckState(0, Qt::Checked);
-        FWorkList->setCurrentItem(next);
+        const int next = std::min(index, count - 1);
+        FWorkListModel->SetChecked(next);
+        FWorkList->setCurrentIndex(FWorkListModel->index(next, 0));
     }
     ShowLoadedSequenceInfo();
 }
 
 void TmCTL_SequenceLoaderPane::ClearAll()
 {
-    FWorkList->clear();
+    FWorkListModel->Clear();
     FitColumns();
     ShowLoadedSequenceInfo();
 }
@@ -826,10 +878,8 @@ void TmCTL_SequenceLoaderPane::Toggle321()
             FMemSeq->setPlainText(Logic::SeqTransFacade::Seq321(pad, table));
         return;
     }
-    for (int i = 0; i < FWorkList->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = FWorkList->topLevelItem(i);
-        item->setText(1, Logic::SeqTransFacade::Seq321(item->text(1), table));
-    }
+    for (int i = 0; i < GetSequenceCount(); ++i)
+        FWorkListModel->ReplaceSequence(i, Logic::SeqTransFacade::Seq321(FWorkListModel->List().Item(i).Seq, table));
 }
 
 void TmCTL_SequenceLoaderPane::Toggle123()
@@ -849,10 +899,10 @@ void TmCTL_SequenceLoaderPane::Toggle123()
             FMemSeq->setPlainText(Logic::SeqTransFacade::Seq123(pad, table));
         return;
     }
-    for (int i = 0; i < FWorkList->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = FWorkList->topLevelItem(i);
-        if (oneLetter(item->text(1)))
-            item->setText(1, Logic::SeqTransFacade::Seq123(item->text(1), table));
+    for (int i = 0; i < GetSequenceCount(); ++i) {
+        const QString seq = FWorkListModel->List().Item(i).Seq;
+        if (oneLetter(seq))
+            FWorkListModel->ReplaceSequence(i, Logic::SeqTransFacade::Seq123(seq, table));
     }
 }
 
@@ -862,8 +912,8 @@ Corvane::TmStringGridCells TmCTL_SequenceLoaderPane::ContentCells() const
     cells.SetColCount(2);
     if (IsViewPage()) {
         cells.SetRowCount(GetSequenceCount() + 1);
-        cells.SetCells(0, 0, FWorkList->headerItem()->text(0));
-        cells.SetCells(1, 0, FWorkList->headerItem()->text(1));
+        cells.SetCells(0, 0, FWorkListModel->headerData(0, Qt::Horizontal).toString());
+        cells.SetCells(1, 0, FWorkListModel->headerData(1, Qt::Horizontal).toString());
         for (int i = 1; i <= GetSequenceCount(); ++i) {
             const Logic::TmNameSeq entry = GetSequence(i);
             cells.SetCells(0, i, entry.Name);

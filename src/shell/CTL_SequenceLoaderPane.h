@@ -16,11 +16,11 @@ class QPlainTextEdit;
 class QRadioButton;
 class QTableView;
 class QToolButton;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
 
 namespace Quillon::Database {
 class TmTableModel;
+class TmWorkListModel;
 }
 
 namespace Quillon::Presentation {
@@ -58,7 +58,10 @@ public:
     void ShowLoadedSequenceInfo();
     /** @brief "  Load": the selected rows of the group, or the entry pad. */
     void SeqUpLoad();
-    /** @brief "  Load All  ": every row of the open group. */
+    /**
+     * @brief "  Load All  ": every row of the open group not loaded yet. Runs with the event pump and stops
+     * at the stop flag ("  Stop" sets it); the rows loaded until then stay. A call while it runs is refused.
+     */
     void LoadAll();
     /** @brief Lays the pane out for its options. */
     void ShowControls();
@@ -93,7 +96,7 @@ public:
     void InsertGroup(const QString& sCode);
     void InsertSymbol(const QString& sSymbol);
 
-    [[nodiscard]] QTreeWidget* WorkList() const { return FWorkList; }
+    [[nodiscard]] QTreeView* WorkList() const { return FWorkList; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -103,11 +106,12 @@ private:
     void BuildLoadPage();
     void BuildViewPage();
     void BuildTopBar();
-    void WorkListItemChanged(QTreeWidgetItem* aItem);
+    /** @brief Single mode keeps only the first checked item checked. */
     void KeepOne();
     void FitColumns();
     void FitGrid(QTableView* aGrid);
-    [[nodiscard]] QTreeWidgetItem* CheckedItem() const;
+    /** @brief Load All running: Stop instead of Load All, and the group held still. */
+    void ShowLoadAllRunning();
     /** @return the name and sequence of the pad, checked; false after a box. */
     bool PadEntry(QString& sName, QString& sSeq);
     /** @brief Add, Change and Delete: an open group and a checked pad entry first, then the store's edit. */
@@ -123,11 +127,14 @@ private:
     QAction* Pg_mnuSeqSingleN;
     bool FSeqMultipleSelect = true;
     bool FUpdatingChecks = false;
+    bool FLoadingAll = false;
 
     QRadioButton* FOptLoad = nullptr;
     QRadioButton* FOptView = nullptr;
     QWidget* FLoadBar = nullptr;
     QWidget* FViewBar = nullptr;
+    QToolButton* FLoadAllButton = nullptr;
+    QToolButton* FStopLoadButton = nullptr;
     QWidget* FLoadPage = nullptr;
     QWidget* FViewPage = nullptr;
     QLineEdit* FSeqName = nullptr;
@@ -144,7 +151,8 @@ private:
     Database::TmTableModel* FSequenceModel = nullptr;
     Database::TmTableModel* FAminoModel = nullptr;
     Database::TmTableModel* FGroupModel = nullptr;
-    QTreeWidget* FWorkList = nullptr;
+    Database::TmWorkListModel* FWorkListModel = nullptr;
+    QTreeView* FWorkList = nullptr;
 };
 
 } // namespace Quillon::Presentation

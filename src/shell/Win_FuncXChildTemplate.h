@@ -87,7 +87,7 @@ public:
      */
     void SetCalculationButtons(QAbstractButton* aExec, QAbstractButton* aClear, QAbstractButton* aStop);
     /** @brief "&Stop": asks "Terminate calculation?"; Yes sets the stop flag. */
-    void AskStop();
+    static void AskStop();
     /** @brief Makes the space key act as the Tab key inside the window. */
     void SetSpaceActsAsTab(bool bOn) { FSpaceActsAsTab = bOn; }
 

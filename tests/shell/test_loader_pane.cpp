@@ -1,4 +1,5 @@
 #include "support/UiTestSupport.h"
+#include "Progress.h"
 #include "functions/mw/Win_MW.h"
 #include "shell/CTL_SequenceLoaderPane.h"
 #include "shell/EntryLine.h"
@@ -12,6 +13,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -19,20 +21,53 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 using namespace Quillon::Presentation;
+using Corvane::TmMsgDlgBtn;
 using Quillon::Logic::TmSequenceLoadDirection;
 using Quillon::Logic::TnFuncIndex;
 using Quillon::Test::TmRecordingFunctionWindow;
 
 namespace {
+
+// Lets a test act from inside a running loop, where a user's clicks arrive through the event pump.
+class ActingEventPump : public Corvane::IEventPump
+{
+public:
+    explicit ActingEventPump(std::function<void()> act)
+        : FAct(std::move(act))
+    {
+    }
+    void ProcessPendingEvents() override { FAct(); }
+
+private:
+    std::function<void()> FAct;
+};
+
+// Puts the main window's own pump back however the test ends.
+class ScopedEventPump
+{
+public:
+    explicit ScopedEventPump(std::function<void()> act)
+        : FPrevious(Corvane::LmProgress::SetEventPump(std::make_unique<ActingEventPump>(std::move(act))))
+    {
+    }
+    ~ScopedEventPump() { Corvane::LmProgress::SetEventPump(std::move(FPrevious)); }
+    ScopedEventPump(const ScopedEventPump&) = delete;
+    ScopedEventPump& operator=(const ScopedEventPump&) = delete;
+
+private:
+    std::unique_ptr<Corvane::IEventPump> FPrevious;
+};
 
 class LoaderPaneTest : public Quillon::Test::UiFixture
 {
@@ -101,6 +136,45 @@ protected:
         for (int i = 1; i <= FPane->GetSequenceCount(); ++i)
             items << FPane->GetSequence(i).Name + u'|' + FPane->GetSequence(i).Seq;
         return items;
+    }
+
+    /** @return the rows whose check box the work list shows checked. */
+    QList<int> CheckedRows() const
+    {
+        const QAbstractItemModel* model = FPane->WorkList()->model();
+        QList<int> rows;
+        for (int row = 0; row < model->rowCount(); ++row)
+            if (model->index(row, 0).data(Qt::CheckStateRole).toInt() == Qt::Checked)
+                rows << row;
+        return rows;
+    }
+
+    void CheckRow(int row) const
+    {
+        QAbstractItemModel* model = FPane->WorkList()->model();
+        model->setData(model->index(row, 0), Qt::Checked, Qt::CheckStateRole);
+    }
+
+    /** @brief Writes a group of rows "P00000" ... with the store, as an import leaves one, and opens it. */
+    void OpenLargeGroup(int rows)
+    {
+        {
+            Quillon::Database::TmAESeq store(DataDir() + QStringLiteral("/SeqGroups"));
+            store.NewSeqGroup(QStringLiteral("Large"));
+            store.LoadSeqGroup(QStringLiteral("Large"));
+            const QString seqs[]
+                = { QStringLiteral("H-Ala-Gly-OH"), QStringLiteral("DRVYIHPF"), QStringLiteral("AGK") };
+            for (int i = 0; i < rows; ++i) {
+                const int row = store.tblSequence.AppendRow();
+                store.tblSequence.SetText(row, 0, QStringLiteral("P%1").arg(i, 5, 10, QLatin1Char('0')));
+                store.tblSequence.SetText(row, 1, seqs[i % 3]);
+            }
+            store.tblSequence.SetChangeMark(1);
+            store.SaveSeqGroup();
+        }
+        FPane->FillGroups(QStringLiteral("Large"));
+        FPane->LoadChosenGroup();
+        ASSERT_EQ(Quillon::Database::AESeq().tblSequence.RecordCount(), rows);
     }
 
     TmWin_MDI* FMain = nullptr;
@@ -185,7 +259,7 @@ TEST_F(LoaderPaneTest, SingleModeShowsTheCheckedSequenceAndItsPosition)
 {
     for (const char* seq : {"AAA", "GGG", "KKK"})
         FPane->AddSequence(QStringLiteral("Seq ") + QLatin1String(seq), QLatin1String(seq));
-    FPane->WorkList()->topLevelItem(1)->setCheckState(0, Qt::Checked);
+    CheckRow(1);
     FPane->ShowLoadedSequenceInfo();
     EXPECT_EQ(FMain->EntryLine()->Text(), QStringLiteral("Total :3 Sequence(s) Loaded.")) << "multiple mode after start";
     EXPECT_EQ(FMain->EntryLine()->Hint(), TmEntryLine::MultiSelectHint);
@@ -198,10 +272,7 @@ TEST_F(LoaderPaneTest, SingleModeShowsTheCheckedSequenceAndItsPosition)
     EXPECT_EQ(Find<QAction>("g_mnuSeqSingleN")->text(), QStringLiteral(" 2/3"));
     EXPECT_EQ(FMain->StatusText(0), QStringLiteral(" 2/3"));
     EXPECT_EQ(FMain->StatusText(1), QStringLiteral("Seq GGG"));
-    int checked = 0;
-    for (int i = 0; i < 3; ++i)
-        checked += FPane->WorkList()->topLevelItem(i)->checkState(0) == Qt::Checked;
-    EXPECT_EQ(checked, 1);
+    EXPECT_EQ(CheckedRows(), QList<int> { 1 });
 
     // The checked sequence goes to the function window through the entry line.
     QTest::mouseClick(Find<QToolButton>("btnSeqDnLoad"), Qt::LeftButton);
@@ -326,7 +397,16 @@ TEST_F(LoaderPaneTest, BuildModeInsertsCodesAtTheCaret)
     QTest::mouseClick(build, Qt::LeftButton, {}, QPoint(8, build->height() / 2));
     EXPECT_FALSE(Find<QTableView>("AllGrid")->isVisible());
     EXPECT_TRUE(Find<QTableView>("grdAmino")->isVisible());
+    // Both grids show a table's ABBREV column; the heading says which table.
+    for (const auto& [grid, caption] : { std::pair("grdAmino", "Amino"), std::pair("grdGroup", "Group") }) {
+        QHeaderView* header = Find<QTableView>(grid)->horizontalHeader();
+        EXPECT_TRUE(header->isVisible()) << grid;
+        EXPECT_EQ(header->model()->headerData(0, Qt::Horizontal).toString(), QLatin1String(caption)) << grid;
+    }
     EXPECT_FALSE(Find<QToolButton>("btnAdd")->isVisible()) << "only Close is offered in Build mode";
+    EXPECT_FALSE(Find<QToolButton>("btnLoadAll")->isVisible());
+    FMain->resize(890, 680);
+    Quillon::Test::SaveScreenshot(*FMain, QStringLiteral("loader-pane-build"), FDir);
     EXPECT_TRUE(Find<QToolButton>("btnCloseLoad")->isVisible());
     auto* pad = Find<QPlainTextEdit>("memSeq");
     pad->clear();
@@ -366,17 +446,154 @@ TEST_F(LoaderPaneTest, WorkListCommandsAndTheirCopy)
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Name\tSequence\r\none\tA\r\ntwo\tG\r\nthree\tK\r\n"));
 
     // Clearing the checked last item checks the one that takes its place.
-    FPane->WorkList()->setCurrentItem(FPane->WorkList()->topLevelItem(2));
+    FPane->WorkList()->setCurrentIndex(FPane->WorkList()->model()->index(2, 0));
     FPane->ClearOne();
     EXPECT_EQ(WorkList(), (QStringList {"one|A", "two|G"}));
-    EXPECT_EQ(FPane->WorkList()->topLevelItem(1)->checkState(0), Qt::Checked);
+    EXPECT_EQ(CheckedRows(), QList<int> { 1 });
 
     QTest::mouseClick(Find<QToolButton>("btn321"), Qt::LeftButton);
     FPane->AddSequence(QStringLiteral("long"), QStringLiteral("H-Ala-Lys-OH"));
     QTest::mouseClick(Find<QToolButton>("btn321"), Qt::LeftButton);
     EXPECT_EQ(FPane->GetSequence(3).Seq, QStringLiteral("AK")) << "the view page converts every loaded sequence";
+    EXPECT_EQ(FPane->WorkList()->model()->index(2, 1).data().toString(), QStringLiteral("AK"));
+    EXPECT_TRUE(FPane->SequenceExist(QStringLiteral("long"), QStringLiteral("AK")));
+    EXPECT_FALSE(FPane->SequenceExist(QStringLiteral("long"), QStringLiteral("H-Ala-Lys-OH")));
+    EXPECT_EQ(FPane->GetSequenceByName(QStringLiteral("long")), QStringLiteral("AK"));
+
+    // Clearing an item that is not checked leaves the check where it is, wherever the view moves its cursor.
+    FPane->WorkList()->setCurrentIndex(FPane->WorkList()->model()->index(0, 0));
+    FPane->AddSequence(QStringLiteral("four"), QStringLiteral("W"));
+    FPane->ClearOne();
+    EXPECT_EQ(WorkList(), (QStringList {"two|G", "long|AK", "four|W"}));
+    EXPECT_EQ(CheckedRows(), QList<int> {2});
     Click("btnCloseView");
     EXPECT_FALSE(FMain->IsSeqLoaderOn());
+}
+
+// Selecting an item makes it the one current sequence, and a click shows it at once.
+TEST_F(LoaderPaneTest, ClickingAnItemChecksItAloneAndShowsIt)
+{
+    for (const char* seq : { "AAA", "GGG", "KKK" })
+        FPane->AddSequence(QStringLiteral("Seq ") + QLatin1String(seq), QLatin1String(seq));
+    FMain->SwitchToFuncX(TnFuncIndex::FNC_MW);
+    FMain->ToggleSequenceLoaderPane(TmSeqLoaderMode::SeqLoaderMode_View);
+    QTreeView* view = FPane->WorkList();
+    ASSERT_TRUE(view->isVisible());
+    EXPECT_EQ(CheckedRows(), QList<int> { 2 }) << "the last one added is current";
+
+    const QModelIndex first = view->model()->index(0, 1);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(first).center());
+    EXPECT_EQ(CheckedRows(), QList<int> { 0 });
+    EXPECT_EQ(FMain->EntryLine()->Text(), QStringLiteral("AAA"));
+    EXPECT_EQ(FMain->StatusText(0), QStringLiteral(" 1/3"));
+
+    // The check box of another item: that item becomes the current one, not none.
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    option.rect = view->visualRect(view->model()->index(1, 0));
+    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    const QRect box = view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, box.center());
+    EXPECT_EQ(CheckedRows(), QList<int> { 1 });
+    EXPECT_EQ(FMain->EntryLine()->Text(), QStringLiteral("GGG"));
+
+    // The keyboard selects too.
+    QTest::keyClick(view, Qt::Key_End);
+    EXPECT_EQ(CheckedRows(), QList<int> { 2 });
+    EXPECT_EQ(FPane->GetSequenceByName(QStringLiteral("Seq KKK")), QStringLiteral("KKK"));
+}
+
+// Load All lets events through at every row, so the user can stop it; No lets it run on, Yes stops it
+// and keeps what was loaded, and a second Load All that the events let in is refused.
+TEST_F(LoaderPaneTest, LoadAllOfALargeGroupStopsOnYesAndKeepsWhatItLoaded)
+{
+    constexpr int rows = 5000;
+    OpenLargeGroup(rows);
+    Click("btnSeqLoader");
+    FMain->resize(890, 680);
+    auto* bar = Find<QProgressBar>("pbrProgress");
+    auto* stop = Find<QToolButton>("btnStopLoad");
+    auto* loadAll = Find<QToolButton>("btnLoadAll");
+    auto* groups = Find<QComboBox>("cboSeqGroups");
+    EXPECT_FALSE(stop->isVisible());
+    EXPECT_TRUE(loadAll->isVisible());
+
+    (*FBoxes)->Answers = { TmMsgDlgBtn::mbNo, TmMsgDlgBtn::mbYes };
+    bool askedOnce = false;
+    bool askedTwice = false;
+    bool stopInPlaceOfLoadAll = false;
+    int addedBySecondRun = -1;
+    int countAfterNo = 0;
+    {
+        const ScopedEventPump pump([&] {
+            if (!askedOnce && bar->value() > 25) {
+                askedOnce = true;
+                stopInPlaceOfLoadAll = stop->isVisible() && !loadAll->isVisible() && !groups->isEnabled();
+                // Lay the bar out as the main window's own pump would before taking the picture.
+                QCoreApplication::processEvents();
+                Quillon::Test::SaveScreenshot(*FMain, QStringLiteral("loader-pane-loading"), FDir);
+                QTest::mouseClick(stop, Qt::LeftButton);
+                countAfterNo = FPane->GetSequenceCount();
+                FPane->LoadAll();
+                addedBySecondRun = FPane->GetSequenceCount() - countAfterNo;
+            } else if (!askedTwice && bar->value() > 50) {
+                askedTwice = true;
+                QTest::mouseClick(stop, Qt::LeftButton);
+            }
+        });
+        Click("btnLoadAll");
+    }
+    EXPECT_EQ(
+        BoxTexts(), (QStringList { "Confirmation/Terminate calculation?", "Confirmation/Terminate calculation?" }));
+    EXPECT_TRUE(stopInPlaceOfLoadAll);
+    EXPECT_EQ(addedBySecondRun, 0) << "a Load All while one runs is refused";
+    const int loaded = FPane->GetSequenceCount();
+    EXPECT_GT(loaded, countAfterNo) << "No let it run on";
+    EXPECT_GT(loaded, rows / 2);
+    EXPECT_LT(loaded, rows);
+    EXPECT_EQ(FPane->WorkList()->model()->rowCount(), loaded) << "the work list shows every row loaded";
+    EXPECT_EQ(CheckedRows(), QList<int> { loaded - 1 });
+    EXPECT_FALSE(Corvane::LmStopFlag::IsSet());
+    EXPECT_TRUE(loadAll->isVisible());
+    EXPECT_FALSE(stop->isVisible());
+    EXPECT_TRUE(groups->isEnabled());
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_EQ(FMain->EntryLine()->Text(), QStringLiteral("Total :%1 Sequence(s) Loaded.").arg(loaded))
+        << "display refreshed";
+
+    // The next Load All adds the rest, nothing twice.
+    (*FBoxes)->Boxes.clear();
+    Click("btnLoadAll");
+    EXPECT_EQ(FPane->GetSequenceCount(), rows);
+    EXPECT_EQ(FPane->GetSequence(rows).Name, QStringLiteral("P04999"));
+    EXPECT_TRUE(BoxTexts().isEmpty());
+}
+
+TEST_F(LoaderPaneTest, LoadAllOfTwentyThousandRowsFinishes)
+{
+    constexpr int rows = 20000;
+    OpenLargeGroup(rows);
+    Click("btnSeqLoader");
+    Click("btnLoadAll");
+    ASSERT_EQ(FPane->GetSequenceCount(), rows);
+    QTreeView* view = FPane->WorkList();
+    EXPECT_EQ(view->model()->rowCount(), rows);
+    EXPECT_EQ(CheckedRows(), QList<int> { rows - 1 });
+    EXPECT_TRUE(FPane->SequenceExist(QStringLiteral("P12345"), QStringLiteral("H-Ala-Gly-OH")));
+    EXPECT_EQ(FPane->GetSequenceByName(QStringLiteral("P19999")), QStringLiteral("DRVYIHPF"));
+
+    auto* viewOption = Find<QRadioButton>("optPGView");
+    QTest::mouseClick(viewOption, Qt::LeftButton, {}, QPoint(8, viewOption->height() / 2));
+    ASSERT_TRUE(view->isVisible());
+    FMain->resize(890, 680);
+    view->scrollToBottom();
+    // The sequence fills the rest, beside the scroll bar and not beyond.
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return view->columnWidth(0) + view->columnWidth(1) == view->viewport()->width(); }));
+    EXPECT_EQ(view->columnWidth(0), 300);
+    EXPECT_TRUE(view->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(view->horizontalScrollBar()->isVisible());
+    Quillon::Test::SaveScreenshot(*FMain, QStringLiteral("loader-pane-work-list"), FDir);
 }
 
 // The whole way a chemist goes: a new group, a CSV imported into it, everything loaded, and each sequence
@@ -422,7 +639,7 @@ TEST_F(LoaderPaneTest, NewGroupImportLoadAllAndWeighEachInTurn)
     EXPECT_FALSE(FPane->SeqMultipleSelect());
     QStringList results;
     for (int i = 0; i < FPane->GetSequenceCount(); ++i) {
-        FPane->WorkList()->topLevelItem(i)->setCheckState(0, Qt::Checked);
+        CheckRow(i);
         FPane->ShowLoadedSequenceInfo();
         QTest::mouseClick(Find<QToolButton>("btnSeqDnLoad"), Qt::LeftButton);
         QTest::mouseClick(mw->findChild<QPushButton*>(QStringLiteral("btnExec")), Qt::LeftButton);

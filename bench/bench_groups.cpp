@@ -1,0 +1,97 @@
+#include "data/AESeq.h"
+#include "shell/CTL_SequenceLoaderPane.h"
+#include "shell/Win_MDI.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+using Quillon::Presentation::TmCTL_SequenceLoaderPane;
+using Quillon::Presentation::TmWin_MDI;
+
+namespace {
+
+constexpr int GroupRows = 20000;
+const QString GroupName = QStringLiteral("Large");
+
+// The main window of the run, made in main() once the data folder holds the group.
+TmWin_MDI* mainWindow = nullptr;
+
+// A group of 20 000 rows, written with the store as an import leaves one.
+void writeLargeGroup(const QString& dataDir)
+{
+    Quillon::Database::TmAESeq store(dataDir + QStringLiteral("/SeqGroups"));
+    QDir().mkpath(store.SeqDataDirectory());
+    store.NewSeqGroup(QStringLiteral("Default"));
+    store.NewSeqGroup(GroupName);
+    store.LoadSeqGroup(GroupName);
+    const QString seqs[] = { QStringLiteral("H-Ala-Gly-Lys(Boc)-Ser-OH"), QStringLiteral("DRVYIHPF"),
+        QStringLiteral("Ac-Cys-Tyr-Phe-Gln-Asn-Cys-Pro-Arg-Gly-NH2") };
+    for (int i = 0; i < GroupRows; ++i) {
+        const int row = store.tblSequence.AppendRow();
+        store.tblSequence.SetText(row, 0, QStringLiteral("Peptide %1").arg(i, 5, 10, QLatin1Char('0')));
+        store.tblSequence.SetText(row, 1, seqs[i % 3]);
+    }
+    store.tblSequence.SetChangeMark(1);
+    store.SaveSeqGroup();
+}
+
+// "  Load All  " of the open 20 000-row group into an empty work list, with the pane shown on its load
+// page as a user sees it, until the window has handled what the load left for it.
+void BM_PaneLoadAll(benchmark::State& state)
+{
+    mainWindow->ToggleSequenceLoaderPane(Quillon::Presentation::TmSeqLoaderMode::SeqLoaderMode_Load);
+    TmCTL_SequenceLoaderPane* pane = mainWindow->SequenceLoaderPane();
+    pane->FillGroups(GroupName);
+    pane->LoadChosenGroup();
+    for (auto _ : state) {
+        state.PauseTiming();
+        pane->ClearAll();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        pane->LoadAll();
+        QCoreApplication::processEvents();
+    }
+    if (pane->GetSequenceCount() != GroupRows)
+        state.SkipWithError("not every row was loaded");
+    state.counters["rows"] = pane->GetSequenceCount();
+}
+BENCHMARK(BM_PaneLoadAll)->Unit(benchmark::kMillisecond);
+
+// Reading the group file into the store: what "group show" spends most of its time on.
+void BM_LoadSeqGroup(benchmark::State& state)
+{
+    Quillon::Database::TmAESeq store(qEnvironmentVariable("QUILLON_DATA_DIR") + QStringLiteral("/SeqGroups"));
+    for (auto _ : state) {
+        store.LoadSeqGroup(GroupName);
+        benchmark::DoNotOptimize(store.tblSequence.RecordCount());
+    }
+    if (store.tblSequence.RecordCount() != GroupRows)
+        state.SkipWithError("the group did not load");
+}
+BENCHMARK(BM_LoadSeqGroup)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The pane is driven without a display, as the window tests do.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    qputenv("QUILLON_DATA_DIR", dir.path().toUtf8());
+    writeLargeGroup(dir.path());
+    benchmark::Initialize(&argc, argv);
+    {
+        TmWin_MDI window;
+        window.show();
+        mainWindow = &window;
+        benchmark::RunSpecifiedBenchmarks();
+        mainWindow = nullptr;
+    }
+    benchmark::Shutdown();
+    return 0;
+}
