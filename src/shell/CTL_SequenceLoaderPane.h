@@ -63,6 +63,8 @@ public:
      * at the stop flag ("  Stop" sets it); the rows loaded until then stay. A call while it runs is refused.
      */
     void LoadAll();
+    /** @return whether Load All runs (its loop lets events in, so the main window must not close under it). */
+    [[nodiscard]] bool IsLoadingAll() const { return FLoadingAll; }
     /** @brief Lays the pane out for its options. */
     void ShowControls();
     void Toggle321();

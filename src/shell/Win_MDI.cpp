@@ -918,6 +918,11 @@ void TmWin_MDI::InitMDIHeight()
 void TmWin_MDI::closeEvent(QCloseEvent* event)
 {
     bool stopping = false;
+    // Load All runs inside the pane's own handler: it is asked to stop, as a calculation is.
+    if (FSequenceLoaderPane->IsLoadingAll()) {
+        TmWin_FuncXChildTemplate::AskStop();
+        stopping = true;
+    }
     for (TmWin_FuncXChildTemplate* window : FunctionWindows()) {
         if (window->HasStoppableProcess()) {
             window->StopProcess();

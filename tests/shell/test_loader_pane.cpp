@@ -710,3 +710,30 @@ TEST_F(LoaderPaneFirstStartTest, EditingWithoutAnOpenGroupIsRefusedAndWritesNoth
     EXPECT_EQ(QDir(DataDir()).entryList({QStringLiteral("*.Seq")}, QDir::Files), QStringList());
     EXPECT_EQ(QDir(DataDir() + QStringLiteral("/SeqGroups")).entryList(QDir::Files), QStringList());
 }
+
+TEST_F(LoaderPaneTest, ClosingTheProgramDuringLoadAllAsksItToStopAndStaysOpen)
+{
+    OpenLargeGroup(3000);
+    Click("btnSeqLoader");
+    auto* bar = Find<QProgressBar>("pbrProgress");
+    (*FBoxes)->Answers = { TmMsgDlgBtn::mbYes };
+    bool closed = true;
+    bool asked = false;
+    {
+        const ScopedEventPump pump([&] {
+            if (!asked && bar->value() > 30) {
+                asked = true;
+                closed = FMain->close();
+            }
+        });
+        Click("btnLoadAll");
+    }
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(closed) << "the window does not close under a running Load All";
+    ASSERT_EQ((*FBoxes)->Boxes.size(), 1);
+    EXPECT_EQ((*FBoxes)->Boxes[0].Text, QStringLiteral("Terminate calculation?"));
+    EXPECT_GT(FPane->GetSequenceCount(), 0);
+    EXPECT_LT(FPane->GetSequenceCount(), 3000) << "Yes stopped it";
+    EXPECT_FALSE(FPane->IsLoadingAll());
+    EXPECT_TRUE(FMain->close()) << "once it has ended the window closes";
+}
