@@ -663,6 +663,10 @@ void TmCTL_SequenceLoaderPane::FillGroups(const QString& sSelect)
 void TmCTL_SequenceLoaderPane::LoadChosenGroup()
 {
     Database::AESeq().LoadSeqGroup(FGroups->currentText());
+    // A group that could not be opened leaves the open one current: the drop-down shows that one again.
+    const QString current = Database::AESeq().CurrentSeqGroupName();
+    if (!current.isEmpty() && FGroups->currentText() != current && FGroups->findText(current) >= 0)
+        FGroups->setCurrentIndex(FGroups->findText(current));
     QCoreApplication::processEvents();
     FSequenceModel->SetTable(&Database::AESeq().tblSequence);
     FAllGrid->setColumnHidden(1, true);

@@ -737,3 +737,37 @@ TEST_F(LoaderPaneTest, ClosingTheProgramDuringLoadAllAsksItToStopAndStaysOpen)
     EXPECT_FALSE(FPane->IsLoadingAll());
     EXPECT_TRUE(FMain->close()) << "once it has ended the window closes";
 }
+
+TEST_F(LoaderPaneTest, AnUnreadableGroupIsNotOpenedAndKeepsItsBytes)
+{
+    const QByteArray broken("<Qlon_Database Name=\"Quillon60\">\r\n<Qlon_Table Name=\"tblSequence\">\r\n<Qlon_Sch");
+    const QString brokenPath = DataDir() + QStringLiteral("/SeqGroups/Broken.Seq");
+    Quillon::Test::WriteBytes(brokenPath, broken);
+    // A program started on this folder lists the broken group.
+    delete FMain;
+    FMain = new TmWin_MDI;
+    FMain->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(FMain));
+    FPane = FMain->SequenceLoaderPane();
+    Click("btnSeqLoader");
+    auto* groups = Find<QComboBox>("cboSeqGroups");
+    ASSERT_EQ(groups->currentText(), QStringLiteral("Broken")) << "the first group in the sorted list";
+    ASSERT_EQ(Quillon::Database::AESeq().CurrentSeqGroupName(), QString()) << "it was not opened at start either";
+
+    (*FBoxes)->Boxes.clear();
+    groups->setCurrentIndex(groups->findText(QStringLiteral("Default")));
+    emit groups->activated(groups->currentIndex());
+    ASSERT_EQ(Quillon::Database::AESeq().CurrentSeqGroupName(), QStringLiteral("Default"));
+    groups->setCurrentIndex(groups->findText(QStringLiteral("Broken")));
+    emit groups->activated(groups->currentIndex());
+    ASSERT_EQ((*FBoxes)->Boxes.size(), 1);
+    EXPECT_EQ((*FBoxes)->Boxes[0].Caption, QStringLiteral("Warning"));
+    EXPECT_EQ(Quillon::Database::AESeq().CurrentSeqGroupName(), QStringLiteral("Default"));
+    EXPECT_EQ(groups->currentText(), QStringLiteral("Default")) << "the drop-down shows the open group";
+
+    // An Add goes to the open group; the broken file keeps every byte.
+    Pad(QStringLiteral("New"), QStringLiteral("GGG"));
+    Click("btnAdd");
+    EXPECT_EQ(Quillon::Database::AESeq().FindSequenceRow(QStringLiteral("New")) >= 0, true);
+    EXPECT_EQ(Quillon::Test::ReadBytes(brokenPath), broken);
+}
