@@ -15,6 +15,18 @@ namespace {
 
 using TokenList = Corvane::TmEntityList<TmSeqTokenInfo>;
 
+// The texts of the one-character tokens, made once and shared by every stack list.
+const QString& oneCharText(QChar c)
+{
+    static const std::array<QString, 128> texts = [] {
+        std::array<QString, 128> made;
+        for (std::size_t i = 0; i < made.size(); ++i)
+            made[i] = QString(QChar(static_cast<char16_t>(i)));
+        return made;
+    }();
+    return texts[c.unicode()];
+}
+
 // Adds tokens as AddSeqTokenToList does, finding a token already listed through a hash, so a long
 // sequence of many distinct tokens stays linear.
 class TokenAdder
@@ -43,7 +55,7 @@ public:
         int& index = FCharIndex[c.unicode()];
         if (index < 0) {
             index = static_cast<int>(FList.Count());
-            FList.Emplace(QString(c), 0);
+            FList.Emplace(oneCharText(c), 0);
         }
         FList[index].Count += 1;
     }
