@@ -83,6 +83,8 @@ public:
     void AssignInnerItemList(Inner aEntityList) { FEntityItems = std::move(aEntityList); }
 
     void Clear() { FEntityItems.clear(); }
+    /** @brief Makes room for iCount items, so filling the list does not move it again and again. */
+    void Reserve(int iCount) { FEntityItems.reserve(static_cast<std::size_t>(std::max(0, iCount))); }
     [[nodiscard]] int Count() const { return static_cast<int>(FEntityItems.size()); }
 
     /** @brief Appends; the list takes ownership. @return the new item's index. */

@@ -53,6 +53,7 @@ TmMWInput TmMWInput::FromSequence(const QString& ASeq)
         input.DisulfideCount = QString::number(disulfide);
     }
     Corvane::TmEntityList<TmSeqTokenInfo> stack;
+    stack.Reserve(32);
     SeqTransFacade::SeqToStackList(stack, ASeq, SeqUtility::GetSeqCodeBase(ASeq));
     for (const TmSeqTokenInfo& token : stack)
         input.Residues.append({token.Name, countText(token.Count)});
@@ -126,6 +127,7 @@ void TmMWData::CollectBridge(TmBridgeType bridgeType, const QString& sBridgeCoun
 void TmMWData::CollectInput(const TmMWInput& aInput)
 {
     Reset();
+    ResidueInfoList.Reserve(static_cast<int>(aInput.Residues.size()));
     for (int i = 0; i < aInput.Residues.size(); ++i) {
         const QString name = aInput.Residues[i].Name.trimmed();
         if (!name.isEmpty())
