@@ -91,14 +91,8 @@ int runAdd(TmCommandContext& context)
     const QString name = args[1].trimmed();
     const QString seq = args[2].trimmed();
     // The same checks as the loader pane's Add: a name, a sequence, and balanced brackets.
-    if (name.isEmpty()) {
-        LmConsole::Error(QStringLiteral("Sequence Name is empty."));
-        return ExitError;
-    }
-    if (seq.isEmpty()) {
-        LmConsole::Error(QStringLiteral("Sequence is empty."));
-        return ExitError;
-    }
+    if (const auto entry = Database::TmAESeq::CheckEntry(name, seq); entry != Database::TnSeqGroupEdit::sgeDone)
+        return editResult(entry);
     QString error;
     if (!Logic::SeqUtility::SeqCheck(seq, error)) {
         LmConsole::ErrorLines(error);
@@ -115,10 +109,8 @@ int runRemove(TmCommandContext& context)
 {
     const QStringList& args = context.Args.Arguments();
     const QString name = args[1].trimmed();
-    if (name.isEmpty()) {
-        LmConsole::Error(QStringLiteral("Sequence Name is empty."));
-        return ExitError;
-    }
+    if (name.isEmpty())
+        return editResult(Database::TnSeqGroupEdit::sgeNoName);
     if (args[0].isEmpty())
         return context.UsageError(QStringLiteral("Give one group name."));
     if (!openGroup(context, args[0]))

@@ -191,9 +191,22 @@ int TmAESeq::AppendMissingSequences(const Corvane::TmEntityList<Logic::TmNameSeq
     return added;
 }
 
+TnSeqGroupEdit TmAESeq::CheckEntry(const QString& sName, const QString& sSeq)
+{
+    if (sName.trimmed().isEmpty())
+        return TnSeqGroupEdit::sgeNoName;
+    if (sSeq.trimmed().isEmpty())
+        return TnSeqGroupEdit::sgeNoSequence;
+    return TnSeqGroupEdit::sgeDone;
+}
+
 QString TmAESeq::EditMessage(TnSeqGroupEdit nEdit)
 {
     switch (nEdit) {
+    case TnSeqGroupEdit::sgeNoName:
+        return QStringLiteral("Sequence Name is empty.");
+    case TnSeqGroupEdit::sgeNoSequence:
+        return QStringLiteral("Sequence is empty.");
     case TnSeqGroupEdit::sgeNoGroup:
         return QStringLiteral("No sequence group is open. Create one with New Sequence Group first.");
     case TnSeqGroupEdit::sgeAlreadyThere:

@@ -9,7 +9,7 @@
 namespace Quillon::Database {
 
 /** @brief How an edit of the open group ended. */
-enum class TnSeqGroupEdit { sgeDone, sgeNoGroup, sgeAlreadyThere, sgeNotThere };
+enum class TnSeqGroupEdit { sgeDone, sgeNoGroup, sgeAlreadyThere, sgeNotThere, sgeNoName, sgeNoSequence };
 
 /**
  * @brief The sequence store: named sequence groups, one file per group ("SeqGroups/<name>.Seq"), and the
@@ -54,6 +54,8 @@ public:
      * the group when the list was not empty. @return how many rows were added, or −1 when no group is open.
      */
     int AppendMissingSequences(const Corvane::TmEntityList<Logic::TmNameSeq>& aList);
+    /** @return sgeNoName or sgeNoSequence for an entry without a name or a sequence (blanks only), else sgeDone. */
+    [[nodiscard]] static TnSeqGroupEdit CheckEntry(const QString& sName, const QString& sSeq);
     /** @return what a refused edit tells the user; empty for a done one. */
     [[nodiscard]] static QString EditMessage(TnSeqGroupEdit nEdit);
     /**

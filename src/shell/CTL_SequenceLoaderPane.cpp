@@ -704,12 +704,9 @@ bool TmCTL_SequenceLoaderPane::PadEntry(QString& sName, QString& sSeq)
 {
     sName = FSeqName->text().trimmed();
     sSeq = FMemSeq->toPlainText().trimmed();
-    if (sName.isEmpty()) {
-        MessageBox::Information(QStringLiteral("Sequence Name is empty."));
-        return false;
-    }
-    if (sSeq.isEmpty()) {
-        MessageBox::Information(QStringLiteral("Sequence is empty."));
+    const Database::TnSeqGroupEdit entry = Database::TmAESeq::CheckEntry(sName, sSeq);
+    if (entry != Database::TnSeqGroupEdit::sgeDone) {
+        MessageBox::Information(Database::TmAESeq::EditMessage(entry));
         return false;
     }
     return SeqUtility::SeqCheck(sSeq, true);

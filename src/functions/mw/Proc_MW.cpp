@@ -60,6 +60,15 @@ TmMWInput TmMWInput::FromSequence(const QString& ASeq)
     return input;
 }
 
+TmMWData::TmMWData(const Database::TmAEDB& aDB)
+    : FDB(aDB)
+    , FAminoMWCol(aDB.tblAmino.FindField(QStringLiteral("MW")))
+    , FGroupAddOnCol(aDB.tblFrag.FindField(QStringLiteral("Add_On")))
+    , FElementAWCol(aDB.tblElement.FindField(QStringLiteral("AW")))
+{
+    TmMWData::Reset();
+}
+
 void TmMWData::Reset()
 {
     TmDataCollectorBase::Reset();

@@ -2,12 +2,15 @@
 
 #include "EntityList.h"
 #include "base/DataCollector.h"
-#include "data/AEDB.h"
 #include "base/SeqTrans_Def.h"
 
 #include <QList>
 #include <QString>
 
+
+namespace Quillon::Database {
+class TmAEDB;
+}
 
 namespace Quillon::Logic {
 
@@ -44,14 +47,7 @@ class TmMWData : public TmDataCollectorBase
 {
 public:
     /** @brief A collector that looks names up in the given reference database, which must outlive it. */
-    explicit TmMWData(const Database::TmAEDB& aDB)
-        : FDB(aDB)
-        , FAminoMWCol(aDB.tblAmino.FindField(QStringLiteral("MW")))
-        , FGroupAddOnCol(aDB.tblFrag.FindField(QStringLiteral("Add_On")))
-        , FElementAWCol(aDB.tblElement.FindField(QStringLiteral("AW")))
-    {
-        TmMWData::Reset();
-    }
+    explicit TmMWData(const Database::TmAEDB& aDB);
 
     void Reset() override;
     /** @brief A residue (from tblAmino, ID 1) or group (tblFrag, ID 0) row, filed under "Residues". */
