@@ -28,6 +28,7 @@ TmBatchInput::TmBatchInput(const QStringList& aArguments)
             continue;
         inputTaken = true;
         const QStringView input(FStandardInput);
+        FItems.reserve(FItems.size() + static_cast<std::size_t>(input.count(u'\n')) + 1);
         int lineNumber = 0;
         for (qsizetype from = 0; from < input.size();) {
             qsizetype end = input.indexOf(u'\n', from);

@@ -62,6 +62,8 @@ public:
     [[nodiscard]] static bool CleanSequence(const QString& sRaw, QString& sSeq, QString& sError);
 
 private:
+    static constexpr qsizetype OutputBlock = 32768;
+
     void ReadStandardInput();
     void ReportError(const TmBatchItem& aItem, const QString& sError) const;
 
@@ -98,6 +100,10 @@ template <class Calc> int TmBatchInput::Run(TmOutput& aOut, Calc&& aCalc) const
         }
         out.append(result);
         out.append(u'\n');
+        // Results go out as they come, a block at a time: a pipeline sees them early and a long batch
+        // holds no more than a block.
+        if (out.size() >= OutputBlock)
+            aOut.Flush();
     }
     return status;
 }

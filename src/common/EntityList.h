@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <iterator>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace Corvane {
@@ -83,6 +84,20 @@ public:
     void AssignInnerItemList(Inner aEntityList) { FEntityItems = std::move(aEntityList); }
 
     void Clear() { FEntityItems.clear(); }
+    /**
+     * @brief Empties the list but keeps a few of its items' storage, so a list refilled again and again
+     * (a collector's rows, a scratch list) does not allocate for every item. Kept items are overwritten
+     * by the next Emplace; only plain record types are kept.
+     */
+    void ClearKeepingStorage()
+    {
+        if constexpr (Recyclable) {
+            for (auto& item : FEntityItems)
+                if (FSpare.size() < MaxSpare)
+                    FSpare.push_back(std::move(item));
+        }
+        FEntityItems.clear();
+    }
     /** @brief Makes room for iCount items, so filling the list does not move it again and again. */
     void Reserve(int iCount) { FEntityItems.reserve(static_cast<std::size_t>(std::max(0, iCount))); }
     [[nodiscard]] int Count() const { return static_cast<int>(FEntityItems.size()); }
@@ -98,6 +113,14 @@ public:
     template <class... Args>
     T& Emplace(Args&&... args)
     {
+        if constexpr (Recyclable) {
+            if (!FSpare.empty()) {
+                FEntityItems.push_back(std::move(FSpare.back()));
+                FSpare.pop_back();
+                *FEntityItems.back() = T(std::forward<Args>(args)...);
+                return *FEntityItems.back();
+            }
+        }
         FEntityItems.push_back(std::make_unique<T>(std::forward<Args>(args)...));
         return *FEntityItems.back();
     }
@@ -214,6 +237,10 @@ public:
     [[nodiscard]] auto end() const { return Iterator<typename Inner::const_iterator, const T&>(FEntityItems.cend()); }
 
 private:
+    // A derived object held through its base could not be overwritten whole, so only plain records are kept.
+    static constexpr bool Recyclable = !std::is_polymorphic_v<T> && std::is_move_assignable_v<T>;
+    static constexpr std::size_t MaxSpare = 256;
+
     void CheckIndex(int Index) const
     {
         if (Index < 0 || Index >= Count())
@@ -229,6 +256,7 @@ private:
     }
 
     Inner FEntityItems;
+    Inner FSpare;
 };
 
 } // namespace Corvane

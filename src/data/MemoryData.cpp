@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -16,6 +18,13 @@ using Corvane::EConvertError;
 using Corvane::Exception;
 
 namespace {
+
+// One counter for all tables, so a revision number names one state of one table.
+std::uint64_t nextRevision()
+{
+    static std::atomic<std::uint64_t> counter {0};
+    return ++counter;
+}
 
 const std::array<const char*, 30> typeNames = {
     "ftUnknown", "ftString", "ftSmallint", "ftInteger", "ftWord", "ftBoolean", "ftFloat", "ftCurrency",
@@ -58,6 +67,36 @@ QLocale numberLocale()
     return c;
 }
 
+// A plain decimal ("-12.345") read without a locale: the document holds hundreds of them and the
+// locale's reader is slow. Both round to the nearest double; anything else goes to the locale.
+std::optional<double> plainDecimal(const QString& sText)
+{
+    constexpr qsizetype maxLength = 40;
+    if (sText.isEmpty() || sText.size() > maxLength)
+        return std::nullopt;
+    std::array<char, maxLength> ascii {};
+    bool digits = false;
+    bool point = false;
+    for (qsizetype i = 0; i < sText.size(); ++i) {
+        const char16_t c = sText[i].unicode();
+        if (c >= u'0' && c <= u'9')
+            digits = true;
+        else if (c == u'.' && !point)
+            point = true;
+        else if (!(c == u'-' && i == 0))
+            return std::nullopt;
+        ascii[static_cast<std::size_t>(i)] = static_cast<char>(c);
+    }
+    if (!digits)
+        return std::nullopt;
+    double value = 0;
+    const char* end = ascii.data() + sText.size();
+    const auto [ptr, ec] = std::from_chars(ascii.data(), end, value);
+    if (ec != std::errc() || ptr != end)
+        return std::nullopt;
+    return value;
+}
+
 QVariant convert(const TmFieldDef& def, const QString& sText)
 {
     const Storage storage = storageOf(def.DataType);
@@ -90,6 +129,8 @@ QVariant convert(const TmFieldDef& def, const QString& sText)
         return def.DataType == TFieldType::ftLargeint ? QVariant(value) : QVariant(static_cast<int>(value));
     }
     case Storage::Float: {
+        if (const auto plain = plainDecimal(trimmed); plain && std::isfinite(*plain))
+            return *plain;
         const double value = numberLocale().toDouble(trimmed, &ok);
         if (!ok || !std::isfinite(value))
             throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(sText));
@@ -126,6 +167,7 @@ TFieldType FieldTypeFromName(const QString& sName)
 
 TmMemoryData::TmMemoryData(const QString& sTableName)
     : FTableName(sTableName)
+    , FRevision(nextRevision())
 {
 }
 
@@ -413,6 +455,7 @@ void TmMemoryData::EnableControls()
 void TmMemoryData::Changed(int iRow)
 {
     FKeyIndexValid = false;
+    FRevision = nextRevision();
     if (FControlsDisabled > 0) {
         FResetPending = true;
         return;
@@ -423,6 +466,7 @@ void TmMemoryData::Changed(int iRow)
 
 void TmMemoryData::Reset()
 {
+    FRevision = nextRevision();
     if (FControlsDisabled > 0) {
         FResetPending = true;
         return;

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <cstdint>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -60,6 +61,11 @@ public:
 
     /** @brief -1 excluded, 0 unchanged, 1 changed and waiting to be written. */
     [[nodiscard]] int ChangeMark() const { return FChangeMark; }
+    /**
+     * @return a number that changes whenever the table's rows or values change (never the same for two
+     * states of any table), so a reader may keep what it looked up until then.
+     */
+    [[nodiscard]] std::uint64_t Revision() const { return FRevision; }
     void SetChangeMark(int iMark) { FChangeMark = iMark; }
 
     [[nodiscard]] const QList<TmFieldDef>& FieldDefs() const { return FFieldDefs; }
@@ -155,6 +161,7 @@ private:
     int FRecNo = 0;
     mutable QHash<QString, int> FKeyIndex; // first row of each key; rebuilt after changes
     mutable bool FKeyIndexValid = false;
+    std::uint64_t FRevision = 0;
     QList<ITableObserver*> FObservers;
     int FControlsDisabled = 0;
     bool FResetPending = false;

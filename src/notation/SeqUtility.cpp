@@ -256,6 +256,12 @@ int SeqUtility::GetSeqCodeBase(const QString& ASeq)
         for (QChar& c : s)
             if (isPieceSeparator(c))
                 c = u'-';
+    // One piece (a plain chain) is a residue, a group or neither; no list of pieces is made for it.
+    if (!s.contains(u'-')) {
+        if (IsAmino(s))
+            return s.size() == 3 ? 3 : 1;
+        return IsGroup(s) ? 3 : 1;
+    }
     const QStringList pieces = s.split(u'-');
     for (const QString& piece : pieces)
         if (piece.size() == 3 && IsAmino(piece))

@@ -216,6 +216,20 @@ TEST_F(CliTest, BatchInputGoesOnPastAFailedItemAndNamesIt)
     r = RunIn(FDir.path(), { "mw", "-" }, "\n\n");
     EXPECT_EQ(r.Exit, 0);
     EXPECT_TRUE(r.Out.isEmpty());
+
+    // A batch longer than one output block comes out whole and in order, with its failure in place.
+    QByteArray input;
+    QByteArray expected;
+    for (int i = 1; i <= 6000; ++i) {
+        const QByteArray name = "p" + QByteArray::number(i);
+        input += name + (i == 4321 ? "\tK(\n" : i % 2 == 0 ? "\tAG\n" : "\tG\n");
+        if (i != 4321)
+            expected += name + (i % 2 == 0 ? "\t  146.1455\n" : "\t   75.0670\n");
+    }
+    r = RunIn(FDir.path(), { "mw", "-" }, input);
+    EXPECT_EQ(r.Exit, 1);
+    EXPECT_TRUE(r.Out == expected) << "the results differ from line " << r.Out.left(200).constData();
+    EXPECT_EQ(r.Err, QByteArray("line 4321: p4321: Count Of \"(\" Is Not Equal To \")\".\n"));
 }
 
 TEST_F(CliTest, MolecularWeightInputErrorsGoToStandardError)

@@ -200,6 +200,26 @@ TEST_F(EntityListTest, AddAndInstantiateAppendInOrder)
     EXPECT_EQ(token.Count, 0);
 }
 
+TEST_F(EntityListTest, ItemsReusedAfterClearKeepingStorageStartAfresh)
+{
+    TmEntityList<TmSeqTokenInfo> tokens;
+    tokens.Emplace(QStringLiteral("Ala"), 3);
+    tokens.Emplace(QStringLiteral("Gly"), 5);
+    tokens.ClearKeepingStorage();
+    EXPECT_EQ(tokens.Count(), 0);
+
+    // A reused item holds nothing of the item it was: a fresh one is empty, a built one has its values.
+    const TmSeqTokenInfo& fresh = tokens.Instantiate_n_AppendEntityItem();
+    EXPECT_TRUE(fresh.Name.isEmpty());
+    EXPECT_EQ(fresh.Count, 0);
+    tokens.Emplace(QStringLiteral("Leu"), 1);
+    tokens.Emplace(QStringLiteral("Val"), 2);
+    EXPECT_EQ(TokenNames(tokens), (QStringList {"", "Leu", "Val"}));
+    EXPECT_EQ(tokens[2].Count, 2);
+    EXPECT_NE(&tokens[0], &tokens[1]);
+    EXPECT_NE(&tokens[1], &tokens[2]);
+}
+
 TEST_F(EntityListTest, AssignInnerItemListDestroysTheOldItemsAndAdoptsTheNewOnes)
 {
     {

@@ -2,7 +2,11 @@
 #include "data/AEHelper.h"
 #include "data/MemoryData.h"
 
+#include <QLocale>
+
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace Quillon::Database;
 
@@ -67,6 +71,30 @@ TEST(MemoryDataTest, ConversionOfTextToColumnTypes)
     }
     table.SetText(row, 1, QString());
     EXPECT_THROW(table.CheckRequired(row), Corvane::Exception) << "a required number without a value";
+}
+
+TEST(MemoryDataTest, DecimalsReadAsTheCLocaleReadsThem)
+{
+    // Plain decimals take a quicker reader than other texts: both must give the same double, bit for bit.
+    TmMemoryData table(QStringLiteral("tblTest"));
+    defineResidueTable(table);
+    const int row = appendRow(table, QStringLiteral("Ala"), QStringLiteral("1"));
+    const char* texts[] = {"0.1", "57.05", "-0.98472", "15.99491", "128.17228", "1.", ".5", "-.5", "-0", "007.25",
+                           "9007199254740993", "0.30000000000000004", "123456789012345678901234567890",
+                           "2.000000000000000111022302462515654", "1e3", "1.5E-2", "-1234567.000001"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        bool ok = false;
+        const double expected = QLocale::c().toDouble(QLatin1String(text), &ok);
+        ASSERT_TRUE(ok);
+        table.SetText(row, 1, QLatin1String(text));
+        EXPECT_EQ(table.AsFloat(row, 1), expected);
+        EXPECT_EQ(std::signbit(table.AsFloat(row, 1)), std::signbit(expected));
+    }
+    for (const char* text : {"-", ".", "1.2.3", "--1", "1-2"}) {
+        SCOPED_TRACE(text);
+        EXPECT_THROW(table.SetText(row, 1, QLatin1String(text)), Corvane::EConvertError);
+    }
 }
 
 TEST(MemoryDataTest, LocateIsExactAndCaseSensitiveAndMovesTheCurrentRowOnlyWhenFound)

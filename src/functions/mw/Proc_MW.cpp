@@ -30,6 +30,16 @@ QString countText(std::int32_t iCount)
     return iCount >= 0 && iCount < small.size() ? small[iCount] : QString::number(iCount);
 }
 
+// Entries are trimmed as the window trims them; most have nothing to trim, and those are used as they
+// are, without even a shared copy. @return s itself, or its trimmed text kept in hold.
+const QString& trimmedEntry(const QString& s, QString& hold)
+{
+    if (s.isEmpty() || (!s.front().isSpace() && !s.back().isSpace()))
+        return s;
+    hold = s.trimmed();
+    return hold;
+}
+
 double valueOf(const Database::TmMemoryData& aTable, int iRow, int iCol)
 {
     return iCol < 0 ? 0.0 : aTable.AsFloat(iRow, iCol);
@@ -52,7 +62,9 @@ TmMWInput TmMWInput::FromSequence(const QString& ASeq)
         input.Disulfide = true;
         input.DisulfideCount = QString::number(disulfide);
     }
-    Corvane::TmEntityList<TmSeqTokenInfo> stack;
+    // A batch weighs one sequence after another: the scratch list keeps its items' storage between them.
+    thread_local Corvane::TmEntityList<TmSeqTokenInfo> stack;
+    stack.ClearKeepingStorage();
     stack.Reserve(32);
     SeqTransFacade::SeqToStackList(stack, ASeq, SeqUtility::GetSeqCodeBase(ASeq));
     for (const TmSeqTokenInfo& token : stack)
@@ -72,28 +84,65 @@ TmMWData::TmMWData(const Database::TmAEDB& aDB)
 void TmMWData::Reset()
 {
     TmDataCollectorBase::Reset();
-    ResidueInfoList.Clear();
-    ElementInfoList.Clear();
+    ResidueInfoList.ClearKeepingStorage();
+    ElementInfoList.ClearKeepingStorage();
     AmideBridgeCount = 0;
     DisulfideBridgeCount = 0;
+}
+
+const TmMWData::TmNameLookup& TmMWData::LookUp(const QString& sName)
+{
+    const Database::TmMemoryData& amino = FDB.tblAmino;
+    const Database::TmMemoryData& groups = FDB.tblFrag;
+    if (amino.Revision() != FAminoRevision || groups.Revision() != FGroupRevision) {
+        FCharLookups.fill(std::nullopt);
+        FNameLookups.clear();
+        FAminoRevision = amino.Revision();
+        FGroupRevision = groups.Revision();
+    }
+    const auto find = [&] {
+        TmNameLookup found;
+        const int aminoRow = amino.FindKey(sName);
+        found.Residue = aminoRow >= 0;
+        if (found.Residue)
+            found.ResidueMW = valueOf(amino, aminoRow, FAminoMWCol);
+        const int groupRow = groups.FindKey(sName);
+        found.Group = groupRow >= 0;
+        if (found.Group)
+            found.GroupAddOn = valueOf(groups, groupRow, FGroupAddOnCol);
+        return found;
+    };
+    if (sName.size() == 1 && sName.front().unicode() < FCharLookups.size()) {
+        auto& slot = FCharLookups[sName.front().unicode()];
+        if (!slot)
+            slot = find();
+        return *slot;
+    }
+    const auto it = FNameLookups.constFind(sName);
+    if (it != FNameLookups.cend())
+        return *it;
+    // Many distinct names (a file of typing errors) must not grow it without bound.
+    if (FNameLookups.size() >= 4096)
+        FNameLookups.clear();
+    return *FNameLookups.insert(sName, find());
 }
 
 void TmMWData::CollectResidue(int iRow, const QString& sName, const QString& sCount)
 {
     const QString section = QStringLiteral("Residues");
     auto& info = ResidueInfoList.Instantiate_n_AppendEntityItem();
-    const int aminoRow = FDB.tblAmino.FindKey(sName);
-    const bool residue = aminoRow >= 0;
+    const TmNameLookup& found = LookUp(sName);
+    const bool residue = found.Residue;
+    const bool group = found.Group;
+    // A name in both tables takes the group's weight, as the later lookup wins.
+    if (residue || group)
+        info.Name = sName.size() > 255 ? sName.left(255) : sName;
     if (residue) {
-        info.Name = sName.left(255);
-        info.MW = valueOf(FDB.tblAmino, aminoRow, FAminoMWCol);
+        info.MW = found.ResidueMW;
         info.ID = 1;
     }
-    const int groupRow = FDB.tblFrag.FindKey(sName);
-    const bool group = groupRow >= 0;
     if (group) {
-        info.Name = sName.left(255);
-        info.MW = valueOf(FDB.tblFrag, groupRow, FGroupAddOnCol);
+        info.MW = found.GroupAddOn;
         info.ID = 0;
     }
     if (residue && group) {
@@ -137,10 +186,12 @@ void TmMWData::CollectInput(const TmMWInput& aInput)
 {
     Reset();
     ResidueInfoList.Reserve(static_cast<int>(aInput.Residues.size()));
+    QString nameHold;
+    QString countHold;
     for (int i = 0; i < aInput.Residues.size(); ++i) {
-        const QString name = aInput.Residues[i].Name.trimmed();
+        const QString& name = trimmedEntry(aInput.Residues[i].Name, nameHold);
         if (!name.isEmpty())
-            CollectResidue(i + 1, name, aInput.Residues[i].Count.trimmed());
+            CollectResidue(i + 1, name, trimmedEntry(aInput.Residues[i].Count, countHold));
     }
     if (aInput.Amide)
         CollectBridge(TmBridgeType::bgAmide, aInput.AmideCount.trimmed());

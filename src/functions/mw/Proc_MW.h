@@ -4,8 +4,13 @@
 #include "base/DataCollector.h"
 #include "base/SeqTrans_Def.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
+
+#include <array>
+#include <cstdint>
+#include <optional>
 
 
 namespace Quillon::Database {
@@ -70,7 +75,23 @@ public:
     std::int32_t DisulfideBridgeCount = 0;
 
 private:
+    /** @brief What the two tables say of a residue or group name. */
+    struct TmNameLookup
+    {
+        bool Residue = false;
+        bool Group = false;
+        double ResidueMW = 0.0;
+        double GroupAddOn = 0.0;
+    };
+    [[nodiscard]] const TmNameLookup& LookUp(const QString& sName);
+
     const Database::TmAEDB& FDB;
+    // Names looked up so far, kept while neither table changes: a batch looks up the same few names
+    // again and again. One-character names go by their code, without hashing.
+    std::array<std::optional<TmNameLookup>, 128> FCharLookups;
+    QHash<QString, TmNameLookup> FNameLookups;
+    std::uint64_t FAminoRevision = 0;
+    std::uint64_t FGroupRevision = 0;
     // The columns the lookups read; the tables keep their columns for the whole run.
     int FAminoMWCol;
     int FGroupAddOnCol;

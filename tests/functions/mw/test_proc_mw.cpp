@@ -103,6 +103,21 @@ TEST_F(ProcMWTest, ValidationLinesBySection)
     FDB->tblFrag.DeleteRow(row);
 }
 
+TEST_F(ProcMWTest, AWeightEditedInTheDatabaseCountsAtTheNextCalculation)
+{
+    // The collector lives as long as its window; the database window may edit a weight in between.
+    TmMWInput input;
+    input.Residues = {{"A", "2"}, {"Ala", "1"}};
+    const QString before = Weigh(input);
+    for (const char* name : {"A", "Ala"}) {
+        const int row = FDB->tblAmino.FindKey(QLatin1String(name));
+        ASSERT_GE(row, 0) << name;
+        const int col = FDB->tblAmino.FindField(QStringLiteral("MW"));
+        FDB->tblAmino.SetText(row, col, QString::number(FDB->tblAmino.AsFloat(row, col) + 1.0, 'f', 6));
+    }
+    EXPECT_NEAR(Weigh(input).toDouble(), before.toDouble() + 3.0, 1e-3);
+}
+
 TEST_F(ProcMWTest, InputFromSequenceTakesTheStackListAndTheBridges)
 {
     const TmMWInput input = TmMWInput::FromSequence(QStringLiteral("Ac-[Cys-Ala-Cys]-NH2"));
