@@ -506,4 +506,21 @@ void TmProc_Mass::MergeSortSample(const Corvane::TmEntityList<TmMWFreqSeqZ>& aMW
     aRatioFreqSeqList.AssignInnerItemList(std::move(sorted));
 }
 
+QString FloatToStrGeneral15(long double fValue)
+{
+    return formatGeneral15(fValue, QLocale().decimalPoint().at(0));
+}
+
+long double StrToFreq(const QString& sText)
+{
+    QString text = sText.trimmed();
+    const QChar separator = QLocale().decimalPoint().at(0);
+    if (separator != u'.')
+        text.replace(separator, u'.');
+    const QByteArray bytes = text.toLatin1();
+    long double value = 0;
+    const auto [ptr, ec] = std::from_chars(bytes.constData(), bytes.constData() + bytes.size(), value);
+    return ec == std::errc() ? value : 0.0L;
+}
+
 } // namespace Quillon::Logic

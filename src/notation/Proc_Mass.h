@@ -60,4 +60,13 @@ public:
     [[nodiscard]] static long double RoundToSignificant15(long double fValue);
 };
 
+/**
+ * @return a weight in shortest general form with up to 15 significant digits and the locale's decimal
+ * separator, as the peak list writes its frequencies.
+ */
+[[nodiscard]] QString FloatToStrGeneral15(long double fValue);
+
+/** @return the value of a frequency text of the peak list (locale's decimal separator); 0 for no number. */
+[[nodiscard]] long double StrToFreq(const QString& sText);
+
 } // namespace Quillon::Logic

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "EntityList.h"
+#include "StringGridCells.h"
+#include "base/DataCollector.h"
+#include "base/FuncIndex.h"
+#include "notation/Proc_Mass.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+namespace Quillon::Logic {
+
+/** @brief The MS-mode inputs of the isotopic profile, fragmentation and library functions. */
+struct TmMSMode
+{
+    /** @brief 0 positive mode, 1 negative mode. */
+    std::uint8_t ChargeSign = 0;
+    double Resolution = 0.0;
+    /** @brief The decimals of every m/z text: those the resolution text was typed with. */
+    int DeciWidth = 0;
+};
+
+/**
+ * @brief Reads the resolution text (trimmed) and the polarity as the MS-mode control gives them; a
+ * resolution that is not a number is filed under "Option", field "Resolution".
+ */
+TmMSMode CollectMSMode(TmDataCollectorBase& aData, const QString& sResolution, bool bNegative);
+
+/**
+ * @return the decimals a resolution text asks for: its length less that of the resolution's integer
+ * part written in decimal, less 1, and 0 when that is not positive ("0.01" gives 2, "1" gives 0).
+ */
+[[nodiscard]] int DeciWidthOf(const QString& sResolution, double fResolution);
+
+/**
+ * @return a summed frequency with two significant digits, as the spectrum of an isotopic profile lists
+ * it: above 1 000 000 in general format with 2 digits, between 0 and 1 as its decimal text cut after the
+ * second significant digit, otherwise fixed point with 2 decimals.
+ */
+[[nodiscard]] QString DoubleToStringSignificantDigit(long double fValue);
+
+/** @brief One row of the spectrum window's peak list: a peak in range with a frequency above 0. */
+struct TmListedPeak
+{
+    /** @brief The peak's m/z text, trimmed. */
+    QString Ratio;
+    bool Marked = false;
+    /** @brief The summed frequency of the included charges. */
+    long double Freq = 0.0L;
+    /** @brief Freq as the list writes it. */
+    QString FreqText;
+    /** @brief The peak's index in the full peak list. */
+    int Index = 0;
+};
+
+/**
+ * @brief The collector of the spectrum window: the m/z range and the charges drawn, and what the listing
+ * of the peaks found.
+ */
+class TmMSSpectraData : public TmDataCollectorBase
+{
+public:
+    TmMSSpectraData() = default;
+
+    void Reset() override;
+    /**
+     * @brief Parses "From" and "To" (section "x-Axis"); when both parse, exchanges them when From > To and
+     * widens an empty range by 0.1 on each side.
+     */
+    void CollectRange(const QString& sFrom, const QString& sTo);
+
+    /**
+     * @brief The peaks of the full list inside [XRangeMin, XRangeMax] whose included charges sum above 0,
+     * in list order; sets YRangeMax and RangePeakCount. bIsotopic writes the sums by the isotopic
+     * profile's two-significant-digit rule, otherwise in shortest general form.
+     */
+    std::vector<TmListedPeak> ListPeaks(const Corvane::TmEntityList<TmRatioFreq123Seq123Marked>& aPeaks, bool bIsotopic);
+
+    /** @return the sum of the frequencies of the included charges of a peak. */
+    [[nodiscard]] long double IncludedFreq(const TmRatioFreq123Seq123Marked& aPeak) const;
+    /** @return "Z/" z ": " + compositions + ";    " for each included charge that has compositions. */
+    [[nodiscard]] QString CombinationText(const TmRatioFreq123Seq123Marked& aPeak) const;
+
+    double XRangeMin = 0.0;
+    double XRangeMax = 0.0;
+    long double YRangeMax = 0.0L;
+    int RangePeakCount = 0;
+    bool IncludeZ1 = true;
+    bool IncludeZ2 = true;
+    bool IncludeZ3 = true;
+};
+
+/**
+ * @return the table the spectrum window copies: header "m/Z", "Frequency", "Random Section Combinations"
+ * and one row per listed peak (m/z, frequency text, the compositions of the included charges).
+ */
+[[nodiscard]] Corvane::TmStringGridCells PeakTableCells(const TmMSSpectraData& aData,
+    const Corvane::TmEntityList<TmRatioFreq123Seq123Marked>& aPeaks, const std::vector<TmListedPeak>& aListed);
+
+/**
+ * @brief What a function hands to a new spectrum window: the peak list, who opened it, the range fields
+ * and the summary line.
+ */
+struct TmSpectrumResult
+{
+    Corvane::TmEntityList<TmRatioFreq123Seq123Marked> Peaks;
+    TnFuncIndex Creator = TnFuncIndex::FNC_None;
+    /** @brief The caption: the opener's caption, a space and its result number. */
+    QString Caption;
+    /** @brief round(XMin − 10) and round(XMax + 10), the initial "From" and "To". */
+    std::int64_t From = 0;
+    std::int64_t To = 0;
+    QString Summary;
+};
+
+/** @return the full peak table of a result (every peak, every charge) as the command line prints it. */
+[[nodiscard]] Corvane::TmStringGridCells FullPeakTable(const TmSpectrumResult& aResult);
+
+/** @return x rounded to the nearest integer, halves to even, as the openers round the range fields. */
+[[nodiscard]] std::int64_t RoundHalfEven(double x);
+
+} // namespace Quillon::Logic
