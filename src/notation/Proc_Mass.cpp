@@ -511,6 +511,11 @@ QString FloatToStrGeneral15(long double fValue)
     return formatGeneral15(fValue, QLocale().decimalPoint().at(0));
 }
 
+QString FloatToStrGeneral15(long double fValue, QChar decimalSeparator)
+{
+    return formatGeneral15(fValue, decimalSeparator);
+}
+
 long double StrToFreq(const QString& sText)
 {
     QString text = sText.trimmed();

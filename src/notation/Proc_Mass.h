@@ -65,6 +65,8 @@ public:
  * separator, as the peak list writes its frequencies.
  */
 [[nodiscard]] QString FloatToStrGeneral15(long double fValue);
+/** @copydoc FloatToStrGeneral15(long double) with the given decimal separator. */
+[[nodiscard]] QString FloatToStrGeneral15(long double fValue, QChar decimalSeparator);
 
 /** @return the value of a frequency text of the peak list (locale's decimal separator); 0 for no number. */
 [[nodiscard]] long double StrToFreq(const QString& sText);

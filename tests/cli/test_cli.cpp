@@ -1,5 +1,6 @@
 #include "base/FuncDecl.h"
 #include "support/TestSupport.h"
+#include "CliTestSupport.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -15,53 +16,10 @@
 
 #include <sys/types.h>
 
-namespace {
+using Quillon::Test::CliTest;
+using Quillon::Test::cliEnvironment;
+using Quillon::Test::Result;
 
-struct Result
-{
-    int Exit = -1;
-    QByteArray Out;
-    QByteArray Err;
-    QProcess::ExitStatus Status = QProcess::NormalExit;
-};
-
-/** The caller's environment without its data folder and progress choice; the trash stays in the test folder. */
-QProcessEnvironment cliEnvironment(const QString& testFolder)
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("QUILLON_DATA_DIR"));
-    env.remove(QStringLiteral("QUILLON_CLI_PROGRESS"));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), testFolder + QStringLiteral("/xdg"));
-    return env;
-}
-
-class CliTest : public ::testing::Test
-{
-protected:
-    Result Run(QStringList args, bool withDataDir = true) { return RunIn(withDataDir ? FDir.path() : QString(), args); }
-
-    /** Runs in a data folder (none: no --data-dir), with the given standard input and environment additions. */
-    Result RunIn(const QString& dataDir, QStringList args, const QByteArray& input = {}, const QStringList& env = {})
-    {
-        if (!dataDir.isEmpty())
-            args = QStringList { "--data-dir", dataDir } + args;
-        QProcess process;
-        QProcessEnvironment environment = cliEnvironment(FDir.path());
-        for (const QString& setting : env)
-            environment.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
-        process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(QUILLON_CLI_PATH), args);
-        process.write(input);
-        process.closeWriteChannel();
-        EXPECT_TRUE(process.waitForFinished(30000));
-        return { process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError(),
-            process.exitStatus() };
-    }
-
-    QTemporaryDir FDir;
-};
-
-} // namespace
 
 TEST_F(CliTest, CodeBaseOfSequences)
 {

@@ -1,0 +1,131 @@
+#include "BatchInput.h"
+#include "CommandDecl.h"
+#include "Console.h"
+#include "Progress.h"
+#include "Random.h"
+#include "Session.h"
+#include "StringHelper.h"
+#include "functions/iso/Proc_Iso.h"
+#include "notation/MSSpectraData.h"
+
+namespace Quillon::Cli::Commands {
+
+namespace {
+
+int run(TmCommandContext& context)
+{
+    Logic::TmIsoInput input;
+    if (!context.Args.Arguments().isEmpty()) {
+        QString seq;
+        QString error;
+        if (!TmBatchInput::CleanSequence(context.Args.Arguments().first(), seq, error)) {
+            LmConsole::ErrorLines(error);
+            return ExitError;
+        }
+        std::int32_t amide = 0;
+        std::int32_t disulfide = 0;
+        // A residue without a formula has been named in a box, which goes to standard error.
+        if (!Logic::TmIsoInput::FromSequence(seq, input, amide, disulfide))
+            return ExitError;
+    }
+    for (const QString& element : context.Args.Values(QStringLiteral("element"))) {
+        const qsizetype eq = element.indexOf(u'=');
+        if (eq < 0)
+            return context.UsageError(QStringLiteral("--element takes SYMBOL=COUNT."));
+        input.Elements.append({element.left(eq), element.mid(eq + 1)});
+    }
+    for (const QString& label : context.Args.Values(QStringLiteral("label"))) {
+        const qsizetype eq = label.indexOf(u'=');
+        const qsizetype colon = eq < 0 ? -1 : label.indexOf(u':', eq);
+        if (colon < 0)
+            return context.UsageError(QStringLiteral("--label takes SYMBOL=COUNT:DEFINITION."));
+        input.Isotopes.append({label.left(eq), label.mid(eq + 1, colon - eq - 1), label.mid(colon + 1)});
+    }
+    if (input.Elements.isEmpty() && input.Isotopes.isEmpty())
+        return context.UsageError(QStringLiteral("Give a sequence, --element or --label rows."));
+    if (const auto threshold = context.Args.Value(QStringLiteral("threshold")))
+        input.Threshold = *threshold;
+    if (const auto resolution = context.Args.Value(QStringLiteral("resolution")))
+        input.Resolution = *resolution;
+    input.Negative = context.Args.Has(QStringLiteral("negative"));
+    if (const auto samples = context.Args.Value(QStringLiteral("monte-carlo"))) {
+        input.Method = 1;
+        input.SampleCount = *samples;
+    }
+    if (const auto seed = context.Args.Value(QStringLiteral("seed"))) {
+        bool ok = false;
+        const qulonglong value = seed->toULongLong(&ok);
+        if (!ok)
+            return context.UsageError(QStringLiteral("--seed takes a whole number."));
+        Corvane::LmRandom::SetSeed(value);
+    }
+
+    Logic::TmIsoData data(context.Session.Database());
+    if (!data.CollectInput(input, false)) {
+        if (!data.ValidationErrorList.IsEmpty())
+            LmConsole::ErrorLines(data.ValidationErrorList.ErrorText());
+        return ExitError;
+    }
+    Logic::TmIsoProcessor processor(data);
+    processor.Process();
+    if (Corvane::LmStopFlag::IsSet())
+        return ExitInterrupted;
+    if (data.FMWFreqSeqZList.Count() == 0) {
+        LmConsole::Error(Logic::TmIsoProcessor::NothingKeptText(data.ProcessingMethod));
+        return ExitError;
+    }
+    if (context.Args.Has(QStringLiteral("compositions"))) {
+        for (const Logic::TmMWFreqSeqZ& kept : data.FMWFreqSeqZList)
+            context.Out.Line(Corvane::LmStringHelper::FloatToStrGeneral(kept.MW) + u'\t'
+                             + Corvane::LmStringHelper::FloatToStrGeneral(static_cast<double>(kept.Freq)) + u'\t' + kept.Seq);
+        return ExitOk;
+    }
+    const Logic::TmSpectrumResult result = processor.SpectrumResult();
+    context.Out.WriteGrid(Logic::FullPeakTable(result));
+    context.Out.Line(result.Summary);
+    return ExitOk;
+}
+
+} // namespace
+
+TmCommandDecl Iso()
+{
+    return {
+        .Name = QStringLiteral("iso"),
+        .Arguments = QStringLiteral("[SEQ]"),
+        .MaxArguments = 1,
+        .Summary = QStringLiteral(
+            "Print the isotopic profile as the spectrum window's table copy gives it (m/Z, frequency in %, "
+            "compositions) and its summary line. A sequence fills the element rows as loading it into the "
+            "Isotopic Profile window does; --element and --label add rows."),
+        .Options = {
+            {.Name = QStringLiteral("element"),
+             .ValueName = QStringLiteral("SYMBOL=COUNT"),
+             .Help = QStringLiteral("an element row: COUNT atoms of SYMBOL with the isotopes of the element table"),
+             .Repeatable = true},
+            {.Name = QStringLiteral("label"),
+             .ValueName = QStringLiteral("SYMBOL=COUNT:DEFINITION"),
+             .Help = QStringLiteral("an isotope-labelled row, e.g. C=2:[C13]13.00335:99%;[C12]12.0000:1%;"),
+             .Repeatable = true},
+            {.Name = QStringLiteral("threshold"),
+             .ValueName = QStringLiteral("PCT"),
+             .Help = QStringLiteral("frequency threshold in percent (default 0.001; 0 keeps every composition)")},
+            {.Name = QStringLiteral("resolution"),
+             .ValueName = QStringLiteral("R"),
+             .Help = QStringLiteral("m/z resolution; its decimals are those of every m/z (default 0.1)")},
+            {.Name = QStringLiteral("negative"), .Help = QStringLiteral("negative mode")},
+            {.Name = QStringLiteral("monte-carlo"),
+             .ValueName = QStringLiteral("N"),
+             .Help = QStringLiteral("sample N molecules in place of the exact combinatorial scan")},
+            {.Name = QStringLiteral("seed"),
+             .ValueName = QStringLiteral("S"),
+             .Help = QStringLiteral("seed of the random generator, for a repeatable Monte Carlo run")},
+            {.Name = QStringLiteral("compositions"),
+             .Help = QStringLiteral("print the kept compositions instead: mass<TAB>percent<TAB>composition")},
+        },
+        .NeedsDatabase = true,
+        .Run = run,
+    };
+}
+
+} // namespace Quillon::Cli::Commands

@@ -1,0 +1,683 @@
+#include "Proc_Iso.h"
+
+#include "Definition.h"
+#include "Progress.h"
+#include "StringHelper.h"
+#include "data/AEDB.h"
+#include "notation/SeqTransFacade.h"
+#include "notation/SeqUtility.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <numeric>
+
+namespace Quillon::Logic {
+
+namespace {
+
+const QString crlf = QStringLiteral("\r\n");
+
+// Limits that keep a run within memory and time; beyond them the user is told to sample instead.
+constexpr std::int32_t MaxCount = 999999;           // a count code field holds six digits
+constexpr double MaxRowCompositions = 1000000.0;    // compositions of one row
+constexpr double MaxExactCompositions = 10000000.0; // compositions an exact scan may keep
+constexpr std::int64_t MaxSampledAtoms = 20000;     // Monte Carlo draws every atom on its own row
+
+QString rowField(int iRow)
+{
+    return QStringLiteral("Row ") + QString::number(iRow);
+}
+
+// C(k + r − 1, k − 1), the compositions of r sites over k alternatives, as a double that saturates.
+double compositionsOfRow(int k, std::int64_t r)
+{
+    double c = 1.0;
+    for (int i = 1; i < k; ++i) {
+        c = c * static_cast<double>(r + i) / i;
+        if (c > 1e300)
+            return c;
+    }
+    return c;
+}
+
+// One composition of a group of rows that share variables (or of one row): its counts and how likely it is.
+struct GroupComposition
+{
+    std::vector<std::pair<int, std::int32_t>> Counts; // variable index, count
+    long double Probability = 0.0L;
+    // The choices of bins (one per row of the group) that give it, in the order the rows are multiplied.
+    std::vector<std::vector<std::int32_t>> Combos;
+};
+
+struct RowGroup
+{
+    std::vector<int> Rows;
+    std::vector<GroupComposition> Compositions; // most probable first
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------------
+
+bool TmIsoInput::FromSequence(const QString& ASeq, TmIsoInput& aInput, std::int32_t& amideBridges,
+                              std::int32_t& disulfideBridges)
+{
+    Corvane::TmEntityList<TmSeqTokenInfo> tokens;
+    SeqTransFacade::SeqToStackList(tokens, ASeq, SeqUtility::GetSeqCodeBase(ASeq));
+    amideBridges = 0;
+    disulfideBridges = 0;
+    SeqUtility::GetBothBridgeCount(ASeq, amideBridges, disulfideBridges);
+    if (!SeqUtility::AllFormulaExist(tokens))
+        return false;
+    Corvane::TmEntityList<TmElementInfo> elements;
+    SeqUtility::ResidueListToElementList(tokens, elements);
+    SeqUtility::SubtractBridgeElement(elements, amideBridges, disulfideBridges);
+    aInput.Elements.clear();
+    for (const TmElementInfo& element : elements)
+        aInput.Elements.append({element.Name, QString::number(element.Count)});
+    return true;
+}
+
+std::vector<TmIsotopeEntry> ParseIsotopeList(const QString& sIsotopes)
+{
+    std::vector<TmIsotopeEntry> entries;
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype open = sIsotopes.indexOf(u'[', from);
+        const qsizetype close = open < 0 ? -1 : sIsotopes.indexOf(u']', open);
+        const qsizetype colon = close < 0 ? -1 : sIsotopes.indexOf(u':', close);
+        const qsizetype percent = colon < 0 ? -1 : sIsotopes.indexOf(u'%', colon);
+        if (percent < 0)
+            break;
+        entries.push_back({sIsotopes.mid(open, close - open + 1),
+                           sIsotopes.mid(close + 1, colon - close - 1).trimmed().toDouble(),
+                           sIsotopes.mid(colon + 1, percent - colon - 1).trimmed().toDouble()});
+        from = percent + 1;
+    }
+    return entries;
+}
+
+QString LabelledIsotopeName(const QString& sName)
+{
+    if (sName.contains(u'*') || !sName.endsWith(u']'))
+        return sName;
+    return sName.left(sName.size() - 1) + QStringLiteral("*]");
+}
+
+// ---------------------------------------------------------------------------------------------------------
+
+TmIsoData::TmIsoData(const Database::TmAEDB& aDB)
+    : FDB(aDB)
+    , FIsotopeCol(aDB.tblElement.FindField(QStringLiteral("Isotope")))
+{
+}
+
+void TmIsoData::Reset()
+{
+    TmDataCollectorBase::Reset();
+    FRowBinFreqListCollection.Clear();
+    FUniqueRNDVarInfo.RNDVarParaList.Clear();
+    FMWFreqSeqZList.Clear();
+    RatioFreq123Seq123MarkedList.Clear();
+    FBinFreqList.Clear();
+    FRowAlternatives.clear();
+}
+
+bool TmIsoData::CollectInput(const TmIsoInput& aInput, bool bShowErrors)
+{
+    Reset();
+    ProcessingMethod = aInput.Method == 1 ? 1 : 0;
+    if (ProcessingMethod == 1)
+        NumMonteCarlo = TryParseInteger(QStringLiteral("Methods"), QStringLiteral("Sample Count"),
+                                        aInput.SampleCount.trimmed(), {TnSign::sgnPositive});
+    PercentThresh = TryParseDouble(QStringLiteral("Threshold"), QStringLiteral("Freqency%"), aInput.Threshold.trimmed());
+    const TmMSMode mode = CollectMSMode(*this, aInput.Resolution, aInput.Negative);
+    ChargeSign = mode.ChargeSign;
+    Resolution = mode.Resolution;
+    DeciWidth = mode.DeciWidth;
+
+    CollectVariables(aInput);
+    if (FUniqueRNDVarInfo.RNDVarParaList.Count() == 0)
+        ValidationErrorList.AddValidationError(QStringLiteral("General"), QStringLiteral("All variant entries are empty."));
+    if (!Validate(bShowErrors))
+        return false;
+    BuildRows(aInput);
+    if (ProcessingMethod == 0 && ValidationErrorList.IsEmpty()) {
+        // Without a threshold every composition is kept: refuse what cannot fit in memory.
+        double product = 1.0;
+        for (const auto& row : FRowBinFreqListCollection)
+            product *= static_cast<double>(row.Count());
+        const double bound = PercentThresh > 0 ? std::min(product, 100.0 / PercentThresh) : product;
+        if (bound > MaxExactCompositions)
+            ValidationErrorList.AddValidationError(
+                QStringLiteral("Threshold"),
+                QStringLiteral("Freqency%: the combinatorial scan would keep up to %1 compositions; raise the threshold "
+                               "or use Monte Carlo Sampling.")
+                    .arg(Corvane::LmStringHelper::FloatToStrGeneral(std::round(bound))));
+    }
+    return Validate(bShowErrors) && !Corvane::LmStopFlag::IsSet();
+}
+
+void TmIsoData::CollectVariables(const TmIsoInput& aInput)
+{
+    const auto add = [this](const TmIsotopeEntry& entry, const QString& name) {
+        FUniqueRNDVarInfo.RNDVarParaList.Emplace(name, entry.MW, std::int8_t {0}, entry.Percent);
+    };
+    FRowAlternatives.assign(static_cast<std::size_t>(aInput.Elements.size() + aInput.Isotopes.size()), {});
+
+    const QString elements = QStringLiteral("Elements");
+    for (int i = 0; i < aInput.Elements.size(); ++i) {
+        const QString symbol = aInput.Elements[i].Symbol.trimmed();
+        if (symbol.isEmpty())
+            continue;
+        const QString prefix = rowField(i + 1) + QStringLiteral(" Symbol ") + symbol;
+        const int row = FDB.tblElement.FindKey(symbol);
+        if (row < 0) {
+            ValidationErrorList.AddValidationError(elements, prefix + QStringLiteral(" is not in Element database."));
+            continue;
+        }
+        const QString isotopes = FIsotopeCol < 0 ? QString() : FDB.tblElement.Text(row, FIsotopeCol);
+        const QStringList problems = SeqUtility::CheckIsotopeFormula(isotopes);
+        if (!problems.isEmpty()) {
+            ValidationErrorList.AddValidationError(
+                elements, prefix + QStringLiteral(" isotope formula in Element database is not valid -- ") + problems.join(crlf));
+            continue;
+        }
+        const std::vector<TmIsotopeEntry> entries = ParseIsotopeList(isotopes);
+        // An element without isotopes would silently empty the whole profile.
+        if (entries.empty()) {
+            ValidationErrorList.AddValidationError(elements, prefix + QStringLiteral(" has no isotope in Element database."));
+            continue;
+        }
+        for (const TmIsotopeEntry& entry : entries) {
+            add(entry, entry.Name);
+            FRowAlternatives[static_cast<std::size_t>(i)].append(entry.Name);
+        }
+    }
+
+    const QString labelled = QStringLiteral("Isotope Labeled");
+    for (int i = 0; i < aInput.Isotopes.size(); ++i) {
+        const TmIsoLabelRow& row = aInput.Isotopes[i];
+        const QString symbol = row.Symbol.trimmed();
+        if (symbol.isEmpty())
+            continue;
+        const QString prefix = rowField(i + 1) + QStringLiteral(" Symbol ") + symbol;
+        const QString definition = row.Definition.trimmed();
+        const QStringList problems = SeqUtility::CheckIsotopeFormula(definition);
+        if (!problems.isEmpty()) {
+            ValidationErrorList.AddValidationError(labelled, prefix + QStringLiteral(" Definition is not valid -- ") + problems.join(crlf));
+            continue;
+        }
+        const std::vector<TmIsotopeEntry> entries = ParseIsotopeList(definition);
+        if (entries.empty()) {
+            ValidationErrorList.AddValidationError(labelled, prefix + QStringLiteral(" Definition holds no isotope."));
+            continue;
+        }
+        for (const TmIsotopeEntry& entry : entries) {
+            const QString name = LabelledIsotopeName(entry.Name);
+            add(entry, name);
+            FRowAlternatives[static_cast<std::size_t>(aInput.Elements.size() + i)].append(name);
+        }
+    }
+    FUniqueRNDVarInfo.SortByVarName();
+}
+
+bool TmIsoData::AddRow(const QString& sSection, int iRow, std::int32_t iCount, const QStringList& aAlternatives)
+{
+    const QString field = rowField(iRow) + QStringLiteral(" Count");
+    if (iCount > MaxCount) {
+        ValidationErrorList.AddValidationError(
+            sSection, field + QStringLiteral(": ") + QString::number(iCount) + QStringLiteral(" is too large; at most ")
+                          + QString::number(MaxCount) + QStringLiteral(" atoms a row."));
+        return false;
+    }
+    QStringList& vars = FUniqueRNDVarInfo.GetRNDVarList();
+    if (ProcessingMethod == 0) {
+        if (compositionsOfRow(static_cast<int>(aAlternatives.size()), iCount) > MaxRowCompositions) {
+            ValidationErrorList.AddValidationError(
+                sSection, field + QStringLiteral(": ") + QString::number(iCount)
+                              + QStringLiteral(" atoms give too many compositions for a combinatorial scan; use Monte Carlo Sampling."));
+            return false;
+        }
+        FRowBinFreqListCollection.Add(std::make_unique<Corvane::TmEntityList<TmBinFreq>>(
+            SeqTransFacade::GetRNDRowPascalTriangle(BinCodeWidth, iCount, vars, aAlternatives)));
+        return true;
+    }
+
+    // Sampling draws each isotope as often as its abundance in whole percent says.
+    QStringList weighted;
+    for (const QString& name : aAlternatives) {
+        const auto& items = FUniqueRNDVarInfo.RNDVarParaList;
+        const auto it = std::find_if(items.begin(), items.end(), [&name](const TmRNDVarPara& v) { return v.Name == name; });
+        const auto times = it == items.end() ? 0 : static_cast<qsizetype>(std::nearbyint(it->RNDVarPercent));
+        for (qsizetype t = 0; t < times; ++t)
+            weighted.append(name);
+    }
+    if (weighted.isEmpty()) {
+        ValidationErrorList.AddValidationError(
+            sSection, rowField(iRow) + QStringLiteral(": no isotope reaches 0.5 %, so Monte Carlo Sampling has nothing to draw."));
+        return false;
+    }
+    if (FRowBinFreqListCollection.Count() + static_cast<std::int64_t>(iCount) > MaxSampledAtoms) {
+        ValidationErrorList.AddValidationError(
+            sSection, field + QStringLiteral(": more than ") + QString::number(MaxSampledAtoms)
+                          + QStringLiteral(" atoms in all are too many for Monte Carlo Sampling."));
+        return false;
+    }
+    const Corvane::TmEntityList<TmBinFreq> site = SeqTransFacade::GetRNDRowPascalTriangle(BinCodeWidth, 1, vars, weighted);
+    for (std::int32_t n = 0; n < iCount; ++n) {
+        auto copy = std::make_unique<Corvane::TmEntityList<TmBinFreq>>();
+        copy->Reserve(site.Count());
+        for (const TmBinFreq& bin : site)
+            copy->Emplace(bin.BinCode(), bin.Freq);
+        FRowBinFreqListCollection.Add(std::move(copy));
+    }
+    return true;
+}
+
+void TmIsoData::BuildRows(const TmIsoInput& aInput)
+{
+    const auto build = [this](const QString& section, int iRow, const QString& sCount, const QStringList& alternatives,
+                              bool known) {
+        if (Corvane::LmStopFlag::IsSet())
+            return;
+        bool valid = false;
+        const std::int32_t count = TryParseInteger(section, rowField(iRow) + QStringLiteral(" Count"), sCount.trimmed(),
+                                                   valid, {TnSign::sgnPositive});
+        if (valid && count > 0 && known)
+            AddRow(section, iRow, count, alternatives);
+    };
+    for (int i = 0; i < aInput.Elements.size(); ++i) {
+        if (aInput.Elements[i].Symbol.trimmed().isEmpty())
+            continue;
+        const QStringList& alternatives = FRowAlternatives[static_cast<std::size_t>(i)];
+        build(QStringLiteral("Elements"), i + 1, aInput.Elements[i].Count, alternatives, !alternatives.isEmpty());
+    }
+    for (int i = 0; i < aInput.Isotopes.size(); ++i) {
+        if (aInput.Isotopes[i].Symbol.trimmed().isEmpty())
+            continue;
+        const QStringList& alternatives = FRowAlternatives[static_cast<std::size_t>(aInput.Elements.size() + i)];
+        build(QStringLiteral("Isotope Labeled"), i + 1, aInput.Isotopes[i].Count, alternatives, !alternatives.isEmpty());
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+
+TmIsoProcessor::TmIsoProcessor(TmIsoData& aIsoData)
+    : FIsoData(aIsoData)
+{
+}
+
+void TmIsoProcessor::Process(bool bPrune)
+{
+    FFractions.clear();
+    for (const TmRNDVarPara& var : FIsoData.FUniqueRNDVarInfo.RNDVarParaList)
+        FFractions.push_back(static_cast<long double>(var.RNDVarPercent) / 100.0L);
+    FPowers.assign(FFractions.size(), {});
+    if (FIsoData.ProcessingMethod == 0 && bPrune)
+        ScanExact();
+    else if (FIsoData.ProcessingMethod == 0)
+        MultiplyAll();
+    else
+        SampleMonteCarlo();
+    if (Corvane::LmStopFlag::IsSet())
+        return;
+    if (FIsoData.FMWFreqSeqZList.Count() > 0)
+        MergeSortSample(FIsoData.FMWFreqSeqZList, FIsoData.ChargeSign, FIsoData.RatioFreq123Seq123MarkedList, FIsoData.DeciWidth);
+    if (!Corvane::LmStopFlag::IsSet())
+        Summarize();
+}
+
+long double TmIsoProcessor::PowerOf(int iVar, std::int32_t iCount)
+{
+    // The same few powers are asked for again and again; each is worked out once.
+    auto& powers = FPowers[static_cast<std::size_t>(iVar)];
+    const auto at = static_cast<std::size_t>(iCount);
+    if (iCount < 0 || at > 1000000)
+        return std::pow(FFractions[static_cast<std::size_t>(iVar)], static_cast<long double>(iCount));
+    if (powers.size() <= at)
+        powers.resize(at + 1, -1.0L);
+    if (powers[at] < 0)
+        powers[at] = std::pow(FFractions[static_cast<std::size_t>(iVar)], static_cast<long double>(iCount));
+    return powers[at];
+}
+
+bool TmIsoProcessor::TestExact(const std::int32_t* aCounts, long double fFreq, TmMWFreqSeqZ& aKept)
+{
+    const int n = static_cast<int>(FFractions.size());
+    long double factor = 1.0L;
+    for (int v = 0; v < n; ++v)
+        if (aCounts[v] != 0)
+            factor *= PowerOf(v, aCounts[v]);
+    const auto percent = static_cast<double>(fFreq * factor * 100.0L);
+    const double mass = FIsoData.FUniqueRNDVarInfo.CountArrayToMW({aCounts, static_cast<std::size_t>(n)});
+    if (!(percent >= FIsoData.PercentThresh && mass >= 0.0001))
+        return false;
+    aKept.MW = mass;
+    aKept.Freq = percent;
+    aKept.Seq = FIsoData.FUniqueRNDVarInfo.FullBinSerialToNameSerial(
+        TmBinCode({aCounts, static_cast<std::size_t>(n)}, FIsoData.BinCodeWidth), FIsoData.BinCodeWidth);
+    aKept.Z = 0;
+    return true;
+}
+
+void TmIsoProcessor::ScanExact()
+{
+    const auto& rows = FIsoData.FRowBinFreqListCollection;
+    const int rowCount = rows.Count();
+    const int varCount = static_cast<int>(FFractions.size());
+    if (rowCount == 0 || varCount == 0)
+        return;
+
+    // The counts and weight of every bin of every row.
+    struct Bin
+    {
+        std::vector<std::pair<int, std::int32_t>> Counts;
+        long double Freq = 0.0L;
+    };
+    std::vector<std::vector<Bin>> bins(static_cast<std::size_t>(rowCount));
+    std::vector<std::int32_t> dense(static_cast<std::size_t>(varCount));
+    std::vector<std::vector<int>> touched(static_cast<std::size_t>(rowCount));
+    std::vector<bool> repeatsCode(static_cast<std::size_t>(rowCount), false);
+    for (int r = 0; r < rowCount; ++r) {
+        std::map<std::vector<std::pair<int, std::int32_t>>, int> seen;
+        for (const TmBinFreq& bin : rows[r]) {
+            bin.BinCode().ReadFields(FIsoData.BinCodeWidth, varCount, dense.data());
+            Bin b;
+            b.Freq = bin.Freq;
+            for (int v = 0; v < varCount; ++v)
+                if (dense[static_cast<std::size_t>(v)] != 0)
+                    b.Counts.emplace_back(v, dense[static_cast<std::size_t>(v)]);
+            for (const auto& [v, c] : b.Counts)
+                touched[static_cast<std::size_t>(r)].push_back(v);
+            if (!seen.emplace(b.Counts, 0).second)
+                repeatsCode[static_cast<std::size_t>(r)] = true;
+            bins[static_cast<std::size_t>(r)].push_back(std::move(b));
+        }
+    }
+
+    // Rows that share a variable merge their compositions, so they are scanned together as one group.
+    std::vector<int> parent(static_cast<std::size_t>(rowCount));
+    std::iota(parent.begin(), parent.end(), 0);
+    const auto find = [&parent](int x) {
+        while (parent[static_cast<std::size_t>(x)] != x)
+            x = parent[static_cast<std::size_t>(x)] = parent[static_cast<std::size_t>(parent[static_cast<std::size_t>(x)])];
+        return x;
+    };
+    std::vector<int> ownerOfVar(static_cast<std::size_t>(varCount), -1);
+    for (int r = 0; r < rowCount; ++r)
+        for (const int v : touched[static_cast<std::size_t>(r)]) {
+            int& owner = ownerOfVar[static_cast<std::size_t>(v)];
+            if (owner < 0)
+                owner = r;
+            else
+                parent[static_cast<std::size_t>(find(r))] = find(owner);
+        }
+    std::vector<RowGroup> groups;
+    std::vector<int> groupOfRoot(static_cast<std::size_t>(rowCount), -1);
+    for (int r = 0; r < rowCount; ++r) {
+        int& g = groupOfRoot[static_cast<std::size_t>(find(r))];
+        if (g < 0) {
+            g = static_cast<int>(groups.size());
+            groups.emplace_back();
+        }
+        groups[static_cast<std::size_t>(g)].Rows.push_back(r);
+    }
+
+    const auto probabilityOf = [this](const std::vector<std::pair<int, std::int32_t>>& counts, long double freq) {
+        long double p = freq;
+        for (const auto& [v, c] : counts)
+            p *= std::pow(FFractions[static_cast<std::size_t>(v)], static_cast<long double>(c));
+        return p;
+    };
+
+    // Each group's compositions, merged as multiplying its rows merges them, most probable first.
+    for (RowGroup& group : groups) {
+        if (group.Rows.size() == 1 && !repeatsCode[static_cast<std::size_t>(group.Rows.front())]) {
+            const auto& rowBins = bins[static_cast<std::size_t>(group.Rows.front())];
+            group.Compositions.reserve(rowBins.size());
+            for (std::size_t b = 0; b < rowBins.size(); ++b)
+                group.Compositions.push_back({rowBins[b].Counts, probabilityOf(rowBins[b].Counts, rowBins[b].Freq),
+                                              {{static_cast<std::int32_t>(b)}}});
+        } else {
+            double combos = 1.0;
+            for (const int r : group.Rows)
+                combos *= static_cast<double>(bins[static_cast<std::size_t>(r)].size());
+            if (combos > MaxExactCompositions)
+                throw Corvane::Exception(QStringLiteral("Rows that repeat an element have too many compositions for a "
+                                                        "combinatorial scan; put the element on one row or use Monte Carlo Sampling."));
+            std::map<std::vector<std::pair<int, std::int32_t>>, std::size_t> index;
+            std::vector<long double> weight;
+            std::vector<std::int32_t> choice(group.Rows.size(), 0);
+            const auto rowsInGroup = static_cast<int>(group.Rows.size());
+            for (;;) {
+                std::map<int, std::int32_t> sum;
+                long double freq = 1.0L;
+                for (int i = 0; i < rowsInGroup; ++i) {
+                    const Bin& b = bins[static_cast<std::size_t>(group.Rows[static_cast<std::size_t>(i)])]
+                                       [static_cast<std::size_t>(choice[static_cast<std::size_t>(i)])];
+                    freq *= b.Freq;
+                    for (const auto& [v, c] : b.Counts)
+                        sum[v] += c;
+                }
+                std::vector<std::pair<int, std::int32_t>> counts(sum.begin(), sum.end());
+                const auto [it, added] = index.emplace(counts, group.Compositions.size());
+                if (added) {
+                    group.Compositions.push_back({std::move(counts), 0.0L, {}});
+                    weight.push_back(0.0L);
+                }
+                group.Compositions[it->second].Combos.push_back(choice);
+                weight[it->second] += freq;
+                int i = rowsInGroup - 1;
+                while (i >= 0
+                       && ++choice[static_cast<std::size_t>(i)]
+                           >= static_cast<std::int32_t>(bins[static_cast<std::size_t>(group.Rows[static_cast<std::size_t>(i)])].size())) {
+                    choice[static_cast<std::size_t>(i)] = 0;
+                    --i;
+                }
+                if (i < 0)
+                    break;
+            }
+            for (std::size_t c = 0; c < group.Compositions.size(); ++c)
+                group.Compositions[c].Probability = probabilityOf(group.Compositions[c].Counts, weight[c]);
+        }
+        std::stable_sort(group.Compositions.begin(), group.Compositions.end(),
+                         [](const GroupComposition& a, const GroupComposition& b) { return a.Probability > b.Probability; });
+    }
+
+    const long double threshold = std::max(0.0L, static_cast<long double>(FIsoData.PercentThresh) / 100.0L);
+
+    // The best that the groups from g on can still contribute.
+    const std::size_t groupCount = groups.size();
+    std::vector<long double> bestFrom(groupCount + 1, 1.0L);
+    for (std::size_t g = groupCount; g-- > 0;)
+        bestFrom[g] = bestFrom[g + 1] * groups[g].Compositions.front().Probability;
+    // Probabilities are products of rounded numbers; a margin keeps every composition the final test keeps.
+    const long double cut = threshold * (1.0L - 1e-9L);
+
+    Corvane::LmProgress::InitProgress(QStringLiteral("Muptiplying ..."), 0, 1000000);
+    Corvane::TmProgressStepper stepper;
+    std::vector<std::size_t> pick(groupCount, 0);
+    std::vector<long double> partial(groupCount + 1, 1.0L);
+    std::vector<std::int32_t> counts(static_cast<std::size_t>(varCount), 0);
+    std::vector<std::int32_t> rowBin(static_cast<std::size_t>(rowCount), 0);
+    std::vector<std::vector<std::int32_t>> tuples;
+    // What is kept, with the first choice of bins that gives it: multiplying all rows meets the
+    // compositions in the order of those choices, and the kept list follows that order.
+    std::vector<std::pair<std::vector<std::int32_t>, TmMWFreqSeqZ>> kept;
+
+    const auto leaf = [&] {
+        std::fill(counts.begin(), counts.end(), 0);
+        bool single = true;
+        for (std::size_t g = 0; g < groupCount; ++g) {
+            const GroupComposition& c = groups[g].Compositions[pick[g]];
+            for (const auto& [v, n] : c.Counts)
+                counts[static_cast<std::size_t>(v)] += n;
+            single = single && c.Combos.size() == 1;
+        }
+        // The weight is formed as multiplying the rows forms it: a product in row order, and where several
+        // choices of bins meet, their products added in the order the rows are visited.
+        const auto weightOf = [&](const std::vector<std::int32_t>& binOfRow) {
+            long double w = 1.0L * bins[0][static_cast<std::size_t>(binOfRow[0])].Freq;
+            for (int r = 1; r < rowCount; ++r)
+                w = w * bins[static_cast<std::size_t>(r)][static_cast<std::size_t>(binOfRow[static_cast<std::size_t>(r)])].Freq;
+            return w;
+        };
+        if (single) {
+            for (std::size_t g = 0; g < groupCount; ++g) {
+                const auto& combo = groups[g].Compositions[pick[g]].Combos.front();
+                for (std::size_t i = 0; i < combo.size(); ++i)
+                    rowBin[static_cast<std::size_t>(groups[g].Rows[i])] = combo[i];
+            }
+            TmMWFreqSeqZ composition;
+            if (TestExact(counts.data(), weightOf(rowBin), composition))
+                kept.push_back({rowBin, std::move(composition)});
+            return;
+        }
+        tuples.assign(1, rowBin);
+        for (std::size_t g = 0; g < groupCount; ++g) {
+            const auto& combos = groups[g].Compositions[pick[g]].Combos;
+            std::vector<std::vector<std::int32_t>> grown;
+            grown.reserve(tuples.size() * combos.size());
+            for (const auto& t : tuples)
+                for (const auto& combo : combos) {
+                    auto next = t;
+                    for (std::size_t i = 0; i < combo.size(); ++i)
+                        next[static_cast<std::size_t>(groups[g].Rows[i])] = combo[i];
+                    grown.push_back(std::move(next));
+                }
+            tuples = std::move(grown);
+        }
+        std::sort(tuples.begin(), tuples.end());
+        long double w = 0.0L;
+        for (std::size_t t = 0; t < tuples.size(); ++t)
+            w = t == 0 ? weightOf(tuples[t]) : w + weightOf(tuples[t]);
+        TmMWFreqSeqZ composition;
+        if (TestExact(counts.data(), w, composition))
+            kept.push_back({tuples.front(), std::move(composition)});
+    };
+
+    // Depth-first over the groups; within a group the compositions go from the most probable down, so the
+    // first one that cannot reach the threshold ends the group's loop.
+    std::size_t depth = 0;
+    pick[0] = 0;
+    for (;;) {
+        const auto& compositions = groups[depth].Compositions;
+        bool descend = false;
+        if (pick[depth] < compositions.size() && stepper.Step()) {
+            const long double p = partial[depth] * compositions[pick[depth]].Probability;
+            if (p * bestFrom[depth + 1] >= cut) {
+                partial[depth + 1] = p;
+                descend = true;
+            }
+        }
+        if (Corvane::LmStopFlag::IsSet())
+            break;
+        if (!descend) {
+            if (depth == 0)
+                break;
+            --depth;
+            ++pick[depth];
+            continue;
+        }
+        if (depth + 1 < groupCount) {
+            ++depth;
+            pick[depth] = 0;
+            continue;
+        }
+        leaf();
+        ++pick[depth];
+    }
+    Corvane::LmProgress::ShowProgress(-1);
+    if (Corvane::LmStopFlag::IsSet())
+        return;
+    std::sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    FIsoData.FMWFreqSeqZList.Reserve(static_cast<int>(kept.size()));
+    for (auto& [order, composition] : kept)
+        FIsoData.FMWFreqSeqZList.Emplace(std::move(composition));
+}
+
+void TmIsoProcessor::MultiplyAll()
+{
+    TmIsoData& data = FIsoData;
+    data.FBinFreqList = SeqTransFacade::MultiplyRNDRow(data.BinCodeWidth, data.FRowBinFreqListCollection,
+                                                       data.FUniqueRNDVarInfo.GetRNDVarList());
+    if (Corvane::LmStopFlag::IsSet())
+        return;
+    std::vector<std::int32_t> counts(FFractions.size());
+    for (const TmBinFreq& bin : data.FBinFreqList) {
+        bin.BinCode().ReadFields(data.BinCodeWidth, static_cast<int>(counts.size()), counts.data());
+        TmMWFreqSeqZ composition;
+        if (TestExact(counts.data(), bin.Freq, composition))
+            data.FMWFreqSeqZList.Emplace(std::move(composition));
+    }
+}
+
+void TmIsoProcessor::SampleMonteCarlo()
+{
+    TmIsoData& data = FIsoData;
+    data.FBinFreqList = SeqTransFacade::CreateMonteCarloSampleList(
+        data.BinCodeWidth, data.FRowBinFreqListCollection, data.NumMonteCarlo, data.FUniqueRNDVarInfo.GetRNDVarList());
+    if (Corvane::LmStopFlag::IsSet())
+        return;
+    double sum = 0.0;
+    for (TmBinFreq& bin : data.FBinFreqList) {
+        bin.Freq = bin.Freq / data.NumMonteCarlo;
+        const auto percent = static_cast<double>(bin.Freq * 100.0L);
+        const double mass = data.FUniqueRNDVarInfo.FullBinSerialToMW(bin.BinCode(), data.BinCodeWidth);
+        if (!(percent >= data.PercentThresh && mass >= 0.0001))
+            continue;
+        auto& kept = data.FMWFreqSeqZList.Instantiate_n_AppendEntityItem();
+        kept.MW = mass;
+        kept.Freq = percent;
+        kept.Seq = data.FUniqueRNDVarInfo.FullBinSerialToNameSerial(bin.BinCode(), data.BinCodeWidth);
+        sum += percent;
+    }
+    if (sum > 100.0)
+        for (TmMWFreqSeqZ& kept : data.FMWFreqSeqZList)
+            kept.Freq = static_cast<double>(kept.Freq) * 100.0 / sum;
+}
+
+void TmIsoProcessor::Summarize()
+{
+    TmIsoData& data = FIsoData;
+    double sum = 0.0;
+    double weighted = 0.0;
+    for (const TmMWFreqSeqZ& kept : data.FMWFreqSeqZList) {
+        sum += static_cast<double>(kept.Freq);
+        weighted += static_cast<double>(kept.Freq) * kept.MW;
+    }
+    if (sum == 0.0 || data.RatioFreq123Seq123MarkedList.Count() == 0)
+        return;
+    data.WeightedAverageFormulaWeight = weighted / sum;
+    data.XMin = data.RatioFreq123Seq123MarkedList[0].Ratio.trimmed().toDouble();
+    data.XMax = data.RatioFreq123Seq123MarkedList[data.RatioFreq123Seq123MarkedList.Count() - 1].Ratio.trimmed().toDouble();
+}
+
+QString TmIsoProcessor::NothingKeptText(int iMethod)
+{
+    return iMethod == 1 ? QStringLiteral("No random samples collected fit pre-set freqency threshold.")
+                        : QStringLiteral("No composition reaches the frequency threshold.");
+}
+
+QString TmIsoProcessor::SummaryText() const
+{
+    return QStringLiteral("    ") + QString::number(FIsoData.FMWFreqSeqZList.Count()) + QStringLiteral(" occurrences")
+        + QStringLiteral(" with weighted average formula weight ")
+        + Corvane::LmStringHelper::FormatFixed(FIsoData.WeightedAverageFormulaWeight, FIsoData.DeciWidth);
+}
+
+TmSpectrumResult TmIsoProcessor::SpectrumResult() const
+{
+    TmSpectrumResult result;
+    result.Creator = TnFuncIndex::FNC_Iso;
+    for (const TmRatioFreq123Seq123Marked& peak : FIsoData.RatioFreq123Seq123MarkedList)
+        result.Peaks.Emplace(peak);
+    result.From = RoundHalfEven(FIsoData.XMin - 10.0);
+    result.To = RoundHalfEven(FIsoData.XMax + 10.0);
+    result.Summary = SummaryText();
+    return result;
+}
+
+} // namespace Quillon::Logic

@@ -1,0 +1,159 @@
+#pragma once
+
+#include "EntityList.h"
+#include "base/DataCollector.h"
+#include "base/SeqTrans_Def.h"
+#include "engine/UniqueRNDVarInfo.h"
+#include "notation/MSSpectraData.h"
+#include "notation/Proc_Mass.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <vector>
+
+namespace Quillon::Database {
+class TmAEDB;
+}
+
+namespace Quillon::Logic {
+
+/** @brief An element row: a symbol and how many atoms of it, as typed. */
+struct TmIsoElementRow
+{
+    QString Symbol;
+    QString Count;
+};
+
+/** @brief An isotope-labelled row: a symbol (for messages), a count and its own isotope list. */
+struct TmIsoLabelRow
+{
+    QString Symbol;
+    QString Count;
+    QString Definition;
+};
+
+/** @brief The inputs of the isotopic profile as its window holds them (row i of a list is grid row i + 1). */
+struct TmIsoInput
+{
+    QList<TmIsoElementRow> Elements;
+    QList<TmIsoLabelRow> Isotopes;
+    QString Resolution = QStringLiteral("0.1");
+    bool Negative = false;
+    QString Threshold = QStringLiteral("0.001");
+    /** @brief 0 combinatorial scan, 1 Monte Carlo sampling. */
+    int Method = 0;
+    QString SampleCount = QStringLiteral("10000");
+
+    /**
+     * @brief The element rows of a sequence: its residues' formulas less the water of its peptide bonds and
+     * the atoms its cyclic bridges release. @return false, after the box that names the token, when a
+     * residue or group has no formula.
+     */
+    static bool FromSequence(const QString& ASeq, TmIsoInput& aInput, std::int32_t& amideBridges,
+                             std::int32_t& disulfideBridges);
+};
+
+/** @brief One isotope of an isotope list: "[C13]13.00335:1.11%". */
+struct TmIsotopeEntry
+{
+    QString Name;
+    double MW = 0.0;
+    double Percent = 0.0;
+};
+
+/** @return the entries of an isotope list that passed the isotope-formula check, in list order. */
+[[nodiscard]] std::vector<TmIsotopeEntry> ParseIsotopeList(const QString& sIsotopes);
+/** @return an isotope name marked as labelled: "[C13]" becomes "[C13*]"; a name with a "*" stays. */
+[[nodiscard]] QString LabelledIsotopeName(const QString& sName);
+
+/** @brief The collector of the isotopic profile: the isotopes of every row, the rows and the results. */
+class TmIsoData : public TmDataCollectorBase
+{
+public:
+    /** @brief A collector that reads the element table of the given database, which must outlive it. */
+    explicit TmIsoData(const Database::TmAEDB& aDB);
+
+    void Reset() override;
+    /**
+     * @brief Collects, validates and builds the rows as "&Exec" does. @return false when an input error
+     * was found (shown in the "Input Error" box when asked) or the stop flag was set.
+     */
+    bool CollectInput(const TmIsoInput& aInput, bool bShowErrors);
+
+    std::uint8_t ProcessingMethod = 0;
+    std::uint8_t ChargeSign = 0;
+    double Resolution = 0.0;
+    int DeciWidth = 0;
+    int BinCodeWidth = 6;
+    double PercentThresh = 0.0;
+    int NumMonteCarlo = 0;
+    TmUniqueRNDVarInfo FUniqueRNDVarInfo;
+    Corvane::TmEntityList<TmBinFreq> FBinFreqList;
+    Corvane::TmEntityList<TmMWFreqSeqZ> FMWFreqSeqZList;
+    Corvane::TmEntityList<Corvane::TmEntityList<TmBinFreq>> FRowBinFreqListCollection;
+    double WeightedAverageFormulaWeight = 0.0;
+    double XMin = 0.0;
+    double XMax = 0.0;
+    Corvane::TmEntityList<TmRatioFreq123Seq123Marked> RatioFreq123Seq123MarkedList;
+
+private:
+    void CollectVariables(const TmIsoInput& aInput);
+    void BuildRows(const TmIsoInput& aInput);
+    /** @brief The row of one element or label row; false after filing why it cannot be built. */
+    bool AddRow(const QString& sSection, int iRow, std::int32_t iCount, const QStringList& aAlternatives);
+
+    const Database::TmAEDB& FDB;
+    int FIsotopeCol;
+    // The alternatives of each non-empty row, in row order: isotope names, or labelled names.
+    std::vector<QStringList> FRowAlternatives;
+};
+
+/**
+ * @brief The calculation of the isotopic profile. The exact scan keeps the compositions whose percentage
+ * reaches the threshold without building the others: the rows' compositions are walked from the most
+ * probable down, and a partial choice is left as soon as even the best of the remaining rows cannot lift
+ * it to the threshold. What it keeps, and every number of it, is what multiplying all rows out and then
+ * testing each composition would keep; only the order differs.
+ */
+class TmIsoProcessor : public TmProc_Mass
+{
+public:
+    explicit TmIsoProcessor(TmIsoData& aIsoData);
+
+    /**
+     * @brief Runs the calculation. bPrune false multiplies every row out with the mass engine and tests each
+     * composition afterwards: the same result, only slower, kept to check the scan against.
+     */
+    void Process(bool bPrune = true);
+
+    /** @return the warning of a run that kept no composition: the sampling's own, or the scan's. */
+    [[nodiscard]] static QString NothingKeptText(int iMethod);
+    /** @return the summary line of the spectrum window. */
+    [[nodiscard]] QString SummaryText() const;
+    /** @return what the spectrum window of this run shows; its caption is left to the window. */
+    [[nodiscard]] TmSpectrumResult SpectrumResult() const;
+
+private:
+    /**
+     * @brief Tests one composition of the exact scan as the profile does: percent = weight × the product of
+     * every variable's abundance raised to its count × 100; kept (appended) when it reaches the threshold
+     * and its mass is at least 0.0001. @return whether it is kept, filled into aKept.
+     */
+    bool TestExact(const std::int32_t* aCounts, long double fFreq, TmMWFreqSeqZ& aKept);
+    void ScanExact();
+    void MultiplyAll();
+    void SampleMonteCarlo();
+    void Summarize();
+
+    [[nodiscard]] long double PowerOf(int iVar, std::int32_t iCount);
+
+    TmIsoData& FIsoData;
+    // Each variable's abundance as a fraction, and its powers worked out so far.
+    std::vector<long double> FFractions;
+    std::vector<std::vector<long double>> FPowers;
+};
+
+} // namespace Quillon::Logic
