@@ -4,12 +4,15 @@
 #include "Progress.h"
 #include "StringHelper.h"
 #include "data/AEDB.h"
+#include "engine/BigLoop_RandomRowRepeater.h"
 #include "notation/SeqTransFacade.h"
 #include "notation/SeqUtility.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
+#include <set>
 #include <numeric>
 
 namespace Quillon::Logic {
@@ -20,7 +23,6 @@ const QString crlf = QStringLiteral("\r\n");
 
 // Limits that keep a run within memory and time; beyond them the user is told to sample instead.
 constexpr std::int32_t MaxCount = 999999;           // a count code field holds six digits
-constexpr double MaxRowCompositions = 1000000.0;    // compositions of one row
 constexpr double MaxExactCompositions = 10000000.0; // compositions an exact scan may keep
 constexpr std::int64_t MaxSampledAtoms = 20000;     // Monte Carlo draws every atom on its own row
 
@@ -41,12 +43,21 @@ double compositionsOfRow(int k, std::int64_t r)
     return c;
 }
 
+// One composition a row can contribute: its counts, the engine's weight for it, and a key that sorts as the
+// engine lists the row's compositions.
+struct RowChoice
+{
+    long double Freq = 0.0L;
+    std::vector<std::pair<int, std::int32_t>> Counts; // variable index, count
+    std::vector<std::int64_t> Order;
+};
+
 // One composition of a group of rows that share variables (or of one row): its counts and how likely it is.
 struct GroupComposition
 {
-    std::vector<std::pair<int, std::int32_t>> Counts; // variable index, count
+    std::vector<std::pair<int, std::int32_t>> Counts;
     long double Probability = 0.0L;
-    // The choices of bins (one per row of the group) that give it, in the order the rows are multiplied.
+    // The choices (one per row of the group) that give it, in the order the rows are multiplied.
     std::vector<std::vector<std::int32_t>> Combos;
 };
 
@@ -54,6 +65,137 @@ struct RowGroup
 {
     std::vector<int> Rows;
     std::vector<GroupComposition> Compositions; // most probable first
+};
+
+/**
+ * The compositions of one row of r sites over k isotopes, found from the most probable outwards without
+ * listing the others: moving one atom from one isotope to another changes the log-probability by a known
+ * step, and the compositions above any floor are connected by such moves.
+ */
+class TmMarginal
+{
+public:
+    TmMarginal() = default;
+    TmMarginal(std::int32_t r, std::vector<long double> fractions)
+        : FR(r)
+    {
+        for (const long double q : fractions)
+            FLogQ.push_back(q > 0 ? std::log(q) : -std::numeric_limits<long double>::infinity());
+        long double sum = 0;
+        for (const long double q : fractions)
+            sum += q > 0 ? q : 0;
+        if (!(sum > 0))
+            return;
+        // Start from the expected counts and climb to the top.
+        const auto k = fractions.size();
+        FMode.assign(k, 0);
+        std::vector<std::pair<long double, std::size_t>> rest;
+        std::int64_t placed = 0;
+        for (std::size_t i = 0; i < k; ++i) {
+            if (!(fractions[i] > 0))
+                continue;
+            const long double expected = static_cast<long double>(r) * fractions[i] / sum;
+            FMode[i] = static_cast<std::int32_t>(std::floor(expected));
+            placed += FMode[i];
+            rest.emplace_back(expected - FMode[i], i);
+        }
+        std::sort(rest.begin(), rest.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (std::size_t n = 0; placed < r && !rest.empty(); ++n, ++placed)
+            ++FMode[rest[n % rest.size()].second];
+        for (;;) {
+            long double best = 1e-12L;
+            std::size_t from = k;
+            std::size_t to = k;
+            for (std::size_t i = 0; i < k; ++i)
+                for (std::size_t j = 0; j < k; ++j)
+                    if (i != j && FMode[i] > 0 && std::isfinite(FLogQ[j])) {
+                        const long double step = Step(FMode, i, j);
+                        if (step > best) {
+                            best = step;
+                            from = i;
+                            to = j;
+                        }
+                    }
+            if (from == k)
+                break;
+            --FMode[from];
+            ++FMode[to];
+        }
+        FLogMode = LogP(FMode);
+    }
+
+    [[nodiscard]] long double LogBest() const
+    {
+        return FMode.empty() ? -std::numeric_limits<long double>::infinity() : FLogMode;
+    }
+
+    /** Every composition whose log-probability reaches logFloor, with that log-probability. */
+    [[nodiscard]] std::vector<std::pair<std::vector<std::int32_t>, long double>> Explore(long double logFloor,
+                                                                                       Corvane::TmProgressStepper& stepper) const
+    {
+        std::vector<std::pair<std::vector<std::int32_t>, long double>> found;
+        if (FMode.empty() || FLogMode < logFloor)
+            return found;
+        std::set<std::vector<std::int32_t>> seen {FMode};
+        found.emplace_back(FMode, FLogMode);
+        const std::size_t k = FMode.size();
+        for (std::size_t next = 0; next < found.size(); ++next) {
+            if (!stepper.Step())
+                break;
+            for (std::size_t i = 0; i < k; ++i)
+                for (std::size_t j = 0; j < k; ++j) {
+                    if (i == j || found[next].first[i] == 0 || !std::isfinite(FLogQ[j]))
+                        continue;
+                    std::vector<std::int32_t> moved = found[next].first;
+                    const long double logP = found[next].second + Step(moved, i, j);
+                    --moved[i];
+                    ++moved[j];
+                    if (!seen.insert(moved).second || logP < logFloor)
+                        continue;
+                    found.emplace_back(std::move(moved), logP);
+                }
+        }
+        return found;
+    }
+
+    /** The engine's weight of a composition: the product of binomials a row of identical sites gives it. */
+    [[nodiscard]] long double Weight(const std::vector<std::int32_t>& c, std::map<std::pair<int, int>, long double>& cache) const
+    {
+        long double f = 1.0L;
+        int remaining = FR;
+        for (const std::int32_t n : c) {
+            const auto key = std::make_pair(remaining, static_cast<int>(n));
+            auto it = cache.find(key);
+            if (it == cache.end())
+                it = cache.emplace(key, TmBigLoop_RandomRowRepeater::Binomial(remaining, n)).first;
+            f = f * it->second;
+            remaining -= n;
+        }
+        return f;
+    }
+
+private:
+    // The change of log-probability when one atom moves from isotope i to isotope j.
+    [[nodiscard]] long double Step(const std::vector<std::int32_t>& c, std::size_t i, std::size_t j) const
+    {
+        return std::log(static_cast<long double>(c[i])) - std::log(static_cast<long double>(c[j]) + 1) + FLogQ[j] - FLogQ[i];
+    }
+
+    [[nodiscard]] long double LogP(const std::vector<std::int32_t>& c) const
+    {
+        long double logP = std::lgamma(static_cast<long double>(FR) + 1);
+        for (std::size_t i = 0; i < c.size(); ++i) {
+            logP -= std::lgamma(static_cast<long double>(c[i]) + 1);
+            if (c[i] != 0)
+                logP += c[i] * FLogQ[i];
+        }
+        return logP;
+    }
+
+    std::int32_t FR = 0;
+    std::vector<long double> FLogQ;
+    std::vector<std::int32_t> FMode;
+    long double FLogMode = 0;
 };
 
 } // namespace
@@ -122,6 +264,7 @@ void TmIsoData::Reset()
     RatioFreq123Seq123MarkedList.Clear();
     FBinFreqList.Clear();
     FRowAlternatives.clear();
+    RowSpecs.clear();
 }
 
 bool TmIsoData::CollectInput(const TmIsoInput& aInput, bool bShowErrors)
@@ -146,8 +289,8 @@ bool TmIsoData::CollectInput(const TmIsoInput& aInput, bool bShowErrors)
     if (ProcessingMethod == 0 && ValidationErrorList.IsEmpty()) {
         // Without a threshold every composition is kept: refuse what cannot fit in memory.
         double product = 1.0;
-        for (const auto& row : FRowBinFreqListCollection)
-            product *= static_cast<double>(row.Count());
+        for (const TmRowSpec& row : RowSpecs)
+            product *= compositionsOfRow(static_cast<int>(row.Alternatives.size()), row.Count);
         const double bound = PercentThresh > 0 ? std::min(product, 100.0 / PercentThresh) : product;
         if (bound > MaxExactCompositions)
             ValidationErrorList.AddValidationError(
@@ -234,14 +377,7 @@ bool TmIsoData::AddRow(const QString& sSection, int iRow, std::int32_t iCount, c
     }
     QStringList& vars = FUniqueRNDVarInfo.GetRNDVarList();
     if (ProcessingMethod == 0) {
-        if (compositionsOfRow(static_cast<int>(aAlternatives.size()), iCount) > MaxRowCompositions) {
-            ValidationErrorList.AddValidationError(
-                sSection, field + QStringLiteral(": ") + QString::number(iCount)
-                              + QStringLiteral(" atoms give too many compositions for a combinatorial scan; use Monte Carlo Sampling."));
-            return false;
-        }
-        FRowBinFreqListCollection.Add(std::make_unique<Corvane::TmEntityList<TmBinFreq>>(
-            SeqTransFacade::GetRNDRowPascalTriangle(BinCodeWidth, iCount, vars, aAlternatives)));
+        RowSpecs.push_back({iCount, aAlternatives});
         return true;
     }
 
@@ -274,6 +410,18 @@ bool TmIsoData::AddRow(const QString& sSection, int iRow, std::int32_t iCount, c
         FRowBinFreqListCollection.Add(std::move(copy));
     }
     return true;
+}
+
+void TmIsoData::BuildAllRows()
+{
+    FRowBinFreqListCollection.Clear();
+    QStringList& vars = FUniqueRNDVarInfo.GetRNDVarList();
+    for (const TmRowSpec& row : RowSpecs) {
+        if (Corvane::LmStopFlag::IsSet())
+            return;
+        FRowBinFreqListCollection.Add(std::make_unique<Corvane::TmEntityList<TmBinFreq>>(
+            SeqTransFacade::GetRNDRowPascalTriangle(BinCodeWidth, row.Count, vars, row.Alternatives)));
+    }
 }
 
 void TmIsoData::BuildRows(const TmIsoInput& aInput)
@@ -362,42 +510,118 @@ bool TmIsoProcessor::TestExact(const std::int32_t* aCounts, long double fFreq, T
     return true;
 }
 
-void TmIsoProcessor::ScanExact()
-{
-    const auto& rows = FIsoData.FRowBinFreqListCollection;
-    const int rowCount = rows.Count();
-    const int varCount = static_cast<int>(FFractions.size());
-    if (rowCount == 0 || varCount == 0)
-        return;
+namespace {
 
-    // The counts and weight of every bin of every row.
-    struct Bin
-    {
-        std::vector<std::pair<int, std::int32_t>> Counts;
-        long double Freq = 0.0L;
-    };
-    std::vector<std::vector<Bin>> bins(static_cast<std::size_t>(rowCount));
+// A group of rows that share variables, multiplied out as the engine does: every bin of its rows, and the
+// compositions they merge into with every choice of bins that gives each.
+template <class PowerOf>
+void buildGroup(TmIsoData& data, int varCount, RowGroup& aGroup, const std::vector<std::vector<int>>& aVarOf,
+                std::vector<std::vector<RowChoice>>& aChoices, PowerOf powerOf)
+{
+    QStringList& vars = data.FUniqueRNDVarInfo.GetRNDVarList();
     std::vector<std::int32_t> dense(static_cast<std::size_t>(varCount));
-    std::vector<std::vector<int>> touched(static_cast<std::size_t>(rowCount));
-    std::vector<bool> repeatsCode(static_cast<std::size_t>(rowCount), false);
-    for (int r = 0; r < rowCount; ++r) {
-        std::map<std::vector<std::pair<int, std::int32_t>>, int> seen;
-        for (const TmBinFreq& bin : rows[r]) {
-            bin.BinCode().ReadFields(FIsoData.BinCodeWidth, varCount, dense.data());
-            Bin b;
-            b.Freq = bin.Freq;
-            for (int v = 0; v < varCount; ++v)
-                if (dense[static_cast<std::size_t>(v)] != 0)
-                    b.Counts.emplace_back(v, dense[static_cast<std::size_t>(v)]);
-            for (const auto& [v, c] : b.Counts)
-                touched[static_cast<std::size_t>(r)].push_back(v);
-            if (!seen.emplace(b.Counts, 0).second)
-                repeatsCode[static_cast<std::size_t>(r)] = true;
-            bins[static_cast<std::size_t>(r)].push_back(std::move(b));
+    // Every bin of the group's rows, as the engine builds them.
+    for (const int r : aGroup.Rows) {
+        const auto& spec = data.RowSpecs[static_cast<std::size_t>(r)];
+        const Corvane::TmEntityList<TmBinFreq> row
+            = SeqTransFacade::GetRNDRowPascalTriangle(data.BinCodeWidth, spec.Count, vars, spec.Alternatives);
+        if (Corvane::LmStopFlag::IsSet())
+            return;
+        auto& rowChoices = aChoices[static_cast<std::size_t>(r)];
+        rowChoices.reserve(static_cast<std::size_t>(row.Count()));
+        for (int b = 0; b < row.Count(); ++b) {
+            row[b].BinCode().ReadFields(data.BinCodeWidth, varCount, dense.data());
+            RowChoice choice;
+            choice.Freq = row[b].Freq;
+            for (const int v : aVarOf[static_cast<std::size_t>(r)])
+                if (dense[static_cast<std::size_t>(v)] != 0
+                    && std::none_of(choice.Counts.begin(), choice.Counts.end(), [v](const auto& c) { return c.first == v; }))
+                    choice.Counts.emplace_back(v, dense[static_cast<std::size_t>(v)]);
+            choice.Order = {b};
+            rowChoices.push_back(std::move(choice));
         }
     }
 
-    // Rows that share a variable merge their compositions, so they are scanned together as one group.
+    double combos = 1.0;
+    for (const int r : aGroup.Rows)
+        combos *= static_cast<double>(aChoices[static_cast<std::size_t>(r)].size());
+    if (combos > MaxExactCompositions)
+        throw Corvane::Exception(QStringLiteral("Rows that repeat an element have too many compositions for a "
+                                                "combinatorial scan; put the element on one row or use Monte Carlo Sampling."));
+
+    // The group's compositions, merged as multiplying its rows merges them.
+    std::map<std::vector<std::pair<int, std::int32_t>>, std::size_t> index;
+    std::vector<long double> weight;
+    std::vector<std::int32_t> choice(aGroup.Rows.size(), 0);
+    const auto rowsInGroup = static_cast<int>(aGroup.Rows.size());
+    for (;;) {
+        std::map<int, std::int32_t> sum;
+        long double freq = 1.0L;
+        for (int i = 0; i < rowsInGroup; ++i) {
+            const RowChoice& c = aChoices[static_cast<std::size_t>(aGroup.Rows[static_cast<std::size_t>(i)])]
+                                        [static_cast<std::size_t>(choice[static_cast<std::size_t>(i)])];
+            freq *= c.Freq;
+            for (const auto& [v, n] : c.Counts)
+                sum[v] += n;
+        }
+        std::vector<std::pair<int, std::int32_t>> counts(sum.begin(), sum.end());
+        const auto [it, added] = index.emplace(counts, aGroup.Compositions.size());
+        if (added) {
+            aGroup.Compositions.push_back({std::move(counts), 0.0L, {}});
+            weight.push_back(0.0L);
+        }
+        aGroup.Compositions[it->second].Combos.push_back(choice);
+        weight[it->second] += freq;
+        int i = rowsInGroup - 1;
+        while (i >= 0
+               && ++choice[static_cast<std::size_t>(i)]
+                   >= static_cast<std::int32_t>(aChoices[static_cast<std::size_t>(aGroup.Rows[static_cast<std::size_t>(i)])].size())) {
+            choice[static_cast<std::size_t>(i)] = 0;
+            --i;
+        }
+        if (i < 0)
+            break;
+    }
+    for (std::size_t c = 0; c < aGroup.Compositions.size(); ++c) {
+        long double p = weight[c];
+        for (const auto& [v, n] : aGroup.Compositions[c].Counts)
+            p *= powerOf(v, n);
+        aGroup.Compositions[c].Probability = p;
+    }
+    std::stable_sort(aGroup.Compositions.begin(), aGroup.Compositions.end(),
+                     [](const GroupComposition& a, const GroupComposition& b) { return a.Probability > b.Probability; });
+}
+
+} // namespace
+
+void TmIsoProcessor::ScanExact()
+{
+    TmIsoData& data = FIsoData;
+    const auto rowCount = static_cast<int>(data.RowSpecs.size());
+    const int varCount = static_cast<int>(FFractions.size());
+    if (rowCount == 0 || varCount == 0)
+        return;
+    const QStringList& vars = data.FUniqueRNDVarInfo.GetRNDVarList();
+    const long double threshold = std::max(0.0L, static_cast<long double>(data.PercentThresh) / 100.0L);
+    const bool prune = threshold > 0;
+    // Probabilities are products of rounded numbers; a margin keeps every composition the final test keeps.
+    const long double cut = threshold * (1.0L - 1e-7L);
+    Corvane::TmProgressStepper stepper;
+    Corvane::LmProgress::InitProgress(QStringLiteral("Muptiplying ..."), 0, 1000000);
+
+    // Each alternative stands for the first variable of its name, as the engine maps it.
+    std::vector<std::vector<int>> varOf(static_cast<std::size_t>(rowCount));
+    std::vector<bool> repeats(static_cast<std::size_t>(rowCount), false);
+    for (int r = 0; r < rowCount; ++r) {
+        auto& map = varOf[static_cast<std::size_t>(r)];
+        for (const QString& name : data.RowSpecs[static_cast<std::size_t>(r)].Alternatives)
+            map.push_back(static_cast<int>(vars.indexOf(name)));
+        auto sorted = map;
+        std::sort(sorted.begin(), sorted.end());
+        repeats[static_cast<std::size_t>(r)] = std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end();
+    }
+
+    // Rows that share a variable merge their compositions, so they are multiplied out together as a group.
     std::vector<int> parent(static_cast<std::size_t>(rowCount));
     std::iota(parent.begin(), parent.end(), 0);
     const auto find = [&parent](int x) {
@@ -407,7 +631,7 @@ void TmIsoProcessor::ScanExact()
     };
     std::vector<int> ownerOfVar(static_cast<std::size_t>(varCount), -1);
     for (int r = 0; r < rowCount; ++r)
-        for (const int v : touched[static_cast<std::size_t>(r)]) {
+        for (const int v : varOf[static_cast<std::size_t>(r)]) {
             int& owner = ownerOfVar[static_cast<std::size_t>(v)];
             if (owner < 0)
                 owner = r;
@@ -425,88 +649,100 @@ void TmIsoProcessor::ScanExact()
         groups[static_cast<std::size_t>(g)].Rows.push_back(r);
     }
 
-    const auto probabilityOf = [this](const std::vector<std::pair<int, std::int32_t>>& counts, long double freq) {
-        long double p = freq;
-        for (const auto& [v, c] : counts)
-            p *= std::pow(FFractions[static_cast<std::size_t>(v)], static_cast<long double>(c));
-        return p;
-    };
-
-    // Each group's compositions, merged as multiplying its rows merges them, most probable first.
-    for (RowGroup& group : groups) {
-        if (group.Rows.size() == 1 && !repeatsCode[static_cast<std::size_t>(group.Rows.front())]) {
-            const auto& rowBins = bins[static_cast<std::size_t>(group.Rows.front())];
-            group.Compositions.reserve(rowBins.size());
-            for (std::size_t b = 0; b < rowBins.size(); ++b)
-                group.Compositions.push_back({rowBins[b].Counts, probabilityOf(rowBins[b].Counts, rowBins[b].Freq),
-                                              {{static_cast<std::int32_t>(b)}}});
-        } else {
-            double combos = 1.0;
-            for (const int r : group.Rows)
-                combos *= static_cast<double>(bins[static_cast<std::size_t>(r)].size());
-            if (combos > MaxExactCompositions)
-                throw Corvane::Exception(QStringLiteral("Rows that repeat an element have too many compositions for a "
-                                                        "combinatorial scan; put the element on one row or use Monte Carlo Sampling."));
-            std::map<std::vector<std::pair<int, std::int32_t>>, std::size_t> index;
-            std::vector<long double> weight;
-            std::vector<std::int32_t> choice(group.Rows.size(), 0);
-            const auto rowsInGroup = static_cast<int>(group.Rows.size());
-            for (;;) {
-                std::map<int, std::int32_t> sum;
-                long double freq = 1.0L;
-                for (int i = 0; i < rowsInGroup; ++i) {
-                    const Bin& b = bins[static_cast<std::size_t>(group.Rows[static_cast<std::size_t>(i)])]
-                                       [static_cast<std::size_t>(choice[static_cast<std::size_t>(i)])];
-                    freq *= b.Freq;
-                    for (const auto& [v, c] : b.Counts)
-                        sum[v] += c;
-                }
-                std::vector<std::pair<int, std::int32_t>> counts(sum.begin(), sum.end());
-                const auto [it, added] = index.emplace(counts, group.Compositions.size());
-                if (added) {
-                    group.Compositions.push_back({std::move(counts), 0.0L, {}});
-                    weight.push_back(0.0L);
-                }
-                group.Compositions[it->second].Combos.push_back(choice);
-                weight[it->second] += freq;
-                int i = rowsInGroup - 1;
-                while (i >= 0
-                       && ++choice[static_cast<std::size_t>(i)]
-                           >= static_cast<std::int32_t>(bins[static_cast<std::size_t>(group.Rows[static_cast<std::size_t>(i)])].size())) {
-                    choice[static_cast<std::size_t>(i)] = 0;
-                    --i;
-                }
-                if (i < 0)
-                    break;
-            }
-            for (std::size_t c = 0; c < group.Compositions.size(); ++c)
-                group.Compositions[c].Probability = probabilityOf(group.Compositions[c].Counts, weight[c]);
+    // What each row can contribute: its compositions, each with the engine's weight and an order key that
+    // sorts as the engine's bins of the row do.
+    std::vector<std::vector<RowChoice>> choices(static_cast<std::size_t>(rowCount));
+    std::vector<bool> lazy(groups.size(), false);
+    std::vector<long double> logBest(groups.size(), 0.0L);
+    std::vector<TmMarginal> marginals(groups.size());
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        RowGroup& group = groups[g];
+        const int first = group.Rows.front();
+        if (prune && group.Rows.size() == 1 && !repeats[static_cast<std::size_t>(first)]) {
+            // A row of its own is explored from its most probable composition outwards, below.
+            lazy[g] = true;
+            const auto& spec = data.RowSpecs[static_cast<std::size_t>(first)];
+            std::vector<long double> fractions;
+            for (const int v : varOf[static_cast<std::size_t>(first)])
+                fractions.push_back(FFractions[static_cast<std::size_t>(v)]);
+            marginals[g] = TmMarginal(spec.Count, std::move(fractions));
+            logBest[g] = marginals[g].LogBest();
+            continue;
         }
-        std::stable_sort(group.Compositions.begin(), group.Compositions.end(),
-                         [](const GroupComposition& a, const GroupComposition& b) { return a.Probability > b.Probability; });
+        buildGroup(data, static_cast<int>(FFractions.size()), group, varOf, choices,
+                   [this](int v, std::int32_t n) { return PowerOf(v, n); });
+        if (Corvane::LmStopFlag::IsSet())
+            return;
+        logBest[g] = group.Compositions.empty() || group.Compositions.front().Probability <= 0
+            ? -std::numeric_limits<long double>::infinity()
+            : std::log(group.Compositions.front().Probability);
     }
 
-    const long double threshold = std::max(0.0L, static_cast<long double>(FIsoData.PercentThresh) / 100.0L);
+    if (prune) {
+        const long double logAll = std::accumulate(logBest.begin(), logBest.end(), 0.0L);
+        if (!std::isfinite(logAll))
+            return; // some row can never be probable enough
+        for (std::size_t g = 0; g < groups.size(); ++g) {
+            if (!lazy[g])
+                continue;
+            const int r = groups[g].Rows.front();
+            // A composition below this cannot reach the threshold even with the best of every other row.
+            const long double logFloor = std::log(cut) - (logAll - logBest[g]) - 1e-6L;
+            const auto found = marginals[g].Explore(logFloor, stepper);
+            if (Corvane::LmStopFlag::IsSet())
+                return;
+            auto& rowChoices = choices[static_cast<std::size_t>(r)];
+            const auto& alternatives = varOf[static_cast<std::size_t>(r)];
+            for (std::size_t c = 0; c < found.size(); ++c) {
+                const auto& [composition, logP] = found[c];
+                RowChoice choice;
+                choice.Freq = marginals[g].Weight(composition, FBinomials);
+                for (std::size_t i = 0; i < composition.size(); ++i) {
+                    if (composition[i] != 0)
+                        choice.Counts.emplace_back(alternatives[i], composition[i]);
+                    // The engine lists a row's compositions with more of its first alternatives first.
+                    choice.Order.push_back(-static_cast<std::int64_t>(composition[i]));
+                }
+                groups[g].Compositions.push_back({choice.Counts, std::exp(logP), {{static_cast<std::int32_t>(c)}}});
+                rowChoices.push_back(std::move(choice));
+            }
+            std::stable_sort(groups[g].Compositions.begin(), groups[g].Compositions.end(),
+                             [](const GroupComposition& a, const GroupComposition& b) { return a.Probability > b.Probability; });
+            if (groups[g].Compositions.empty())
+                return;
+        }
+    }
 
     // The best that the groups from g on can still contribute.
     const std::size_t groupCount = groups.size();
     std::vector<long double> bestFrom(groupCount + 1, 1.0L);
     for (std::size_t g = groupCount; g-- > 0;)
-        bestFrom[g] = bestFrom[g + 1] * groups[g].Compositions.front().Probability;
-    // Probabilities are products of rounded numbers; a margin keeps every composition the final test keeps.
-    const long double cut = threshold * (1.0L - 1e-9L);
+        bestFrom[g] = bestFrom[g + 1] * (groups[g].Compositions.empty() ? 0.0L : groups[g].Compositions.front().Probability);
 
-    Corvane::LmProgress::InitProgress(QStringLiteral("Muptiplying ..."), 0, 1000000);
-    Corvane::TmProgressStepper stepper;
     std::vector<std::size_t> pick(groupCount, 0);
     std::vector<long double> partial(groupCount + 1, 1.0L);
     std::vector<std::int32_t> counts(static_cast<std::size_t>(varCount), 0);
-    std::vector<std::int32_t> rowBin(static_cast<std::size_t>(rowCount), 0);
+    std::vector<std::int32_t> rowChoice(static_cast<std::size_t>(rowCount), 0);
     std::vector<std::vector<std::int32_t>> tuples;
-    // What is kept, with the first choice of bins that gives it: multiplying all rows meets the
-    // compositions in the order of those choices, and the kept list follows that order.
-    std::vector<std::pair<std::vector<std::int32_t>, TmMWFreqSeqZ>> kept;
+    // What is kept, with the order in which multiplying all rows would meet it.
+    std::vector<std::pair<std::vector<std::int64_t>, TmMWFreqSeqZ>> kept;
 
+    // The weight is formed as multiplying the rows forms it: a product in row order, and where several
+    // choices meet in one composition, their products added in the order the rows are visited.
+    const auto weightOf = [&](const std::vector<std::int32_t>& choiceOfRow) {
+        long double w = 1.0L * choices[0][static_cast<std::size_t>(choiceOfRow[0])].Freq;
+        for (int r = 1; r < rowCount; ++r)
+            w = w * choices[static_cast<std::size_t>(r)][static_cast<std::size_t>(choiceOfRow[static_cast<std::size_t>(r)])].Freq;
+        return w;
+    };
+    const auto orderOf = [&](const std::vector<std::int32_t>& choiceOfRow) {
+        std::vector<std::int64_t> order;
+        for (int r = 0; r < rowCount; ++r) {
+            const auto& key = choices[static_cast<std::size_t>(r)][static_cast<std::size_t>(choiceOfRow[static_cast<std::size_t>(r)])].Order;
+            order.insert(order.end(), key.begin(), key.end());
+        }
+        return order;
+    };
     const auto leaf = [&] {
         std::fill(counts.begin(), counts.end(), 0);
         bool single = true;
@@ -515,59 +751,49 @@ void TmIsoProcessor::ScanExact()
             for (const auto& [v, n] : c.Counts)
                 counts[static_cast<std::size_t>(v)] += n;
             single = single && c.Combos.size() == 1;
+            const auto& combo = c.Combos.front();
+            for (std::size_t i = 0; i < combo.size(); ++i)
+                rowChoice[static_cast<std::size_t>(groups[g].Rows[i])] = combo[i];
         }
-        // The weight is formed as multiplying the rows forms it: a product in row order, and where several
-        // choices of bins meet, their products added in the order the rows are visited.
-        const auto weightOf = [&](const std::vector<std::int32_t>& binOfRow) {
-            long double w = 1.0L * bins[0][static_cast<std::size_t>(binOfRow[0])].Freq;
-            for (int r = 1; r < rowCount; ++r)
-                w = w * bins[static_cast<std::size_t>(r)][static_cast<std::size_t>(binOfRow[static_cast<std::size_t>(r)])].Freq;
-            return w;
-        };
-        if (single) {
-            for (std::size_t g = 0; g < groupCount; ++g) {
-                const auto& combo = groups[g].Compositions[pick[g]].Combos.front();
-                for (std::size_t i = 0; i < combo.size(); ++i)
-                    rowBin[static_cast<std::size_t>(groups[g].Rows[i])] = combo[i];
-            }
-            TmMWFreqSeqZ composition;
-            if (TestExact(counts.data(), weightOf(rowBin), composition))
-                kept.push_back({rowBin, std::move(composition)});
-            return;
-        }
-        tuples.assign(1, rowBin);
-        for (std::size_t g = 0; g < groupCount; ++g) {
-            const auto& combos = groups[g].Compositions[pick[g]].Combos;
-            std::vector<std::vector<std::int32_t>> grown;
-            grown.reserve(tuples.size() * combos.size());
-            for (const auto& t : tuples)
-                for (const auto& combo : combos) {
-                    auto next = t;
-                    for (std::size_t i = 0; i < combo.size(); ++i)
-                        next[static_cast<std::size_t>(groups[g].Rows[i])] = combo[i];
-                    grown.push_back(std::move(next));
-                }
-            tuples = std::move(grown);
-        }
-        std::sort(tuples.begin(), tuples.end());
         long double w = 0.0L;
-        for (std::size_t t = 0; t < tuples.size(); ++t)
-            w = t == 0 ? weightOf(tuples[t]) : w + weightOf(tuples[t]);
+        if (single) {
+            w = weightOf(rowChoice);
+        } else {
+            tuples.assign(1, rowChoice);
+            for (std::size_t g = 0; g < groupCount; ++g) {
+                const auto& combos = groups[g].Compositions[pick[g]].Combos;
+                if (combos.size() == 1)
+                    continue;
+                std::vector<std::vector<std::int32_t>> grown;
+                grown.reserve(tuples.size() * combos.size());
+                for (const auto& t : tuples)
+                    for (const auto& combo : combos) {
+                        auto next = t;
+                        for (std::size_t i = 0; i < combo.size(); ++i)
+                            next[static_cast<std::size_t>(groups[g].Rows[i])] = combo[i];
+                        grown.push_back(std::move(next));
+                    }
+                tuples = std::move(grown);
+            }
+            std::sort(tuples.begin(), tuples.end());
+            for (std::size_t t = 0; t < tuples.size(); ++t)
+                w = t == 0 ? weightOf(tuples[t]) : w + weightOf(tuples[t]);
+            rowChoice = tuples.front();
+        }
         TmMWFreqSeqZ composition;
         if (TestExact(counts.data(), w, composition))
-            kept.push_back({tuples.front(), std::move(composition)});
+            kept.push_back({orderOf(rowChoice), std::move(composition)});
     };
 
     // Depth-first over the groups; within a group the compositions go from the most probable down, so the
     // first one that cannot reach the threshold ends the group's loop.
     std::size_t depth = 0;
-    pick[0] = 0;
     for (;;) {
         const auto& compositions = groups[depth].Compositions;
         bool descend = false;
         if (pick[depth] < compositions.size() && stepper.Step()) {
             const long double p = partial[depth] * compositions[pick[depth]].Probability;
-            if (p * bestFrom[depth + 1] >= cut) {
+            if (!prune || p * bestFrom[depth + 1] >= cut) {
                 partial[depth + 1] = p;
                 descend = true;
             }
@@ -593,14 +819,18 @@ void TmIsoProcessor::ScanExact()
     if (Corvane::LmStopFlag::IsSet())
         return;
     std::sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    FIsoData.FMWFreqSeqZList.Reserve(static_cast<int>(kept.size()));
+    data.FMWFreqSeqZList.Reserve(static_cast<int>(kept.size()));
     for (auto& [order, composition] : kept)
-        FIsoData.FMWFreqSeqZList.Emplace(std::move(composition));
+        data.FMWFreqSeqZList.Emplace(std::move(composition));
 }
+
 
 void TmIsoProcessor::MultiplyAll()
 {
     TmIsoData& data = FIsoData;
+    data.BuildAllRows();
+    if (Corvane::LmStopFlag::IsSet())
+        return;
     data.FBinFreqList = SeqTransFacade::MultiplyRNDRow(data.BinCodeWidth, data.FRowBinFreqListCollection,
                                                        data.FUniqueRNDVarInfo.GetRNDVarList());
     if (Corvane::LmStopFlag::IsSet())

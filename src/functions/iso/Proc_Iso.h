@@ -12,6 +12,8 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace Quillon::Database {
@@ -93,7 +95,21 @@ public:
     TmUniqueRNDVarInfo FUniqueRNDVarInfo;
     Corvane::TmEntityList<TmBinFreq> FBinFreqList;
     Corvane::TmEntityList<TmMWFreqSeqZ> FMWFreqSeqZList;
+    /**
+     * @brief The rows as the engine builds them. The exact scan builds only what it needs from RowSpecs;
+     * Monte Carlo sampling and the full multiplication build every row here.
+     */
     Corvane::TmEntityList<Corvane::TmEntityList<TmBinFreq>> FRowBinFreqListCollection;
+    /** @brief One row of identical sites: how many, and the names each may take. */
+    struct TmRowSpec
+    {
+        std::int32_t Count = 0;
+        QStringList Alternatives;
+    };
+    /** @brief The rows of the exact scan, in row order. */
+    std::vector<TmRowSpec> RowSpecs;
+    /** @brief Builds every row of RowSpecs with the mass engine (for the full multiplication). */
+    void BuildAllRows();
     double WeightedAverageFormulaWeight = 0.0;
     double XMin = 0.0;
     double XMax = 0.0;
@@ -154,6 +170,8 @@ private:
     // Each variable's abundance as a fraction, and its powers worked out so far.
     std::vector<long double> FFractions;
     std::vector<std::vector<long double>> FPowers;
+    // Binomials of the rows' weights, by (m, n).
+    std::map<std::pair<int, int>, long double> FBinomials;
 };
 
 } // namespace Quillon::Logic

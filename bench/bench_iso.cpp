@@ -1,0 +1,88 @@
+// The isotopic profile's exact scan: ubiquitin and angiotensin II at the default threshold, and, where
+// IsoSpec is installed, its threshold generator on the same isotope table for comparison.
+#include "data/AEDB.h"
+#include "functions/iso/Proc_Iso.h"
+
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#ifdef QUILLON_HAVE_ISOSPEC
+#include <IsoSpec++/isoSpec++.h>
+#endif
+
+namespace {
+
+using namespace Quillon::Logic;
+
+Quillon::Database::TmAEDB& isoDatabase()
+{
+    static QTemporaryDir dir;
+    static Quillon::Database::TmAEDB db(dir.filePath(QStringLiteral("Quillon.DB")));
+    return db;
+}
+
+TmIsoInput formula(std::initializer_list<std::pair<const char*, int>> elements)
+{
+    TmIsoInput input;
+    for (const auto& [symbol, count] : elements)
+        input.Elements.append({QLatin1String(symbol), QString::number(count)});
+    return input;
+}
+
+void runProfile(benchmark::State& state, const TmIsoInput& input)
+{
+    TmIsoData data(isoDatabase());
+    int kept = 0;
+    for (auto _ : state) {
+        if (!data.CollectInput(input, false)) {
+            state.SkipWithError("input refused");
+            return;
+        }
+        TmIsoProcessor processor(data);
+        processor.Process();
+        kept = data.FMWFreqSeqZList.Count();
+        benchmark::DoNotOptimize(data.RatioFreq123Seq123MarkedList.Count());
+    }
+    state.counters["kept"] = kept;
+}
+
+void BM_IsoUbiquitin(benchmark::State& state)
+{
+    runProfile(state, formula({{"C", 378}, {"H", 630}, {"N", 105}, {"O", 118}, {"S", 1}}));
+}
+BENCHMARK(BM_IsoUbiquitin)->Unit(benchmark::kMillisecond);
+
+void BM_IsoAngiotensinII(benchmark::State& state)
+{
+    runProfile(state, formula({{"C", 50}, {"H", 71}, {"N", 13}, {"O", 12}}));
+}
+BENCHMARK(BM_IsoAngiotensinII)->Unit(benchmark::kMillisecond);
+
+#ifdef QUILLON_HAVE_ISOSPEC
+// The same isotopes, masses and abundances as the built-in element table.
+void BM_IsoSpecUbiquitinThreshold(benchmark::State& state)
+{
+    const int isotopeNumbers[] = {2, 2, 2, 3, 4};
+    const int atomCounts[] = {378, 630, 105, 118, 1};
+    const double masses[] = {12.0, 13.00335, 1.007825, 2.0140, 14.00307, 15.00011, 15.99491, 16.99913, 17.99916,
+                             31.97207, 32.97146, 33.96786, 35.96709};
+    const double probabilities[] = {0.9889, 0.0111, 0.99985, 0.00015, 0.9963, 0.0037, 0.99759, 0.00037, 0.00204,
+                                    0.95, 0.0076, 0.0422, 0.00014};
+    std::size_t kept = 0;
+    for (auto _ : state) {
+        IsoSpec::IsoThresholdGenerator generator(IsoSpec::Iso(5, isotopeNumbers, atomCounts, masses, probabilities), 1e-5, true);
+        kept = 0;
+        double sum = 0;
+        while (generator.advanceToNextConfiguration()) {
+            sum += generator.prob();
+            ++kept;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["kept"] = static_cast<double>(kept);
+}
+BENCHMARK(BM_IsoSpecUbiquitinThreshold)->Unit(benchmark::kMicrosecond);
+#endif
+
+} // namespace
