@@ -520,16 +520,17 @@ void TmWin_MSSpectra::Output(bool bPrint)
     if (UiServices::Get().ExecDialog(dialog) != QDialog::Accepted)
         return;
     if (dialog.IsSpectra()) {
+        // Before a first drawing there is no picture to give.
+        if (!FDrawn)
+            return;
         OutputInColor = dialog.IsColored();
-        if (FDrawn)
-            DrawPicture();
+        DrawPicture();
         if (bPrint)
             LmFormHelper::PrintImage(Picture(), UiServices::Printer(), screenPixelsPerInch());
         else
             LmFormHelper::CopyImageToClipboard(Picture());
         OutputInColor = true;
-        if (FDrawn)
-            DrawPicture();
+        DrawPicture();
         return;
     }
     const Corvane::TmStringGridCells cells = Logic::PeakTableCells(*FMSSpectraData, FPeaks, FListed);

@@ -20,6 +20,10 @@ TmCTL_MSMode::TmCTL_MSMode(QWidget* parent)
     , FImgNeg(new QLabel(this))
 {
     setObjectName(QStringLiteral("CTL_MSMode"));
+    // The frame sits in a box with a bold caption; its own texts stay normal.
+    QFont normal = font();
+    normal.setBold(false);
+    setFont(normal);
     auto* caption = new QLabel(QStringLiteral("Resolution"), this);
     caption->setObjectName(QStringLiteral("pnlMSModeReso"));
     caption->setBuddy(FResolution);

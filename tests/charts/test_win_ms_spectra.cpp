@@ -230,7 +230,10 @@ TEST_F(WinMSSpectraTest, OpensInFrontWithItsOwnPeaksRangeAndSummaryAndKeepsItsCr
     for (const char* name : {"chkIncludeZ1", "chkIncludeZ2", "chkIncludeZ3"})
         EXPECT_TRUE(FWindow->findChild<QCheckBox*>(QLatin1String(name))->isChecked()) << name;
 
-    // The function's window stays the function's: switching to it again closes only the spectrum.
+    // A result window is no function's window, not even of the template's index it carries.
+    EXPECT_NE(FMain->SwitchToFuncX(TnFuncIndex::FNC_None), FWindow);
+
+    // The function's window stays the function's: switching to it again closes the spectrum.
     QPointer<TmWin_MSSpectra> spectrumWindow = FWindow;
     EXPECT_EQ(FMain->SwitchToFuncX(TnFuncIndex::FNC_Iso), iso);
     QApplication::processEvents();
@@ -260,6 +263,11 @@ TEST_F(WinMSSpectraTest, RangeIsExchangedWidenedAndChargesFilterTheList)
     EXPECT_EQ(rows.size(), 10);
     EXPECT_TRUE(rows.contains(QStringLiteral("524.3||62.00")));
     EXPECT_EQ(RowOf(QStringLiteral("1046.5")), -1);
+
+    // A range as wide as a double goes lists every peak and draws without hanging.
+    Redraw(QStringLiteral("1e308"), QStringLiteral("-1e308"));
+    EXPECT_EQ(ListRows().size(), 12) << "charge 1 is still left out";
+    QTest::mouseClick(FWindow->findChild<QCheckBox*>(QStringLiteral("chkIncludeZ1")), Qt::LeftButton);
 
     // A range without peaks: empty list, and still a picture (bare axes).
     Redraw(QStringLiteral("2000"), QStringLiteral("3000"));
