@@ -424,4 +424,16 @@ TEST_F(WinMSSpectraTest, PicturesOfPeptideAndProteinClusters)
     }
     Quillon::Test::SaveScreenshot(*FWindow, QStringLiteral("spectrum_ubiquitin_zoom"), FDir);
     EXPECT_EQ(FWindow->ListedPeaks().size(), 15U);
+
+    // A library's counts above 99999 label the y axis as exponents.
+    TmSpectrumResult library = spectrum({{998.99, 250000, "AG"}, {999.99, 120000, "AK"}, {1002.5, 40000, "GK"}}, 1,
+                                        TnFuncIndex::FNC_Lib);
+    library.From = 990;
+    library.To = 1014;
+    Open(std::move(library));
+    qobject_cast<QMdiSubWindow*>(FWindow->parentWidget())->showMaximized();
+    QApplication::processEvents();
+    DoubleClickRow(RowOf(QStringLiteral("1000.0")));
+    EXPECT_EQ(ListRows().first(), QStringLiteral("1000.0|*|250000"));
+    Quillon::Test::SaveScreenshot(*FWindow, QStringLiteral("spectrum_library"), FDir);
 }
