@@ -4,6 +4,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -156,6 +157,158 @@ Corvane::TmStringGridCells FullPeakTable(const TmSpectrumResult& aResult)
     data.XRangeMax = std::numeric_limits<double>::infinity();
     const std::vector<TmListedPeak> listed = data.ListPeaks(aResult.Peaks, aResult.Creator == TnFuncIndex::FNC_Iso);
     return PeakTableCells(data, aResult.Peaks, listed);
+}
+
+namespace {
+
+int roundPixel(long double value)
+{
+    // A picture is never that large; a value beyond it (or no number at all) must not overflow.
+    if (!std::isfinite(value))
+        return 0;
+    return static_cast<int>(std::nearbyint(std::clamp(value, -1.0e7L, 1.0e7L)));
+}
+
+long double powerOf10(int exponent)
+{
+    long double result = 1.0L;
+    for (int i = 0; i < exponent; ++i)
+        result *= 10.0L;
+    return result;
+}
+
+// The step grows from its first guess until it is a multiple of iMultiple or reaches the span.
+std::int64_t roundStep(std::int64_t step, std::int64_t span, std::int64_t multiple)
+{
+    while (step % multiple != 0 && step < span)
+        ++step;
+    return step;
+}
+
+} // namespace
+
+TmMSRectSetting LayOutMSRect(int iWidth, int iHeight, double dExpanCoeff, int iTextHeight, int iLongestMZLength,
+                             int iWidestYLabel, int iWidestXLabel)
+{
+    const double e = dExpanCoeff;
+    const int h = iTextHeight;
+    TmMSRectSetting rect;
+    rect.BottomMargin = roundPixel(36 * e);
+    rect.LeftMargin = roundPixel(10 * e);
+    rect.RightMargin = std::max(roundPixel(18 * e), iWidestXLabel / 2 + 2);
+    // The vertical label of the longest m/z fits above the highest stick, and the " freq." caption
+    // (two lines above the axis top) stays inside the picture when no label is written.
+    rect.TopMargin = std::max(iLongestMZLength * (h - 2) + h / 2, 2 * h + h / 2);
+    rect.XYAxisGap = roundPixel(5 * e);
+    rect.SpikeToMarkGap = roundPixel(3 * e);
+    rect.XAxisSpikeLength = roundPixel((iHeight * e - rect.BottomMargin) * 0.035);
+    // Below the axis: ticks, their labels, and the "m/z" caption on a line of its own.
+    rect.BottomMargin = std::max(rect.BottomMargin, rect.XAxisSpikeLength + rect.SpikeToMarkGap + 2 * h + 1);
+    rect.YAxisSpikeLength = roundPixel((iWidth * e - rect.RightMargin) * 0.016);
+    rect.YAxisLeft = iWidestYLabel + rect.LeftMargin + rect.SpikeToMarkGap + rect.YAxisSpikeLength;
+    return rect;
+}
+
+std::vector<TmAxisTick> MSXAxisTicks(double fXRangeMin, double fXRangeMax)
+{
+    std::vector<TmAxisTick> ticks;
+    if (!std::isfinite(fXRangeMin) || !std::isfinite(fXRangeMax) || !(fXRangeMax > fXRangeMin)
+        || std::max(std::fabs(fXRangeMin), std::fabs(fXRangeMax)) > 1e15)
+        return ticks;
+    long double lo = fXRangeMin;
+    long double hi = fXRangeMax;
+    int divisions = 0;
+    while (hi - lo > 500) {
+        lo /= 10;
+        hi /= 10;
+        ++divisions;
+    }
+    // The scale is the exact power of ten: a range ending at 0 has no quotient to take it from.
+    const long double scale = powerOf10(divisions);
+    const std::int64_t span = RoundHalfEven(static_cast<double>(hi - lo));
+    std::int64_t step = std::max<std::int64_t>(span / 5, 1);
+    if (span <= 5)
+        step = 1;
+    else
+        step = roundStep(step, span, hi - lo >= 50 ? 10 : 5);
+    // A tick that rounding puts outside the range would stand left of the axis or past its end.
+    const long double slack = (static_cast<long double>(fXRangeMax) - fXRangeMin) * 1e-9L;
+    const std::int64_t last = RoundHalfEven(static_cast<double>(hi));
+    for (std::int64_t k = RoundHalfEven(static_cast<double>(lo)); k <= last; ++k) {
+        if (k % step != 0)
+            continue;
+        const long double value = k * scale;
+        if (value < fXRangeMin - slack || value > fXRangeMax + slack)
+            continue;
+        ticks.push_back({static_cast<double>(value), QString::number(static_cast<std::int64_t>(value))});
+    }
+    return ticks;
+}
+
+std::vector<TmAxisTick> MSYAxisTicks(long double fYMax)
+{
+    std::vector<TmAxisTick> ticks;
+    if (!std::isfinite(fYMax) || !(fYMax > 0) || fYMax > 1e300L)
+        return ticks;
+    long double a = fYMax;
+    int divisions = 0;
+    while (a > 500) {
+        a /= 10;
+        ++divisions;
+    }
+    const long double scale = powerOf10(divisions);
+    const std::int64_t n = RoundHalfEven(static_cast<double>(a));
+    std::int64_t step = 1;
+    if (n > 4)
+        step = roundStep(std::max<std::int64_t>(n / 4, 1), n, a >= 50 ? 10 : 5);
+    const bool exponent = fYMax >= 99999;
+    for (std::int64_t j = 0; j <= n; ++j) {
+        if (j % step != 0)
+            continue;
+        const long double value = j * scale;
+        // Rounding the reduced maximum up may put the last tick above the axis.
+        if (value > fYMax * (1 + 1e-9L))
+            continue;
+        const QString label = exponent && j > 0 ? QLocale().toString(static_cast<double>(value), 'E', 1)
+                                                : QString::number(RoundHalfEven(static_cast<double>(value)));
+        ticks.push_back({static_cast<double>(value), label});
+    }
+    return ticks;
+}
+
+long double MSYAxisTop(long double fYRangeMax)
+{
+    return fYRangeMax > 0 ? fYRangeMax : 100.0L;
+}
+
+int TmMSFrame::X(double m) const
+{
+    const long double room = Width * ExpanCoeff - Rect.RightMargin - Rect.YAxisLeft - Rect.XYAxisGap;
+    const long double range = static_cast<long double>(XRangeMax) - XRangeMin;
+    const long double offset = range > 0 ? room * (m - XRangeMin) / range : 0.0L;
+    return roundPixel(offset) + AxisLeft();
+}
+
+int TmMSFrame::Y(long double f) const
+{
+    const long double room = Height * ExpanCoeff - Rect.BottomMargin - Rect.TopMargin;
+    const long double top = MSYAxisTop(YMax);
+    return roundPixel(roundPixel(Height * ExpanCoeff) - f * room / top - Rect.BottomMargin);
+}
+
+int TmMSFrame::AxisY() const
+{
+    return roundPixel(Height * ExpanCoeff) - Rect.BottomMargin;
+}
+
+int TmMSFrame::AxisLeft() const
+{
+    return Rect.YAxisLeft + Rect.XYAxisGap;
+}
+
+int TmMSFrame::AxisRight() const
+{
+    return roundPixel(Width * ExpanCoeff) - Rect.RightMargin;
 }
 
 std::int64_t RoundHalfEven(double x)

@@ -100,6 +100,86 @@ public:
 [[nodiscard]] Corvane::TmStringGridCells PeakTableCells(const TmMSSpectraData& aData,
     const Corvane::TmEntityList<TmRatioFreq123Seq123Marked>& aPeaks, const std::vector<TmListedPeak>& aListed);
 
+/** @brief The pixel distances of a spectrum picture, recomputed before every drawing. */
+struct TmMSRectSetting
+{
+    int XAxisSpikeLength = 0;
+    int YAxisSpikeLength = 0;
+    /** @brief Where the y axis stands: room for the widest y label, its gap and its ticks. */
+    int YAxisLeft = 0;
+    /** @brief Room above the plot for the vertical label of the longest m/z. */
+    int TopMargin = 0;
+    int BottomMargin = 0;
+    int LeftMargin = 0;
+    int RightMargin = 0;
+    /** @brief Between the y axis and the start of the x axis. */
+    int XYAxisGap = 0;
+    /** @brief Between a stick and its label, and between a tick and its label. */
+    int SpikeToMarkGap = 0;
+};
+
+/**
+ * @return the distances of a picture iWidth × iHeight pixels drawn at dExpanCoeff times its size, with
+ * iTextHeight the height of a line of text, iLongestMZLength the characters of the longest listed m/z text
+ * (written vertically, one character per line), iWidestYLabel and iWidestXLabel the widths of the widest
+ * tick labels. The margins grow where the texts need it: the top for the " freq." caption, the bottom for
+ * the x labels and the "m/z" caption below them, the right for half the widest x label.
+ */
+[[nodiscard]] TmMSRectSetting LayOutMSRect(int iWidth, int iHeight, double dExpanCoeff, int iTextHeight,
+    int iLongestMZLength, int iWidestYLabel, int iWidestXLabel);
+
+/** @brief One tick of an axis: where it stands (m/z or frequency) and what is written beside it. */
+struct TmAxisTick
+{
+    double Value = 0.0;
+    QString Label;
+};
+
+/**
+ * @return the ticks of the x axis for the m/z range: the range divided by 10 until it spans at most 500,
+ * a step of about a fifth of it (a multiple of 10 above a span of 50, of 5 below), the multiples of the
+ * step inside the range, scaled back and written as integers. 1000..3000 gives 1200, 1600 ... 2800.
+ * Nothing for a range that is empty, not finite or beyond 1E15.
+ */
+[[nodiscard]] std::vector<TmAxisTick> MSXAxisTicks(double fXRangeMin, double fXRangeMax);
+
+/**
+ * @return the ticks of the y axis from 0 to fYMax (the top of the axis, above 0): the maximum divided by
+ * 10 until it is at most 500, a step of about a quarter of it (a multiple of 10 from 50 up, of 5 below),
+ * and the labels rounded to integers, or in the format "0.0E+00" (all but 0) from 99999 up.
+ * Nothing for a maximum that is not finite and above 0.
+ */
+[[nodiscard]] std::vector<TmAxisTick> MSYAxisTicks(long double fYMax);
+
+/** @return the top of the y axis: the largest listed frequency, 100 when nothing is listed. */
+[[nodiscard]] long double MSYAxisTop(long double fYRangeMax);
+
+/**
+ * @brief Where a spectrum is drawn: the picture's size and scale, its distances and the ranges drawn; maps
+ * m/z and frequency to pixels.
+ */
+struct TmMSFrame
+{
+    int Width = 0;
+    int Height = 0;
+    double ExpanCoeff = 1.0;
+    TmMSRectSetting Rect;
+    double XRangeMin = 0.0;
+    double XRangeMax = 0.0;
+    /** @brief The top of the y axis (see MSYAxisTop). */
+    long double YMax = 100.0L;
+
+    /** @return the pixel column of an m/z. */
+    [[nodiscard]] int X(double m) const;
+    /** @return the pixel row of a frequency. */
+    [[nodiscard]] int Y(long double f) const;
+    /** @return the pixel row of the x axis. */
+    [[nodiscard]] int AxisY() const;
+    /** @return where the x axis starts and ends. */
+    [[nodiscard]] int AxisLeft() const;
+    [[nodiscard]] int AxisRight() const;
+};
+
 /**
  * @brief What a function hands to a new spectrum window: the peak list, who opened it, the range fields
  * and the summary line.

@@ -33,7 +33,39 @@ void page(QPainter& p, QRectF r)
         p.drawLine(QPointF(r.left() + 2, y), QPointF(r.right() - 2, y));
 }
 
+// A stick spectrum 34 x 22 with the mode's sign at its top left; drawn at twice the size for sharp edges.
+QPixmap msMode(bool positive)
+{
+    QPixmap pixmap(68, 44);
+    pixmap.setDevicePixelRatio(2);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(ink, 1.2, Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(QPointF(2, 20.5), QPointF(32, 20.5));
+    const QColor stick = positive ? QColor(0x00, 0x00, 0xC0) : QColor(0xC0, 0x00, 0x00);
+    p.setPen(QPen(stick, 2, Qt::SolidLine, Qt::FlatCap));
+    const qreal heights[] = {9, 17, 12, 5};
+    for (int i = 0; i < 4; ++i)
+        p.drawLine(QPointF(14 + 5 * i, 20), QPointF(14 + 5 * i, 20 - heights[i]));
+    p.setPen(QPen(ink, 2, Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(QPointF(2, 6), QPointF(10, 6));
+    if (positive)
+        p.drawLine(QPointF(6, 2), QPointF(6, 10));
+    return pixmap;
+}
+
 } // namespace
+
+QPixmap TmIcons::MSPositive()
+{
+    return msMode(true);
+}
+
+QPixmap TmIcons::MSNegative()
+{
+    return msMode(false);
+}
 
 QIcon TmIcons::Copy()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QPixmap>
 
 namespace Quillon::Presentation {
 
@@ -13,6 +14,9 @@ public:
     [[nodiscard]] static QIcon Print();
     [[nodiscard]] static QIcon Database();
     [[nodiscard]] static QIcon Sequence();
+    /** @brief Small stick spectra marked "+" and "−" for the positive and negative MS modes. */
+    [[nodiscard]] static QPixmap MSPositive();
+    [[nodiscard]] static QPixmap MSNegative();
 };
 
 } // namespace Quillon::Presentation

@@ -562,8 +562,9 @@ TmWin_FuncXChildTemplate* TmWin_MDI::SwitchToFuncX(TnFuncIndex nTarget)
     FTabSet->SetTabIndex(FTabSet->IndexOfText(FFuncXItemList.Item(nTarget).TabString));
 
     TmWin_FuncXChildTemplate* window = nullptr;
+    // Result windows carry no function of their own; they are never the window of a function.
     for (TmWin_FuncXChildTemplate* open : FunctionWindows())
-        if (open->mFuncIndex == nTarget)
+        if (open->mFuncIndex == nTarget && open->mCreatorFuncIndex == TnFuncIndex::FNC_None)
             window = open;
     QMdiSubWindow* sub = nullptr;
     if (!window) {

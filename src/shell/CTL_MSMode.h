@@ -1,0 +1,50 @@
+#pragma once
+
+#include "notation/MSSpectraData.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QRadioButton;
+
+namespace Quillon::Logic {
+class TmDataCollectorBase;
+}
+
+namespace Quillon::Presentation {
+
+/**
+ * @brief The MS-mode frame of the mass functions: the resolution (its decimals become those of every m/z)
+ * and positive or negative mode, each mode shown with a small spectrum picture beside its button.
+ */
+class TmCTL_MSMode : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TmCTL_MSMode(QWidget* parent = nullptr);
+
+    /**
+     * @brief Reads the resolution and the mode; a resolution that is not a number is filed in aData under
+     * "Option", field "Resolution".
+     */
+    [[nodiscard]] Logic::TmMSMode Collect(Logic::TmDataCollectorBase& aData) const;
+
+    [[nodiscard]] QComboBox* cboResolution() const { return FResolution; }
+    [[nodiscard]] QRadioButton* optPosMode() const { return FPosMode; }
+    [[nodiscard]] QRadioButton* optNegMode() const { return FNegMode; }
+
+protected:
+    /** @brief A click on a mode's picture chooses that mode. */
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QComboBox* FResolution;
+    QRadioButton* FPosMode;
+    QRadioButton* FNegMode;
+    QLabel* FImgPos;
+    QLabel* FImgNeg;
+};
+
+} // namespace Quillon::Presentation
