@@ -1,0 +1,271 @@
+#include "Win_Iso.h"
+
+#include "MessageBox.h"
+#include "Progress.h"
+#include "charts/Win_MSSpectra.h"
+#include "functions/mw/Win_MW.h"
+#include "shell/CTL_MSMode.h"
+#include "shell/FormHelper.h"
+#include "shell/StringGrid.h"
+#include "shell/UiServices.h"
+#include "shell/Win_MDI.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace Quillon::Presentation {
+
+namespace {
+
+constexpr int ElementRows = 50;
+constexpr int IsotopeRows = 10;
+
+QComboBox* editableList(const char* name, const QStringList& items, const QString& current, QWidget* parent)
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setEditable(true);
+    box->addItems(items);
+    box->setCurrentText(current);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    return box;
+}
+
+QPushButton* button(const QString& text, const char* name, QWidget* parent)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setMinimumWidth(75);
+    return b;
+}
+
+} // namespace
+
+TmWin_Iso::TmWin_Iso(QWidget* parent)
+    : TmWin_FuncXChildTemplate(parent)
+    , FIsoData(std::make_unique<Logic::TmIsoData>(ReferenceDatabase()))
+{
+    setObjectName(QStringLiteral("TmWin_Iso"));
+    setWindowTitle(QStringLiteral("Isotopic Profile"));
+    SetSpaceActsAsTab(true);
+
+    auto* base = new QWidget(this);
+    base->setObjectName(QStringLiteral("pnlBase"));
+
+    QGroupBox* elements = LmFormHelper::BoldGroupBox(QStringLiteral("Elements"), QStringLiteral("grpElements"), base);
+    FElements = new TmStringGrid(elements);
+    FElements->setObjectName(QStringLiteral("grdEntry_Elements"));
+    FElements->SetColCount(3);
+    FElements->SetRowCount(ElementRows + 1);
+    FElements->SetFixedCols(1);
+    FElements->SetEditable(true);
+    SetGridHeader(FElements, QStringLiteral(".||Symbol||Count"));
+    FElements->SetCells(0, 0, QString());
+    for (int row = 1; row <= ElementRows; ++row)
+        FElements->SetCells(0, row, QString::number(row));
+    (new QVBoxLayout(elements))->addWidget(FElements);
+
+    QGroupBox* labelled = LmFormHelper::BoldGroupBox(QStringLiteral("Isotope Labeled"), QStringLiteral("grpIsotopes"), base);
+    FIsotopes = new TmStringGrid(labelled);
+    FIsotopes->setObjectName(QStringLiteral("grdEntry_Isotopes"));
+    FIsotopes->SetColCount(3);
+    FIsotopes->SetRowCount(IsotopeRows + 1);
+    FIsotopes->SetFixedCols(0);
+    FIsotopes->SetEditable(true);
+    SetGridHeader(FIsotopes, QStringLiteral("Symbol||Count||Definition"));
+    (new QVBoxLayout(labelled))->addWidget(FIsotopes);
+
+    QGroupBox* msMode = LmFormHelper::BoldGroupBox(QStringLiteral("MS Mode"), QStringLiteral("grpMSMode"), base);
+    FMSMode = new TmCTL_MSMode(msMode);
+    (new QVBoxLayout(msMode))->addWidget(FMSMode);
+
+    QGroupBox* threshold = LmFormHelper::BoldGroupBox(QStringLiteral("Threshold"), QStringLiteral("grpThreshold"), base);
+    FThreshold = editableList("cboPercentFreqThresh", {"10", "5", "1", "0.1", "0.01", "0.001", "0.0001", "0"},
+                              QStringLiteral("0.001"), threshold);
+    auto* thresholdLayout = new QHBoxLayout(threshold);
+    auto* frequency = new QLabel(QStringLiteral("Frequency %"), threshold);
+    frequency->setObjectName(QStringLiteral("lblFrequency"));
+    thresholdLayout->addWidget(frequency);
+    thresholdLayout->addWidget(FThreshold, 1);
+
+    auto* methods = new QWidget(base);
+    methods->setObjectName(QStringLiteral("pnlMethods"));
+    FCombinatorial = new QRadioButton(QStringLiteral("Combinatorial Scan"), methods);
+    FCombinatorial->setObjectName(QStringLiteral("optCombinatorial"));
+    FCombinatorial->setChecked(true);
+    FMonteCarlo = new QRadioButton(QStringLiteral("Monte Carlo Sampling"), methods);
+    FMonteCarlo->setObjectName(QStringLiteral("optMonteCarlo"));
+    FSampleCount = editableList("cboRNDSampleCount",
+                                {"1000000", "100000", "75000", "50000", "25000", "10000", "7500", "5000", "2500", "1000"},
+                                QStringLiteral("10000"), methods);
+    auto* methodLayout = new QVBoxLayout(methods);
+    methodLayout->setContentsMargins(0, 0, 0, 0);
+    methodLayout->addWidget(FCombinatorial);
+    auto* sampled = new QHBoxLayout;
+    sampled->addWidget(FMonteCarlo);
+    sampled->addWidget(FSampleCount, 1);
+    methodLayout->addLayout(sampled);
+    connect(FCombinatorial, &QRadioButton::toggled, this, &TmWin_Iso::MethodChanged);
+
+    FExec = button(QStringLiteral("&Exec"), "btnExec", base);
+    FClear = button(QStringLiteral("&Clear"), "btnClear", base);
+    FStop = button(QStringLiteral("&Stop"), "btnStopCalc", base);
+    FStop->hide();
+    connect(FExec, &QPushButton::clicked, this, &TmWin_Iso::btnExecClick);
+    connect(FClear, &QPushButton::clicked, this, &TmWin_Iso::btnClearClick);
+    connect(FStop, &QPushButton::clicked, this, [] { AskStop(); });
+    SetCalculationButtons(FExec, FClear, FStop);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(FExec);
+    buttons->addWidget(FClear);
+    buttons->addWidget(FStop);
+    auto* right = new QVBoxLayout;
+    right->addWidget(labelled);
+    right->addWidget(msMode);
+    right->addWidget(threshold);
+    right->addWidget(methods);
+    right->addStretch(1);
+    right->addLayout(buttons);
+    auto* layout = new QHBoxLayout(base);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->addWidget(elements);
+    layout->addLayout(right, 1);
+
+    // The captions of the boxes stay bold; what is inside uses the normal font.
+    QFont normal = font();
+    normal.setBold(false);
+    for (QGroupBox* box : {elements, labelled, threshold})
+        for (QWidget* inner : box->findChildren<QWidget*>())
+            inner->setFont(normal);
+
+    const QFontMetrics metrics(FElements->font());
+    const int digit = metrics.horizontalAdvance(QLatin1Char('0'));
+    FElements->SetColWidths(0, digit * 3 + 10);
+    FElements->SetColWidths(1, digit * 7 + 10);
+    FElements->SetColWidths(2, digit * 7 + 10);
+    FElements->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FElements->setFixedWidth(FElements->ColWidths(0) + FElements->ColWidths(1) + FElements->ColWidths(2)
+                             + FElements->verticalScrollBar()->sizeHint().width() + 2 * FElements->frameWidth() + 2);
+    FIsotopes->SetColWidths(0, digit * 7 + 10);
+    FIsotopes->SetColWidths(1, digit * 6 + 10);
+    FIsotopes->SetColWidths(2, digit * 34);
+    const int rowHeight = FIsotopes->verticalHeader()->defaultSectionSize();
+    FIsotopes->setFixedHeight(FIsotopes->horizontalHeader()->sizeHint().height() + 5 * rowHeight + 2 * FIsotopes->frameWidth());
+    FIsotopes->setMinimumWidth(FIsotopes->ColWidths(0) + FIsotopes->ColWidths(1) + FIsotopes->ColWidths(2)
+                               + FIsotopes->verticalScrollBar()->sizeHint().width() + 2 * FIsotopes->frameWidth() + 2);
+    FIsotopes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FElements->setMinimumHeight(FElements->horizontalHeader()->sizeHint().height() + 14 * rowHeight);
+    base->adjustSize();
+    base->setFixedSize(base->sizeHint());
+    // Cascading the windows for a new spectrum must not squeeze the entries out of sight.
+    setMinimumSize(base->size());
+    resize(base->size());
+
+    MethodChanged();
+    SetEntriesEnabled(true);
+}
+
+TmWin_Iso::~TmWin_Iso() = default;
+
+void TmWin_Iso::MethodChanged()
+{
+    // The sample count looks like an entry only while sampling is chosen; it stays editable either way.
+    const bool sampling = FMonteCarlo->isChecked();
+    QPalette palette = FSampleCount->palette();
+    palette.setColor(QPalette::Base, sampling ? palette.color(QPalette::Window).lighter(200) : palette.color(QPalette::Button));
+    if (sampling)
+        palette.setColor(QPalette::Base, Qt::white);
+    FSampleCount->setPalette(palette);
+}
+
+Logic::TmIsoInput TmWin_Iso::Input() const
+{
+    Logic::TmIsoInput input;
+    for (int row = 1; row < FElements->RowCount(); ++row)
+        input.Elements.append({FElements->Cells(1, row), FElements->Cells(2, row)});
+    for (int row = 1; row < FIsotopes->RowCount(); ++row)
+        input.Isotopes.append({FIsotopes->Cells(0, row), FIsotopes->Cells(1, row), FIsotopes->Cells(2, row)});
+    input.Resolution = FMSMode->cboResolution()->currentText();
+    input.Negative = FMSMode->optNegMode()->isChecked();
+    input.Threshold = FThreshold->currentText();
+    input.Method = FMonteCarlo->isChecked() ? 1 : 0;
+    input.SampleCount = FSampleCount->currentText();
+    return input;
+}
+
+void TmWin_Iso::btnExecClick()
+{
+    RunCalculation([this] {
+        TrimEntries();
+        if (!FIsoData->CollectInput(Input(), true))
+            return;
+        Logic::TmIsoProcessor processor(*FIsoData);
+        processor.Process();
+        if (Corvane::LmStopFlag::IsSet())
+            return;
+        if (FIsoData->FMWFreqSeqZList.Count() == 0) {
+            Corvane::MessageBox::Show(QStringLiteral("Warning"),
+                                      Logic::TmIsoProcessor::NothingKeptText(FIsoData->ProcessingMethod),
+                                      Corvane::TmMsgDlgType::mtWarning);
+            return;
+        }
+        Logic::TmSpectrumResult result = processor.SpectrumResult();
+        ++m_iOutput;
+        result.Caption = windowTitle() + u' ' + QString::number(m_iOutput);
+        OpenSpectrumWindow(std::move(result));
+    });
+}
+
+void TmWin_Iso::btnClearClick()
+{
+    for (TmStringGrid* grid : {FElements, FIsotopes})
+        for (int row = 1; row < grid->RowCount(); ++row)
+            for (int col = grid->FixedCols(); col < grid->ColCount(); ++col)
+                grid->SetCells(col, row, QString());
+    FIsoData->Reset();
+}
+
+void TmWin_Iso::SeqDnLoad(const QString& /*AName*/, const QString& ASeq)
+{
+    btnClearClick();
+    Logic::TmIsoInput input;
+    std::int32_t amide = 0;
+    std::int32_t disulfide = 0;
+    if (!Logic::TmIsoInput::FromSequence(ASeq, input, amide, disulfide))
+        return;
+    if (FElements->RowCount() <= input.Elements.size()) {
+        const int old = FElements->RowCount();
+        FElements->SetRowCount(static_cast<int>(input.Elements.size()) + 1);
+        for (int row = old; row < FElements->RowCount(); ++row)
+            FElements->SetCells(0, row, QString::number(row));
+    }
+    for (int i = 0; i < input.Elements.size(); ++i) {
+        FElements->SetCells(1, i + 1, input.Elements[i].Symbol);
+        FElements->SetCells(2, i + 1, input.Elements[i].Count);
+    }
+    FElements->scrollToTop();
+    if (TmWin_MDI* main = TmWin_MDI::Instance())
+        main->ShowStatusMessage(QStringLiteral("Parsing Info"), QStringLiteral("Amide Bridge Count = %1, Disulfide Bridge Count = %2")
+                                                                    .arg(amide)
+                                                                    .arg(disulfide));
+}
+
+} // namespace Quillon::Presentation
+
+namespace Quillon::Functions::iso {
+
+Presentation::TmWin_FuncXChildTemplate* CreateWindow(QWidget* parent)
+{
+    return new Presentation::TmWin_Iso(parent);
+}
+
+} // namespace Quillon::Functions::iso
