@@ -21,8 +21,8 @@ Quillon::Database::TmAEDB& fragDatabase()
 // A random 50-mer, the same every run; state.range(0) picks one-letter (1) or three-letter (3) code.
 QString peptide50(int iCodeBase)
 {
-    static const char* const threeLetter[] = {"Ala", "Cys", "Asp", "Glu", "Phe", "Gly", "His", "Ile", "Lys", "Leu",
-                                              "Met", "Asn", "Pro", "Gln", "Arg", "Ser", "Thr", "Val", "Trp", "Tyr"};
+    static const char* const threeLetter[] = { "Ala", "Cys", "Asp", "Glu", "Phe", "Gly", "His", "Ile", "Lys", "Leu",
+        "Met", "Asn", "Pro", "Gln", "Arg", "Ser", "Thr", "Val", "Trp", "Tyr" };
     static const char oneLetter[] = "ACDEFGHIKLMNPQRSTVWY";
     std::mt19937 random(20261213);
     std::uniform_int_distribution<int> pick(0, 19);

@@ -19,13 +19,13 @@ int run(TmCommandContext& context)
         const qsizetype eq = fixed.indexOf(u'=');
         if (eq < 0)
             return context.UsageError(QStringLiteral("--fixed takes NAME=COUNT."));
-        input.Fixed.append({fixed.left(eq), fixed.mid(eq + 1)});
+        input.Fixed.append({ fixed.left(eq), fixed.mid(eq + 1) });
     }
     for (const QString& site : context.Args.Values(QStringLiteral("site"))) {
         const qsizetype colon = site.indexOf(u':');
         if (colon < 0)
             return context.UsageError(QStringLiteral("--site takes TIMES:V1,V2,..."));
-        input.Random.append({site.left(colon), site.mid(colon + 1).split(u',')});
+        input.Random.append({ site.left(colon), site.mid(colon + 1).split(u',') });
     }
     TmBridgeOptions bridges;
     if (!bridges.Read(context.Args.Values(QStringLiteral("bridge"))))

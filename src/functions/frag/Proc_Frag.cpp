@@ -70,7 +70,7 @@ public:
     [[nodiscard]] double Mass(int i, int j)
     {
         FOrder.clear();
-        for (const bool firstPass : {true, false}) {
+        for (const bool firstPass : { true, false }) {
             for (int t = i; t <= j; ++t) {
                 const int id = FTokenIds[t];
                 if (FKinds[id].ListedFirst != firstPass)
@@ -179,8 +179,8 @@ void TmFragData::CollectInput(const TmFragInput& aInput)
     const QChar quote = u'"';
     for (const QString& token : std::as_const(tokens))
         if (FDB.tblAmino.FindKey(token) < 0 && FDB.tblFrag.FindKey(token) < 0)
-            ValidationErrorList.AddValidationError(sectionSequence, quote + token + quote
-                + QStringLiteral(" is not in Amino Acid or Fragment database."));
+            ValidationErrorList.AddValidationError(
+                sectionSequence, quote + token + quote + QStringLiteral(" is not in Amino Acid or Fragment database."));
     const int limit = CleaveMode == 1 ? MaxAllResidues : MaxPrimaryResidues;
     if (tokens.isEmpty())
         ValidationErrorList.AddValidationError(sectionSequence, QStringLiteral("No residue is found in the sequence."));
@@ -275,7 +275,8 @@ void TmFragProcessor::GeneratePrimary()
             const TmIonSeries& series = CTerminalSeries[s];
             if (!startsWithResidue && s == 2)
                 continue;
-            const double mass = startsWithResidue ? cMass + series.Correction : cMass + series.Correction + WaterCorrection;
+            const double mass
+                = startsWithResidue ? cMass + series.Correction : cMass + series.Correction + WaterCorrection;
             AddEntry(QString::fromUtf16(series.Label) + cText, mass, 1.0L, 1);
         }
     }
@@ -358,7 +359,7 @@ Corvane::TmStringGridCells TmFragProcessor::ResultGrid(const TmFragData& aData)
         const auto it = rowOfRatio.constFind(ratio);
         if (it == rowOfRatio.cend()) {
             rowOfRatio.insert(ratio, static_cast<int>(rows.size()));
-            rows.push_back({ratio, entry.Seq});
+            rows.push_back({ ratio, entry.Seq });
             continue;
         }
         QString& fragments = rows[*it][1];
@@ -366,7 +367,7 @@ Corvane::TmStringGridCells TmFragProcessor::ResultGrid(const TmFragData& aData)
             fragments += QStringLiteral("; ") + entry.Seq;
     }
     Corvane::TmStringGridCells cells(2, static_cast<int>(rows.size()) + 1);
-    cells.SetRows(0, {QStringLiteral("m/Z"), QStringLiteral("Fragment")});
+    cells.SetRows(0, { QStringLiteral("m/Z"), QStringLiteral("Fragment") });
     for (std::size_t i = 0; i < rows.size(); ++i)
         cells.SetRows(static_cast<int>(i) + 1, rows[i]);
     Sorter::HeapSort_NumStr1(static_cast<int>(rows.size()), cells);
@@ -375,8 +376,8 @@ Corvane::TmStringGridCells TmFragProcessor::ResultGrid(const TmFragData& aData)
 
 QString TmFragProcessor::SummaryText(const TmFragData& aData)
 {
-    return ActualOccurrencesText(aData.FMWFreqSeqZList.Count(), aData.SumFreq, aData.WeightedAverageFormulaWeight,
-        aData.DeciWidth);
+    return ActualOccurrencesText(
+        aData.FMWFreqSeqZList.Count(), aData.SumFreq, aData.WeightedAverageFormulaWeight, aData.DeciWidth);
 }
 
 TmSpectrumResult TmFragProcessor::SpectrumResult(const TmFragData& aData)

@@ -88,10 +88,10 @@ public:
     };
     /** @brief b, a, c: appended to the fragment text. */
     static constexpr TmIonSeries NTerminalSeries[3]
-        = {{u"(-CO/)", -17.0073}, {u"(-CH/)", -45.0177}, {u"(-NH/)", 0.0232}};
+        = { { u"(-CO/)", -17.0073 }, { u"(-CH/)", -45.0177 }, { u"(-NH/)", 0.0232 } };
     /** @brief y, x, z: put in front of the fragment text. */
     static constexpr TmIonSeries CTerminalSeries[3]
-        = {{u"(/NH-)", 1.0079}, {u"(/CO-)", 27.0025}, {u"(/CH-)", -16.0226}};
+        = { { u"(/NH-)", 1.0079 }, { u"(/CO-)", 27.0025 }, { u"(/CH-)", -16.0226 } };
 
     explicit TmFragProcessor(TmFragData& aFragData);
 

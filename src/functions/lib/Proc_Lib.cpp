@@ -23,11 +23,11 @@ QString rowText(int iRow)
     return QStringLiteral("Row ") + QString::number(iRow);
 }
 
-/** The compositions r sites of k alternatives have, C(k + r − 1, r); stops counting past iLimit. */
-long double compositionCount(long double k, long double r, long double iLimit)
+/** The compositions r sites of k alternatives have, C(k + r − 1, r); stops counting past limit. */
+long double compositionCount(long double k, long double r, long double limit)
 {
     long double count = 1.0L;
-    for (long double i = 1; i < k && count <= iLimit; ++i)
+    for (long double i = 1; i < k && count <= limit; ++i)
         count = count * (r + i) / i;
     return count;
 }
@@ -84,7 +84,7 @@ void TmLibData::CollectInput(const TmLibInput& aInput)
     if (ProcessingMethod == 1) {
         bool valid = false;
         NumMonteCarlo = TryParseInteger(QStringLiteral("Methods"), QStringLiteral("Sample Count"),
-            aInput.SampleCount.trimmed(), valid, {TnSign::sgnPositive});
+            aInput.SampleCount.trimmed(), valid, { TnSign::sgnPositive });
         if (valid && NumMonteCarlo > MaxSampleCount)
             ValidationErrorList.AddValidationError(
                 QStringLiteral("Methods"), QStringLiteral("Sample Count: Is Above %1").arg(MaxSampleCount));
@@ -97,10 +97,10 @@ void TmLibData::CollectInput(const TmLibInput& aInput)
     const QString sectionCyclic = QStringLiteral("Cyclic");
     if (aInput.Amide)
         AmideBridgeCount = TryParseInteger(
-            sectionCyclic, QStringLiteral("Amide Bridge Count"), aInput.AmideCount.trimmed(), {TnSign::sgnPositive});
+            sectionCyclic, QStringLiteral("Amide Bridge Count"), aInput.AmideCount.trimmed(), { TnSign::sgnPositive });
     if (aInput.Disulfide)
         DisulfideBridgeCount = TryParseInteger(sectionCyclic, QStringLiteral("Disulfide Bridge Count"),
-            aInput.DisulfideCount.trimmed(), {TnSign::sgnPositive});
+            aInput.DisulfideCount.trimmed(), { TnSign::sgnPositive });
 
     CollectVariants(aInput);
     if (ValidationErrorList.IsEmpty() && FUniqueRNDVarInfo.RNDVarParaList.Count() == 0)
@@ -124,11 +124,11 @@ void TmLibData::CollectVariants(const TmLibInput& aInput)
             const TmNameLookup found = LookUp(name);
             FUniqueRNDVarInfo.RNDVarParaList.Emplace(name, found.MW, found.ID);
             if (found.Residue && found.Group)
-                ValidationErrorList.AddValidationError(sectionRandom, rowText(i + 1) + u' ' + name
-                    + QStringLiteral(" is in both Amino Acid and Fragment databases."));
+                ValidationErrorList.AddValidationError(sectionRandom,
+                    rowText(i + 1) + u' ' + name + QStringLiteral(" is in both Amino Acid and Fragment databases."));
             else if (!found.Residue && !found.Group)
-                ValidationErrorList.AddValidationError(sectionRandom, rowText(i + 1) + u' ' + name
-                    + QStringLiteral(" is not in Amino Acid or Fragment database."));
+                ValidationErrorList.AddValidationError(sectionRandom,
+                    rowText(i + 1) + u' ' + name + QStringLiteral(" is not in Amino Acid or Fragment database."));
         }
     }
     FUniqueRNDVarInfo.SortByVarName();
@@ -142,16 +142,19 @@ void TmLibData::CollectFixed(const TmLibInput& aInput)
             continue;
         const TmNameLookup found = LookUp(name);
         if (found.Residue && found.Group)
-            ValidationErrorList.AddValidationError(sectionResidues, rowText(i + 1) + QStringLiteral(": ") + quote + name
-                + quote + QStringLiteral(" is in both Amino Acid and Fragment databases."));
+            ValidationErrorList.AddValidationError(sectionResidues,
+                rowText(i + 1) + QStringLiteral(": ") + quote + name + quote
+                    + QStringLiteral(" is in both Amino Acid and Fragment databases."));
         else if (!found.Residue && !found.Group)
-            ValidationErrorList.AddValidationError(sectionResidues, rowText(i + 1) + QStringLiteral(": ") + quote + name
-                + quote + QStringLiteral(" is not in Amino Acid or Fragment database."));
+            ValidationErrorList.AddValidationError(sectionResidues,
+                rowText(i + 1) + QStringLiteral(": ") + quote + name + quote
+                    + QStringLiteral(" is not in Amino Acid or Fragment database."));
         TmResidueInfo& info = FixedResidueInfoList.Instantiate_n_AppendEntityItem();
         info.Name = name;
         info.MW = found.MW;
         info.ID = static_cast<std::uint8_t>(found.ID);
-        info.Count = TryParseInteger(sectionResidues, rowText(i + 1) + QStringLiteral(" Count"), aInput.Fixed[i].Count.trimmed());
+        info.Count = TryParseInteger(
+            sectionResidues, rowText(i + 1) + QStringLiteral(" Count"), aInput.Fixed[i].Count.trimmed());
     }
 }
 
@@ -171,10 +174,12 @@ void TmLibData::CollectRows(const TmLibInput& aInput)
                 row.Variants.append(cell.trimmed());
         // A repeat of 0 would leave the sampler a row to draw nothing from; both methods need a site.
         bool valid = false;
-        row.Times = TryParseInteger(sectionRandom, rowText(row.Row) + (monteCarlo ? QStringLiteral(" Count") : QStringLiteral(" Repeat")),
-            times, valid, {TnSign::sgnPositive});
+        row.Times = TryParseInteger(sectionRandom,
+            rowText(row.Row) + (monteCarlo ? QStringLiteral(" Count") : QStringLiteral(" Repeat")), times, valid,
+            { TnSign::sgnPositive });
         if (row.Variants.isEmpty())
-            ValidationErrorList.AddValidationError(sectionRandom, rowText(row.Row) + QStringLiteral(" has no random variant."));
+            ValidationErrorList.AddValidationError(
+                sectionRandom, rowText(row.Row) + QStringLiteral(" has no random variant."));
         else if (valid)
             rows.push_back(row);
     }
@@ -187,8 +192,8 @@ void TmLibData::CollectRows(const TmLibInput& aInput)
     for (const TmSiteRow& row : rows)
         sites += row.Times;
     if (sites > MaxSites) {
-        ValidationErrorList.AddValidationError(
-            sectionRandom, QStringLiteral("The random sites add up to %1; at most %2 are allowed.").arg(sites).arg(MaxSites));
+        ValidationErrorList.AddValidationError(sectionRandom,
+            QStringLiteral("The random sites add up to %1; at most %2 are allowed.").arg(sites).arg(MaxSites));
         return;
     }
     const auto limit = static_cast<long double>(MaxCompositions);
@@ -207,16 +212,20 @@ void TmLibData::CollectRows(const TmLibInput& aInput)
         for (const TmSiteRow& row : rows) {
             const long double count = compositionCount(static_cast<long double>(row.Variants.size()), row.Times, limit);
             if (count > limit)
-                ValidationErrorList.AddValidationError(sectionRandom, rowText(row.Row)
-                    + QStringLiteral(" has more than %1 compositions; use Monte Carlo Sampling.").arg(MaxCompositions));
+                ValidationErrorList.AddValidationError(sectionRandom,
+                    rowText(row.Row)
+                        + QStringLiteral(" has more than %1 compositions; use Monte Carlo Sampling.")
+                              .arg(MaxCompositions));
             product = std::min(product * count, limit * 2);
             for (const QString& variant : row.Variants)
                 distinct.insert(variant);
         }
-        const long double whole = std::min(product, compositionCount(static_cast<long double>(distinct.size()), sites, limit));
+        const long double whole
+            = std::min(product, compositionCount(static_cast<long double>(distinct.size()), sites, limit));
         if (ValidationErrorList.IsEmpty() && whole > limit)
             ValidationErrorList.AddValidationError(sectionRandom,
-                QStringLiteral("The library has more than %1 compositions; use Monte Carlo Sampling.").arg(MaxCompositions));
+                QStringLiteral("The library has more than %1 compositions; use Monte Carlo Sampling.")
+                    .arg(MaxCompositions));
     }
     if (!ValidationErrorList.IsEmpty())
         return;
@@ -255,7 +264,8 @@ void TmLibProcessor::Process()
         data.FBinFreqList = SeqTransFacade::CreateMonteCarloSampleList(
             data.BinCodeWidth, data.FRowBinFreqListCollection, data.NumMonteCarlo, allVariants);
     else
-        data.FBinFreqList = SeqTransFacade::MultiplyRNDRow(data.BinCodeWidth, data.FRowBinFreqListCollection, allVariants);
+        data.FBinFreqList
+            = SeqTransFacade::MultiplyRNDRow(data.BinCodeWidth, data.FRowBinFreqListCollection, allVariants);
 
     if (Corvane::LmStopFlag::IsSet())
         return;
@@ -310,8 +320,8 @@ void TmLibProcessor::ConvertBins()
 
 QString TmLibProcessor::SummaryText(const TmLibData& aData)
 {
-    return ActualOccurrencesText(aData.FMWFreqSeqZList.Count(), aData.SumFreq, aData.WeightedAverageFormulaWeight,
-        aData.DeciWidth);
+    return ActualOccurrencesText(
+        aData.FMWFreqSeqZList.Count(), aData.SumFreq, aData.WeightedAverageFormulaWeight, aData.DeciWidth);
 }
 
 TmSpectrumResult TmLibProcessor::SpectrumResult(const TmLibData& aData)
