@@ -4,7 +4,7 @@
 #include "Progress.h"
 #include "Random.h"
 #include "Session.h"
-#include "StringHelper.h"
+#include "Spectrum.h"
 #include "functions/iso/Proc_Iso.h"
 #include "notation/MSSpectraData.h"
 
@@ -74,15 +74,10 @@ int run(TmCommandContext& context)
         LmConsole::Error(Logic::TmIsoProcessor::NothingKeptText(data.ProcessingMethod));
         return ExitError;
     }
-    if (context.Args.Has(QStringLiteral("compositions"))) {
-        for (const Logic::TmMWFreqSeqZ& kept : data.FMWFreqSeqZList)
-            context.Out.Line(Corvane::LmStringHelper::FloatToStrGeneral(kept.MW) + u'\t'
-                             + Corvane::LmStringHelper::FloatToStrGeneral(static_cast<double>(kept.Freq)) + u'\t' + kept.Seq);
-        return ExitOk;
-    }
-    const Logic::TmSpectrumResult result = processor.SpectrumResult();
-    context.Out.WriteGrid(Logic::FullPeakTable(result));
-    context.Out.Line(result.Summary);
+    if (context.Args.Has(QStringLiteral("compositions")))
+        WriteCompositions(context.Out, data.FMWFreqSeqZList);
+    else
+        WriteSpectrum(context.Out, processor.SpectrumResult());
     return ExitOk;
 }
 

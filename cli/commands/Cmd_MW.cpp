@@ -1,4 +1,5 @@
 #include "BatchInput.h"
+#include "BridgeOption.h"
 #include "CommandDecl.h"
 #include "Console.h"
 #include "Session.h"
@@ -15,8 +16,7 @@ namespace {
 
 struct MWOptions
 {
-    std::optional<QString> Amide;
-    std::optional<QString> Disulfide;
+    TmBridgeOptions Bridges;
     QList<Logic::TmNameCountText> Elements;
     std::optional<QList<Logic::TmNameCountText>> Rows;
 };
@@ -38,13 +38,13 @@ Logic::TmMWInput mwInput(const QString& seq, const MWOptions& options)
     Logic::TmMWInput input = seq.isEmpty() ? Logic::TmMWInput() : Logic::TmMWInput::FromSequence(seq);
     if (options.Rows)
         input.Residues = *options.Rows;
-    if (options.Amide) {
+    if (options.Bridges.Amide) {
         input.Amide = true;
-        input.AmideCount = *options.Amide;
+        input.AmideCount = *options.Bridges.Amide;
     }
-    if (options.Disulfide) {
+    if (options.Bridges.Disulfide) {
         input.Disulfide = true;
-        input.DisulfideCount = *options.Disulfide;
+        input.DisulfideCount = *options.Bridges.Disulfide;
     }
     input.Elements = options.Elements;
     return input;
@@ -73,16 +73,8 @@ bool readRows(const QString& path, QList<Logic::TmNameCountText>& rows)
 int run(TmCommandContext& context)
 {
     MWOptions options;
-    for (const QString& bridge : context.Args.Values(QStringLiteral("bridge"))) {
-        const qsizetype eq = bridge.indexOf(u'=');
-        const QString kind = eq < 0 ? QString() : bridge.left(eq).trimmed().toLower();
-        if (kind == QLatin1String("amide"))
-            options.Amide = bridge.mid(eq + 1);
-        else if (kind == QLatin1String("disulfide"))
-            options.Disulfide = bridge.mid(eq + 1);
-        else
-            return context.UsageError(QStringLiteral("--bridge takes amide=N or disulfide=N."));
-    }
+    if (!options.Bridges.Read(context.Args.Values(QStringLiteral("bridge"))))
+        return context.UsageError(TmBridgeOptions::UsageText);
     for (const QString& element : context.Args.Values(QStringLiteral("element"))) {
         const qsizetype eq = element.indexOf(u'=');
         if (eq < 0)

@@ -311,6 +311,46 @@ int TmMSFrame::AxisRight() const
     return roundPixel(Width * ExpanCoeff) - Rect.RightMargin;
 }
 
+void SummarizeSample(const Corvane::TmEntityList<TmMWFreqSeqZ>& aMWFreqSeqZList,
+    const Corvane::TmEntityList<TmRatioFreq123Seq123Marked>& aPeaks, long double& SumFreq,
+    double& WeightedAverageFormulaWeight, double& XMin, double& XMax)
+{
+    SumFreq = 0.0L;
+    double weightedMass = 0.0;
+    for (const TmMWFreqSeqZ& item : aMWFreqSeqZList) {
+        SumFreq += item.Freq;
+        weightedMass += static_cast<double>(item.Freq) * item.MW;
+    }
+    if (SumFreq == 0.0L)
+        return;
+    WeightedAverageFormulaWeight = weightedMass / static_cast<double>(SumFreq);
+    if (aPeaks.Count() > 0) {
+        XMin = aPeaks[0].Ratio.trimmed().toDouble();
+        XMax = aPeaks[aPeaks.Count() - 1].Ratio.trimmed().toDouble();
+    }
+}
+
+QString ActualOccurrencesText(int iCount, long double fSumFreq, double fAverage, int iDeciWidth)
+{
+    return QStringLiteral("    Actual ") + QString::number(iCount) + QStringLiteral(" occurrences out of total ")
+        + FloatToStrGeneral15(fSumFreq) + QStringLiteral(" with weighted average formula weight ")
+        + Corvane::LmStringHelper::FormatFixed(fAverage, std::clamp(iDeciWidth, 0, 100));
+}
+
+TmSpectrumResult MakeSpectrumResult(TnFuncIndex nCreator,
+    const Corvane::TmEntityList<TmRatioFreq123Seq123Marked>& aPeaks, double XMin, double XMax, const QString& sSummary)
+{
+    TmSpectrumResult result;
+    result.Peaks.Reserve(aPeaks.Count());
+    for (const TmRatioFreq123Seq123Marked& peak : aPeaks)
+        result.Peaks.Emplace(peak);
+    result.Creator = nCreator;
+    result.From = RoundHalfEven(XMin - 10.0);
+    result.To = RoundHalfEven(XMax + 10.0);
+    result.Summary = sSummary;
+    return result;
+}
+
 std::int64_t RoundHalfEven(double x)
 {
     return static_cast<std::int64_t>(std::nearbyint(x));

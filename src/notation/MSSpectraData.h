@@ -196,6 +196,26 @@ struct TmSpectrumResult
     QString Summary;
 };
 
+/**
+ * @brief The summary of weighted compositions and their peak list: SumFreq the sum of the weights; when it
+ * is not 0, the weighted average mass and XMin, XMax the m/z values of the first and last peak (the other
+ * values are then left as they are).
+ */
+void SummarizeSample(const Corvane::TmEntityList<TmMWFreqSeqZ>& aMWFreqSeqZList,
+    const Corvane::TmEntityList<TmRatioFreq123Seq123Marked>& aPeaks, long double& SumFreq,
+    double& WeightedAverageFormulaWeight, double& XMin, double& XMax);
+
+/**
+ * @return the summary line of a fragmentation or library spectrum: "    Actual " n " occurrences out of
+ * total " the weight sum in shortest general form " with weighted average formula weight " the average
+ * with iDeciWidth decimals.
+ */
+[[nodiscard]] QString ActualOccurrencesText(int iCount, long double fSumFreq, double fAverage, int iDeciWidth);
+
+/** @return a spectrum result with a copy of the peaks and the range round(XMin − 10) … round(XMax + 10). */
+[[nodiscard]] TmSpectrumResult MakeSpectrumResult(TnFuncIndex nCreator,
+    const Corvane::TmEntityList<TmRatioFreq123Seq123Marked>& aPeaks, double XMin, double XMax, const QString& sSummary);
+
 /** @return the full peak table of a result (every peak, every charge) as the command line prints it. */
 [[nodiscard]] Corvane::TmStringGridCells FullPeakTable(const TmSpectrumResult& aResult);
 

@@ -900,14 +900,8 @@ QString TmIsoProcessor::SummaryText() const
 
 TmSpectrumResult TmIsoProcessor::SpectrumResult() const
 {
-    TmSpectrumResult result;
-    result.Creator = TnFuncIndex::FNC_Iso;
-    for (const TmRatioFreq123Seq123Marked& peak : FIsoData.RatioFreq123Seq123MarkedList)
-        result.Peaks.Emplace(peak);
-    result.From = RoundHalfEven(FIsoData.XMin - 10.0);
-    result.To = RoundHalfEven(FIsoData.XMax + 10.0);
-    result.Summary = SummaryText();
-    return result;
+    return MakeSpectrumResult(TnFuncIndex::FNC_Iso, FIsoData.RatioFreq123Seq123MarkedList, FIsoData.XMin, FIsoData.XMax,
+                              SummaryText());
 }
 
 } // namespace Quillon::Logic

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace Quillon::Cli::Commands {
+
+/** @brief What --bridge KIND=N gave: the count text of each kind named, as the bridge boxes take it. */
+struct TmBridgeOptions
+{
+    std::optional<QString> Amide;
+    std::optional<QString> Disulfide;
+
+    /** @return false when a value is neither amide=N nor disulfide=N. */
+    [[nodiscard]] bool Read(const QStringList& aValues)
+    {
+        for (const QString& bridge : aValues) {
+            const qsizetype eq = bridge.indexOf(u'=');
+            const QString kind = eq < 0 ? QString() : bridge.left(eq).trimmed().toLower();
+            if (kind == QLatin1String("amide"))
+                Amide = bridge.mid(eq + 1);
+            else if (kind == QLatin1String("disulfide"))
+                Disulfide = bridge.mid(eq + 1);
+            else
+                return false;
+        }
+        return true;
+    }
+
+    static inline const QString UsageText = QStringLiteral("--bridge takes amide=N or disulfide=N.");
+};
+
+} // namespace Quillon::Cli::Commands
