@@ -85,4 +85,14 @@ void BM_IsoSpecUbiquitinThreshold(benchmark::State& state)
 BENCHMARK(BM_IsoSpecUbiquitinThreshold)->Unit(benchmark::kMicrosecond);
 #endif
 
+// Reading the rows alone: what a run spends before the scan.
+void BM_IsoUbiquitinCollect(benchmark::State& state)
+{
+    TmIsoData data(isoDatabase());
+    const auto input = formula({{"C", 378}, {"H", 630}, {"N", 105}, {"O", 118}, {"S", 1}});
+    for (auto _ : state)
+        benchmark::DoNotOptimize(data.CollectInput(input, false));
+}
+BENCHMARK(BM_IsoUbiquitinCollect)->Unit(benchmark::kMicrosecond);
+
 } // namespace

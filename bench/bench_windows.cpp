@@ -1,6 +1,16 @@
+#include "charts/Win_MSSpectra.h"
 #include "data/AESeq.h"
+#include "functions/iso/Win_Iso.h"
 #include "shell/CTL_SequenceLoaderPane.h"
 #include "shell/Win_MDI.h"
+#include "shell/StringGrid.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
 
 #include <QApplication>
 #include <QDir>
@@ -72,6 +82,46 @@ void BM_LoadSeqGroup(benchmark::State& state)
         state.SkipWithError("the group did not load");
 }
 BENCHMARK(BM_LoadSeqGroup)->Unit(benchmark::kMillisecond);
+
+// The isotopic profile as a user runs it: the formula in the window, "&Exec", and the spectrum window
+// opened and drawn. Each run's spectrum window is closed before the next.
+void runIsoWindow(benchmark::State& state, bool sampling)
+{
+    using namespace Quillon::Presentation;
+    auto* window = qobject_cast<TmWin_Iso*>(mainWindow->SwitchToFuncX(Quillon::Logic::TnFuncIndex::FNC_Iso));
+    window->SeqDnLoad(QString(), QStringLiteral("DRVYIHPF"));
+    window->findChild<QRadioButton*>(sampling ? QStringLiteral("optMonteCarlo") : QStringLiteral("optCombinatorial"))
+        ->setChecked(true);
+    window->findChild<QComboBox*>(QStringLiteral("cboRNDSampleCount"))->setCurrentText(QStringLiteral("1000000"));
+    auto* exec = window->findChild<QPushButton*>(QStringLiteral("btnExec"));
+    int opened = 0;
+    for (auto _ : state) {
+        exec->click();
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        for (QMdiSubWindow* sub : mainWindow->MdiArea()->subWindowList())
+            if (qobject_cast<TmWin_MSSpectra*>(sub->widget())) {
+                ++opened;
+                sub->close();
+            }
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    if (opened != static_cast<int>(state.iterations()))
+        state.SkipWithError("a run opened no spectrum");
+}
+
+void BM_IsoWindowAngiotensinII(benchmark::State& state)
+{
+    runIsoWindow(state, false);
+}
+BENCHMARK(BM_IsoWindowAngiotensinII)->Unit(benchmark::kMillisecond);
+
+void BM_IsoWindowMonteCarloMillion(benchmark::State& state)
+{
+    runIsoWindow(state, true);
+}
+BENCHMARK(BM_IsoWindowMonteCarloMillion)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
