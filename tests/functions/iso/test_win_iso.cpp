@@ -5,6 +5,8 @@
 #include "shell/StringGrid.h"
 #include "shell/Win_MDI.h"
 
+#include "Progress.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -14,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -197,4 +200,21 @@ TEST_F(WinIsoTest, BadInputIsReportedAndOpensNothing)
     EXPECT_EQ(boxes[0].Text, QStringLiteral("No random samples collected fit pre-set freqency threshold."));
     EXPECT_TRUE(Spectra().isEmpty());
     EXPECT_EQ(FWindow->OutputCount(), 0);
+}
+
+TEST_F(WinIsoTest, AStoppedRunOpensNothingAndKeepsTheInputs)
+{
+    FWindow->SeqDnLoad(QString(), QStringLiteral("DRVYIHPF"));
+    QTest::mouseClick(FWindow->findChild<QRadioButton*>(QStringLiteral("optMonteCarlo")), Qt::LeftButton, {}, QPoint(6, 6));
+    SetCombo("cboRNDSampleCount", QStringLiteral("1000000"));
+    // The stop arrives while the sampling lets events through, as a click on "&Stop" would.
+    QTimer::singleShot(0, [] { Corvane::LmStopFlag::Set(); });
+    QTest::mouseClick(FExec, Qt::LeftButton);
+    EXPECT_TRUE(Spectra().isEmpty());
+    EXPECT_EQ(FWindow->OutputCount(), 0);
+    EXPECT_TRUE((*FBoxes)->Boxes.isEmpty());
+    EXPECT_FALSE(Corvane::LmStopFlag::IsSet()) << "the flag is cleared for the next run";
+    EXPECT_EQ(FElements->Cells(1, 1) + FElements->Cells(2, 1), QStringLiteral("C50"));
+    EXPECT_TRUE(FExec->isEnabled());
+    EXPECT_FALSE(FWindow->findChild<QPushButton*>(QStringLiteral("btnClear"))->isHidden());
 }
