@@ -120,7 +120,6 @@ TmWin_Iso::TmWin_Iso(QWidget* parent)
     FStop->hide();
     connect(FExec, &QPushButton::clicked, this, &TmWin_Iso::btnExecClick);
     connect(FClear, &QPushButton::clicked, this, &TmWin_Iso::btnClearClick);
-    connect(FStop, &QPushButton::clicked, this, [] { AskStop(); });
     SetCalculationButtons(FExec, FClear, FStop);
 
     auto* buttons = new QHBoxLayout;

@@ -207,12 +207,20 @@ TEST_F(WinIsoTest, AStoppedRunOpensNothingAndKeepsTheInputs)
     FWindow->SeqDnLoad(QString(), QStringLiteral("DRVYIHPF"));
     QTest::mouseClick(FWindow->findChild<QRadioButton*>(QStringLiteral("optMonteCarlo")), Qt::LeftButton, {}, QPoint(6, 6));
     SetCombo("cboRNDSampleCount", QStringLiteral("1000000"));
-    // The stop arrives while the sampling lets events through, as a click on "&Stop" would.
-    QTimer::singleShot(0, [] { Corvane::LmStopFlag::Set(); });
+    // "&Stop" is pressed while the sampling lets events through, and the question answered yes.
+    auto* stop = FWindow->findChild<QPushButton*>(QStringLiteral("btnStopCalc"));
+    bool stopShown = false;
+    (*FBoxes)->Answers = {Corvane::TmMsgDlgBtn::mbYes};
+    QTimer::singleShot(0, [stop, &stopShown] {
+        stopShown = !stop->isHidden();
+        stop->click();
+    });
     QTest::mouseClick(FExec, Qt::LeftButton);
+    EXPECT_TRUE(stopShown);
     EXPECT_TRUE(Spectra().isEmpty());
     EXPECT_EQ(FWindow->OutputCount(), 0);
-    EXPECT_TRUE((*FBoxes)->Boxes.isEmpty());
+    ASSERT_EQ((*FBoxes)->Boxes.size(), 1) << "one press, one question";
+    EXPECT_EQ((*FBoxes)->Boxes[0].Text, QStringLiteral("Terminate calculation?"));
     EXPECT_FALSE(Corvane::LmStopFlag::IsSet()) << "the flag is cleared for the next run";
     EXPECT_EQ(FElements->Cells(1, 1) + FElements->Cells(2, 1), QStringLiteral("C50"));
     EXPECT_TRUE(FExec->isEnabled());
