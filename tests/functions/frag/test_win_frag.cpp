@@ -283,3 +283,22 @@ TEST_F(WinFragTest, StopEndsTheRunWithoutAResult)
     EXPECT_TRUE(FExec->isEnabled());
     EXPECT_FALSE(Corvane::LmStopFlag::IsSet());
 }
+
+TEST_F(WinFragTest, OneResidueHasOnlyTheMoleculeInItsSpectrum)
+{
+    Run(QStringLiteral("G"));
+    ASSERT_TRUE((*FBoxes)->Boxes.isEmpty());
+    EXPECT_TRUE(GridRows().isEmpty());
+    ASSERT_FALSE(FSpectra->isHidden()) << "the molecule still makes a spectrum";
+    QTest::mouseClick(FSpectra, Qt::LeftButton);
+    ASSERT_EQ(Spectra().size(), 1);
+    // Glycine, 75.067, at charges 1, 2 and 3, weight 6 each.
+    EXPECT_EQ(ListedRows(Spectra().front()), (QStringList {"26.0 6", "38.5 6", "76.1 6"}));
+
+    // The code toggles leave an empty memo empty.
+    QTest::mouseClick(Button("btnClear"), Qt::LeftButton);
+    QTest::mouseClick(FMain->findChild<QToolButton*>(QStringLiteral("btn123")), Qt::LeftButton);
+    QTest::mouseClick(FMain->findChild<QToolButton*>(QStringLiteral("btn321")), Qt::LeftButton);
+    EXPECT_TRUE(FSequence->toPlainText().isEmpty());
+    EXPECT_TRUE((*FBoxes)->Boxes.isEmpty());
+}
