@@ -4,6 +4,7 @@
 #include "EngineSupport.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <limits>
@@ -312,10 +313,31 @@ QString TmUniqueRNDVarInfo::FullBinSerialToNameSerial(const TmBinCode& aBinCode,
 
 QString TmUniqueRNDVarInfo::CountsToNameSerial(const std::int32_t* aCounts) const
 {
-    QString result;
-    for (int i = 0; i < RNDVarParaList.Count(); ++i)
+    // Compositions are written by the thousand: each text is made at its full length in one go.
+    const auto& items = RNDVarParaList.EntityItems();
+    qsizetype length = 0;
+    for (std::size_t i = 0; i < items.size(); ++i)
         if (aCounts[i] != 0)
-            result += QString::number(aCounts[i]) + RNDVarParaList[i].Name;
+            length += 11 + items[i]->Name.size();
+    QString result;
+    result.reserve(length);
+    std::array<char16_t, 12> digits {};
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (aCounts[i] == 0)
+            continue;
+        std::int64_t value = aCounts[i];
+        if (value < 0) {
+            result.append(u'-');
+            value = -value;
+        }
+        std::size_t first = digits.size();
+        do {
+            digits[--first] = static_cast<char16_t>(u'0' + value % 10);
+            value /= 10;
+        } while (value != 0);
+        result.append(QStringView(digits.data() + first, static_cast<qsizetype>(digits.size() - first)));
+        result.append(items[i]->Name);
+    }
     return result;
 }
 
