@@ -4,6 +4,7 @@
 #include "StringGridCells.h"
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -68,6 +69,28 @@ QGroupBox* LmFormHelper::BoldGroupBox(const QString& sCaption, const QString& sO
     font.setBold(true);
     box->setFont(font);
     return box;
+}
+
+QComboBox* LmFormHelper::EditableList(const QString& sObjectName, const QStringList& aItems, const QString& sCurrent,
+                                      QWidget* parent)
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(sObjectName);
+    box->setEditable(true);
+    box->addItems(aItems);
+    box->setCurrentText(sCurrent);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    // Typing "0" must give 0, not the first item that starts with it ("0.1").
+    box->setCompleter(nullptr);
+    return box;
+}
+
+QPushButton* LmFormHelper::CommandButton(const QString& sCaption, const QString& sObjectName, QWidget* parent)
+{
+    auto* button = new QPushButton(sCaption, parent);
+    button->setObjectName(sObjectName);
+    button->setMinimumWidth(75);
+    return button;
 }
 
 QPushButton* LmFormHelper::CancelButton(QDialog* dialog)

@@ -198,3 +198,12 @@ TEST_F(WinIsoTest, BadInputIsReportedAndOpensNothing)
     EXPECT_TRUE(Spectra().isEmpty());
     EXPECT_EQ(FWindow->OutputCount(), 0);
 }
+
+TEST_F(WinIsoTest, StopAsksOnlyOnce)
+{
+    // The Stop button was wired to the question twice, so "No" was followed by a second question.
+    (*FBoxes)->Answers.append(Corvane::TmMsgDlgBtn::mbNo);
+    FWindow->findChild<QPushButton*>(QStringLiteral("btnStopCalc"))->click();
+    ASSERT_EQ((*FBoxes)->Boxes.size(), 1);
+    EXPECT_EQ((*FBoxes)->Boxes[0].Text, QStringLiteral("Terminate calculation?"));
+}
