@@ -93,6 +93,31 @@ QPushButton* LmFormHelper::CommandButton(const QString& sCaption, const QString&
     return button;
 }
 
+QHBoxLayout* LmFormHelper::CalculationButtonRow(QWidget* parent, QPushButton*& aExec, QPushButton*& aClear,
+                                               QPushButton*& aStop)
+{
+    aExec = CommandButton(QStringLiteral("&Exec"), QStringLiteral("btnExec"), parent);
+    aClear = CommandButton(QStringLiteral("&Clear"), QStringLiteral("btnClear"), parent);
+    aStop = CommandButton(QStringLiteral("&Stop"), QStringLiteral("btnStopCalc"), parent);
+    aStop->hide();
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(aExec);
+    row->addWidget(aClear);
+    row->addWidget(aStop);
+    return row;
+}
+
+void LmFormHelper::UseNormalFontInside(std::initializer_list<QGroupBox*> boxes)
+{
+    for (QGroupBox* box : boxes) {
+        QFont normal = box->font();
+        normal.setBold(false);
+        for (QWidget* inner : box->findChildren<QWidget*>())
+            inner->setFont(normal);
+    }
+}
+
 QPushButton* LmFormHelper::CancelButton(QDialog* dialog)
 {
     auto* cancel = new QPushButton(QStringLiteral("   Cancel    "), dialog);

@@ -66,19 +66,11 @@ TmWin_Iso::TmWin_Iso(QWidget* parent)
     FMethods = new TmCTL_Methods({"1000000", "100000", "75000", "50000", "25000", "10000", "7500", "5000", "2500", "1000"},
                                  QStringLiteral("10000"), base);
 
-    FExec = LmFormHelper::CommandButton(QStringLiteral("&Exec"), QStringLiteral("btnExec"), base);
-    FClear = LmFormHelper::CommandButton(QStringLiteral("&Clear"), QStringLiteral("btnClear"), base);
-    FStop = LmFormHelper::CommandButton(QStringLiteral("&Stop"), QStringLiteral("btnStopCalc"), base);
-    FStop->hide();
+    QHBoxLayout* buttons = LmFormHelper::CalculationButtonRow(base, FExec, FClear, FStop);
     connect(FExec, &QPushButton::clicked, this, &TmWin_Iso::btnExecClick);
     connect(FClear, &QPushButton::clicked, this, &TmWin_Iso::btnClearClick);
     SetCalculationButtons(FExec, FClear, FStop);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(FExec);
-    buttons->addWidget(FClear);
-    buttons->addWidget(FStop);
     auto* right = new QVBoxLayout;
     right->addWidget(labelled);
     right->addWidget(msMode);
@@ -92,11 +84,7 @@ TmWin_Iso::TmWin_Iso(QWidget* parent)
     layout->addLayout(right, 1);
 
     // The captions of the boxes stay bold; what is inside uses the normal font.
-    QFont normal = font();
-    normal.setBold(false);
-    for (QGroupBox* box : {elements, labelled, threshold})
-        for (QWidget* inner : box->findChildren<QWidget*>())
-            inner->setFont(normal);
+    LmFormHelper::UseNormalFontInside({elements, labelled, threshold});
 
     const QFontMetrics metrics(FElements->font());
     const int digit = metrics.horizontalAdvance(QLatin1Char('0'));

@@ -88,18 +88,11 @@ TmWin_Lib::TmWin_Lib(QWidget* parent)
                                  QStringLiteral("10000"), methodBox);
     (new QVBoxLayout(methodBox))->addWidget(FMethods);
 
-    FExec = LmFormHelper::CommandButton(QStringLiteral("&Exec"), QStringLiteral("btnExec"), base);
-    FClear = LmFormHelper::CommandButton(QStringLiteral("&Clear"), QStringLiteral("btnClear"), base);
-    FStop = LmFormHelper::CommandButton(QStringLiteral("&Stop"), QStringLiteral("btnStopCalc"), base);
+    QHBoxLayout* buttons = LmFormHelper::CalculationButtonRow(base, FExec, FClear, FStop);
     connect(FExec, &QPushButton::clicked, this, &TmWin_Lib::btnExecClick);
     connect(FClear, &QPushButton::clicked, this, &TmWin_Lib::btnClearClick);
     SetCalculationButtons(FExec, FClear, FStop);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(FExec);
-    buttons->addWidget(FClear);
-    buttons->addWidget(FStop);
     auto* right = new QVBoxLayout;
     right->addWidget(cyclic);
     right->addWidget(msMode);
@@ -117,11 +110,7 @@ TmWin_Lib::TmWin_Lib(QWidget* parent)
     outer->addWidget(base);
 
     // The captions of the boxes stay bold; what is inside uses the normal font.
-    QFont normal = font();
-    normal.setBold(false);
-    for (QGroupBox* box : {fixed, random, cyclic, msMode, methodBox})
-        for (QWidget* inner : box->findChildren<QWidget*>())
-            inner->setFont(normal);
+    LmFormHelper::UseNormalFontInside({fixed, random, cyclic, msMode, methodBox});
 
     const QFontMetrics metrics(FFixed->font());
     const int digit = metrics.horizontalAdvance(QLatin1Char('0'));

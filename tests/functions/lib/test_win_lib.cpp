@@ -1,4 +1,4 @@
-#include "support/UiTestSupport.h"
+#include "support/FunctionWindowTestSupport.h"
 #include "Random.h"
 #include "charts/Win_MSSpectra.h"
 #include "functions/lib/Win_Lib.h"
@@ -32,17 +32,13 @@ constexpr double Gly = 75.067;
 constexpr double Ala = 89.0938;
 constexpr double Water = 18.01528;
 
-class WinLibTest : public Quillon::Test::UiFixture
+class WinLibTest : public Quillon::Test::FunctionWindowFixture
 {
 protected:
     void SetUp() override
     {
-        UiFixture::SetUp();
-        FMain = new TmWin_MDI;
-        FMain->resize(1280, 900);
-        FMain->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(FMain));
-        FWindow = qobject_cast<TmWin_Lib*>(FMain->SwitchToFuncX(TnFuncIndex::FNC_Lib));
+        FunctionWindowFixture::SetUp();
+        FWindow = OpenFunction<TmWin_Lib>(TnFuncIndex::FNC_Lib);
         ASSERT_NE(FWindow, nullptr);
         FFixed = FWindow->findChild<TmStringGrid*>(QStringLiteral("grdFixEntry"));
         FRandom = FWindow->findChild<TmStringGrid*>(QStringLiteral("grdRandomEntry"));
@@ -50,22 +46,6 @@ protected:
         ASSERT_NE(FFixed, nullptr);
         ASSERT_NE(FRandom, nullptr);
         ASSERT_NE(FExec, nullptr);
-    }
-
-    void TearDown() override
-    {
-        delete FMain;
-        UiFixture::TearDown();
-    }
-
-    void Type(TmStringGrid* grid, int col, int row, const QString& text)
-    {
-        grid->setFocus();
-        grid->setCurrentCell(row - 1, col);
-        for (const QChar c : text)
-            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QApplication::processEvents();
     }
 
     /** Types a random row: its "Times" cell, then its variants from column 1. */
@@ -76,28 +56,10 @@ protected:
             Type(FRandom, i + 1, row, variants[i]);
     }
 
-    void SetCombo(const char* name, const QString& text)
-    {
-        auto* box = FWindow->findChild<QComboBox*>(QLatin1String(name));
-        ASSERT_NE(box, nullptr) << name;
-        box->setFocus();
-        box->lineEdit()->selectAll();
-        QTest::keyClicks(box->lineEdit(), text);
-    }
-
     void TickBridge(const char* check, const char* edit, const QString& count)
     {
         QTest::mouseClick(FWindow->findChild<QCheckBox*>(QLatin1String(check)), Qt::LeftButton, {}, QPoint(6, 6));
         QTest::keyClicks(FWindow->findChild<QLineEdit*>(QLatin1String(edit)), count);
-    }
-
-    QList<TmWin_MSSpectra*> Spectra() const
-    {
-        QList<TmWin_MSSpectra*> found;
-        for (QMdiSubWindow* sub : FMain->MdiArea()->subWindowList())
-            if (auto* spectrum = qobject_cast<TmWin_MSSpectra*>(sub->widget()))
-                found.append(spectrum);
-        return found;
     }
 
     /** The spectrum window opened last (the one with the highest number). */
@@ -108,16 +70,6 @@ protected:
             if (!last || spectrum->windowTitle().section(u' ', -1).toInt() > last->windowTitle().section(u' ', -1).toInt())
                 last = spectrum;
         return last;
-    }
-
-    static QStringList ListedRows(TmWin_MSSpectra* spectrum)
-    {
-        auto* list = spectrum->findChild<TmStringGrid*>(QStringLiteral("grdRatioMarkFreqIndex"));
-        QStringList rows;
-        for (int row = 1; row < list->RowCount(); ++row)
-            if (!list->Cells(0, row).isEmpty())
-                rows << list->Cells(0, row) + u' ' + list->Cells(2, row);
-        return rows;
     }
 
     static QString Summary(TmWin_MSSpectra* spectrum)
@@ -143,7 +95,6 @@ protected:
         return rows;
     }
 
-    TmWin_MDI* FMain = nullptr;
     TmWin_Lib* FWindow = nullptr;
     TmStringGrid* FFixed = nullptr;
     TmStringGrid* FRandom = nullptr;
