@@ -127,8 +127,18 @@ TEST_F(WinLibTest, OpensWithItsControlsAndDefaults)
         EXPECT_NE(FWindow->findChild<QWidget*>(QLatin1String(name)), nullptr) << name;
     // The 100-column grid scrolls: its last site can be reached and is as wide as the others.
     EXPECT_EQ(FRandom->ColWidths(99), FRandom->ColWidths(1));
-    EXPECT_LT(FRandom->ColWidths(1) * 10, FRandom->viewport()->width() * 2) << "about ten sites show at once";
+    EXPECT_LT(FRandom->ColWidths(1) * 10, FRandom->viewport()->width() * 2) << "at least five sites show at once";
     EXPECT_GT(FRandom->horizontalScrollBar()->maximum(), 0);
+    // Variants are typed one after the other: the space key moves on to the next site.
+    FRandom->setFocus();
+    FRandom->setCurrentCell(0, 1);
+    for (const char key : {'G', ' ', 'A'}) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        QApplication::processEvents();
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(FRandom->Cells(1, 1) + u'|' + FRandom->Cells(2, 1), QStringLiteral("G|A"));
     Type(FRandom, 99, 100, QStringLiteral("Gly"));
     EXPECT_EQ(FRandom->Cells(99, 100), QStringLiteral("Gly"));
 }
