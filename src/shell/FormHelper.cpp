@@ -4,6 +4,7 @@
 #include "StringGridCells.h"
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -68,6 +69,53 @@ QGroupBox* LmFormHelper::BoldGroupBox(const QString& sCaption, const QString& sO
     font.setBold(true);
     box->setFont(font);
     return box;
+}
+
+QComboBox* LmFormHelper::EditableList(const QString& sObjectName, const QStringList& aItems, const QString& sCurrent,
+                                      QWidget* parent)
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(sObjectName);
+    box->setEditable(true);
+    box->addItems(aItems);
+    box->setCurrentText(sCurrent);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    // Typing "0" must give 0, not the first item that starts with it ("0.1").
+    box->setCompleter(nullptr);
+    return box;
+}
+
+QPushButton* LmFormHelper::CommandButton(const QString& sCaption, const QString& sObjectName, QWidget* parent)
+{
+    auto* button = new QPushButton(sCaption, parent);
+    button->setObjectName(sObjectName);
+    button->setMinimumWidth(75);
+    return button;
+}
+
+QHBoxLayout* LmFormHelper::CalculationButtonRow(QWidget* parent, QPushButton*& aExec, QPushButton*& aClear,
+                                               QPushButton*& aStop)
+{
+    aExec = CommandButton(QStringLiteral("&Exec"), QStringLiteral("btnExec"), parent);
+    aClear = CommandButton(QStringLiteral("&Clear"), QStringLiteral("btnClear"), parent);
+    aStop = CommandButton(QStringLiteral("&Stop"), QStringLiteral("btnStopCalc"), parent);
+    aStop->hide();
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(aExec);
+    row->addWidget(aClear);
+    row->addWidget(aStop);
+    return row;
+}
+
+void LmFormHelper::UseNormalFontInside(std::initializer_list<QGroupBox*> boxes)
+{
+    for (QGroupBox* box : boxes) {
+        QFont normal = box->font();
+        normal.setBold(false);
+        for (QWidget* inner : box->findChildren<QWidget*>())
+            inner->setFont(normal);
+    }
 }
 
 QPushButton* LmFormHelper::CancelButton(QDialog* dialog)

@@ -106,6 +106,12 @@ void TmStringGrid::ClearCells()
     }
 }
 
+void TmStringGrid::NumberRows(int iFromRow)
+{
+    for (int row = std::max(iFromRow, 1); row < RowCount(); ++row)
+        SetCells(0, row, QString::number(row));
+}
+
 Corvane::TmStringGridCells TmStringGrid::GridCells() const
 {
     Corvane::TmStringGridCells cells(ColCount(), RowCount());

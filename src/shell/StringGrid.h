@@ -36,6 +36,8 @@ public:
     void SetCells(int iCol, int iRow, const QString& sText);
     /** @brief Empties every cell, the header row included. */
     void ClearCells();
+    /** @brief Writes each row's number into column 0, from row iFromRow to the last. */
+    void NumberRows(int iFromRow);
 
     /** @return a copy of every cell, with the grid's fixed columns and its header row. */
     [[nodiscard]] Corvane::TmStringGridCells GridCells() const;

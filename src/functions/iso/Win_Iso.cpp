@@ -5,6 +5,7 @@
 #include "charts/Win_MSSpectra.h"
 #include "functions/mw/Win_MW.h"
 #include "shell/CTL_MSMode.h"
+#include "shell/CTL_Methods.h"
 #include "shell/FormHelper.h"
 #include "shell/StringGrid.h"
 #include "shell/UiServices.h"
@@ -27,25 +28,6 @@ namespace {
 constexpr int ElementRows = 50;
 constexpr int IsotopeRows = 10;
 
-QComboBox* editableList(const char* name, const QStringList& items, const QString& current, QWidget* parent)
-{
-    auto* box = new QComboBox(parent);
-    box->setObjectName(QLatin1String(name));
-    box->setEditable(true);
-    box->addItems(items);
-    box->setCurrentText(current);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    return box;
-}
-
-QPushButton* button(const QString& text, const char* name, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setMinimumWidth(75);
-    return b;
-}
-
 } // namespace
 
 TmWin_Iso::TmWin_Iso(QWidget* parent)
@@ -60,26 +42,12 @@ TmWin_Iso::TmWin_Iso(QWidget* parent)
     base->setObjectName(QStringLiteral("pnlBase"));
 
     QGroupBox* elements = LmFormHelper::BoldGroupBox(QStringLiteral("Elements"), QStringLiteral("grpElements"), base);
-    FElements = new TmStringGrid(elements);
-    FElements->setObjectName(QStringLiteral("grdEntry_Elements"));
-    FElements->SetColCount(3);
-    FElements->SetRowCount(ElementRows + 1);
-    FElements->SetFixedCols(1);
-    FElements->SetEditable(true);
-    SetGridHeader(FElements, QStringLiteral(".||Symbol||Count"));
-    FElements->SetCells(0, 0, QString());
-    for (int row = 1; row <= ElementRows; ++row)
-        FElements->SetCells(0, row, QString::number(row));
+    FElements = CreateEntryGrid(QStringLiteral("grdEntry_Elements"), 3, ElementRows, 1, QStringLiteral(".||Symbol||Count"), elements);
     (new QVBoxLayout(elements))->addWidget(FElements);
 
     QGroupBox* labelled = LmFormHelper::BoldGroupBox(QStringLiteral("Isotope Labeled"), QStringLiteral("grpIsotopes"), base);
-    FIsotopes = new TmStringGrid(labelled);
-    FIsotopes->setObjectName(QStringLiteral("grdEntry_Isotopes"));
-    FIsotopes->SetColCount(3);
-    FIsotopes->SetRowCount(IsotopeRows + 1);
-    FIsotopes->SetFixedCols(0);
-    FIsotopes->SetEditable(true);
-    SetGridHeader(FIsotopes, QStringLiteral("Symbol||Count||Definition"));
+    FIsotopes = CreateEntryGrid(QStringLiteral("grdEntry_Isotopes"), 3, IsotopeRows, 0,
+                                QStringLiteral("Symbol||Count||Definition"), labelled);
     (new QVBoxLayout(labelled))->addWidget(FIsotopes);
 
     QGroupBox* msMode = LmFormHelper::BoldGroupBox(QStringLiteral("MS Mode"), QStringLiteral("grpMSMode"), base);
@@ -87,7 +55,7 @@ TmWin_Iso::TmWin_Iso(QWidget* parent)
     (new QVBoxLayout(msMode))->addWidget(FMSMode);
 
     QGroupBox* threshold = LmFormHelper::BoldGroupBox(QStringLiteral("Threshold"), QStringLiteral("grpThreshold"), base);
-    FThreshold = editableList("cboPercentFreqThresh", {"10", "5", "1", "0.1", "0.01", "0.001", "0.0001", "0"},
+    FThreshold = LmFormHelper::EditableList(QStringLiteral("cboPercentFreqThresh"), {"10", "5", "1", "0.1", "0.01", "0.001", "0.0001", "0"},
                               QStringLiteral("0.001"), threshold);
     auto* thresholdLayout = new QHBoxLayout(threshold);
     auto* frequency = new QLabel(QStringLiteral("Frequency %"), threshold);
@@ -95,43 +63,19 @@ TmWin_Iso::TmWin_Iso(QWidget* parent)
     thresholdLayout->addWidget(frequency);
     thresholdLayout->addWidget(FThreshold, 1);
 
-    auto* methods = new QWidget(base);
-    methods->setObjectName(QStringLiteral("pnlMethods"));
-    FCombinatorial = new QRadioButton(QStringLiteral("Combinatorial Scan"), methods);
-    FCombinatorial->setObjectName(QStringLiteral("optCombinatorial"));
-    FCombinatorial->setChecked(true);
-    FMonteCarlo = new QRadioButton(QStringLiteral("Monte Carlo Sampling"), methods);
-    FMonteCarlo->setObjectName(QStringLiteral("optMonteCarlo"));
-    FSampleCount = editableList("cboRNDSampleCount",
-                                {"1000000", "100000", "75000", "50000", "25000", "10000", "7500", "5000", "2500", "1000"},
-                                QStringLiteral("10000"), methods);
-    auto* methodLayout = new QVBoxLayout(methods);
-    methodLayout->setContentsMargins(0, 0, 0, 0);
-    methodLayout->addWidget(FCombinatorial);
-    auto* sampled = new QHBoxLayout;
-    sampled->addWidget(FMonteCarlo);
-    sampled->addWidget(FSampleCount, 1);
-    methodLayout->addLayout(sampled);
-    connect(FCombinatorial, &QRadioButton::toggled, this, &TmWin_Iso::MethodChanged);
+    FMethods = new TmCTL_Methods({"1000000", "100000", "75000", "50000", "25000", "10000", "7500", "5000", "2500", "1000"},
+                                 QStringLiteral("10000"), base);
 
-    FExec = button(QStringLiteral("&Exec"), "btnExec", base);
-    FClear = button(QStringLiteral("&Clear"), "btnClear", base);
-    FStop = button(QStringLiteral("&Stop"), "btnStopCalc", base);
-    FStop->hide();
+    QHBoxLayout* buttons = LmFormHelper::CalculationButtonRow(base, FExec, FClear, FStop);
     connect(FExec, &QPushButton::clicked, this, &TmWin_Iso::btnExecClick);
     connect(FClear, &QPushButton::clicked, this, &TmWin_Iso::btnClearClick);
     SetCalculationButtons(FExec, FClear, FStop);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(FExec);
-    buttons->addWidget(FClear);
-    buttons->addWidget(FStop);
     auto* right = new QVBoxLayout;
     right->addWidget(labelled);
     right->addWidget(msMode);
     right->addWidget(threshold);
-    right->addWidget(methods);
+    right->addWidget(FMethods);
     right->addStretch(1);
     right->addLayout(buttons);
     auto* layout = new QHBoxLayout(base);
@@ -140,11 +84,7 @@ TmWin_Iso::TmWin_Iso(QWidget* parent)
     layout->addLayout(right, 1);
 
     // The captions of the boxes stay bold; what is inside uses the normal font.
-    QFont normal = font();
-    normal.setBold(false);
-    for (QGroupBox* box : {elements, labelled, threshold})
-        for (QWidget* inner : box->findChildren<QWidget*>())
-            inner->setFont(normal);
+    LmFormHelper::UseNormalFontInside({elements, labelled, threshold});
 
     const QFontMetrics metrics(FElements->font());
     const int digit = metrics.horizontalAdvance(QLatin1Char('0'));
@@ -169,22 +109,10 @@ TmWin_Iso::TmWin_Iso(QWidget* parent)
     setMinimumSize(base->size());
     resize(base->size());
 
-    MethodChanged();
     SetEntriesEnabled(true);
 }
 
 TmWin_Iso::~TmWin_Iso() = default;
-
-void TmWin_Iso::MethodChanged()
-{
-    // The sample count looks like an entry only while sampling is chosen; it stays editable either way.
-    const bool sampling = FMonteCarlo->isChecked();
-    QPalette palette = FSampleCount->palette();
-    palette.setColor(QPalette::Base, sampling ? palette.color(QPalette::Window).lighter(200) : palette.color(QPalette::Button));
-    if (sampling)
-        palette.setColor(QPalette::Base, Qt::white);
-    FSampleCount->setPalette(palette);
-}
 
 Logic::TmIsoInput TmWin_Iso::Input() const
 {
@@ -196,8 +124,8 @@ Logic::TmIsoInput TmWin_Iso::Input() const
     input.Resolution = FMSMode->cboResolution()->currentText();
     input.Negative = FMSMode->optNegMode()->isChecked();
     input.Threshold = FThreshold->currentText();
-    input.Method = FMonteCarlo->isChecked() ? 1 : 0;
-    input.SampleCount = FSampleCount->currentText();
+    input.Method = FMethods->IsMonteCarlo() ? 1 : 0;
+    input.SampleCount = FMethods->cboRNDSampleCount()->currentText();
     return input;
 }
 
@@ -244,8 +172,7 @@ void TmWin_Iso::SeqDnLoad(const QString& /*AName*/, const QString& ASeq)
     if (FElements->RowCount() <= input.Elements.size()) {
         const int old = FElements->RowCount();
         FElements->SetRowCount(static_cast<int>(input.Elements.size()) + 1);
-        for (int row = old; row < FElements->RowCount(); ++row)
-            FElements->SetCells(0, row, QString::number(row));
+        FElements->NumberRows(old);
     }
     for (int i = 0; i < input.Elements.size(); ++i) {
         FElements->SetCells(1, i + 1, input.Elements[i].Symbol);

@@ -7,10 +7,10 @@
 
 class QComboBox;
 class QPushButton;
-class QRadioButton;
 
 namespace Quillon::Presentation {
 
+class TmCTL_Methods;
 class TmCTL_MSMode;
 class TmStringGrid;
 
@@ -40,15 +40,11 @@ public:
     [[nodiscard]] int OutputCount() const { return m_iOutput; }
 
 private:
-    void MethodChanged();
-
     TmStringGrid* FElements = nullptr;
     TmStringGrid* FIsotopes = nullptr;
     TmCTL_MSMode* FMSMode = nullptr;
     QComboBox* FThreshold = nullptr;
-    QRadioButton* FCombinatorial = nullptr;
-    QRadioButton* FMonteCarlo = nullptr;
-    QComboBox* FSampleCount = nullptr;
+    TmCTL_Methods* FMethods = nullptr;
     QPushButton* FExec = nullptr;
     QPushButton* FClear = nullptr;
     QPushButton* FStop = nullptr;

@@ -65,6 +65,24 @@ void SetGridHeader(TmStringGrid* grid, const QString& sCaptions)
             grid->SetCells(col, 0, parts[col]);
 }
 
+TmStringGrid* CreateEntryGrid(const QString& sObjectName, int iColCount, int iDataRows, int iFixedCols,
+                              const QString& sCaptions, QWidget* parent)
+{
+    auto* grid = new TmStringGrid(parent);
+    grid->setObjectName(sObjectName);
+    grid->SetColCount(iColCount);
+    grid->SetRowCount(iDataRows + 1);
+    grid->SetFixedCols(iFixedCols);
+    grid->SetEditable(true);
+    SetGridHeader(grid, sCaptions);
+    if (iFixedCols > 0) {
+        // Left unchanged by the header, the corner would show the section number.
+        grid->SetCells(0, 0, QString());
+        grid->NumberRows(1);
+    }
+    return grid;
+}
+
 TmWin_MW::TmWin_MW(QWidget* parent)
     : TmWin_FuncXChildTemplate(parent)
     , FMWData(std::make_unique<Logic::TmMWData>(ReferenceDatabase()))

@@ -61,4 +61,11 @@ private:
 /** @brief Sets the header row of a grid from "A||B": one part per column; "." leaves a cell as it is. */
 void SetGridHeader(TmStringGrid* grid, const QString& sCaptions);
 
+/**
+ * @brief An editable entry grid of iColCount columns and iDataRows rows below its header, with its header
+ * set from sCaptions; with a fixed column, that column numbers the rows and its header cell stays empty.
+ */
+[[nodiscard]] TmStringGrid* CreateEntryGrid(const QString& sObjectName, int iColCount, int iDataRows, int iFixedCols,
+                                            const QString& sCaptions, QWidget* parent);
+
 } // namespace Quillon::Presentation

@@ -1,4 +1,4 @@
-#include "support/UiTestSupport.h"
+#include "support/FunctionWindowTestSupport.h"
 #include "charts/Win_MSSpectra.h"
 #include "functions/iso/Win_Iso.h"
 #include "shell/CTL_MSMode.h"
@@ -27,17 +27,13 @@ using Quillon::Logic::TnFuncIndex;
 
 namespace {
 
-class WinIsoTest : public Quillon::Test::UiFixture
+class WinIsoTest : public Quillon::Test::FunctionWindowFixture
 {
 protected:
     void SetUp() override
     {
-        UiFixture::SetUp();
-        FMain = new TmWin_MDI;
-        FMain->resize(1280, 900);
-        FMain->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(FMain));
-        FWindow = qobject_cast<TmWin_Iso*>(FMain->SwitchToFuncX(TnFuncIndex::FNC_Iso));
+        FunctionWindowFixture::SetUp();
+        FWindow = OpenFunction<TmWin_Iso>(TnFuncIndex::FNC_Iso);
         ASSERT_NE(FWindow, nullptr);
         FElements = FWindow->findChild<TmStringGrid*>(QStringLiteral("grdEntry_Elements"));
         FIsotopes = FWindow->findChild<TmStringGrid*>(QStringLiteral("grdEntry_Isotopes"));
@@ -46,51 +42,6 @@ protected:
         ASSERT_NE(FIsotopes, nullptr);
     }
 
-    void TearDown() override
-    {
-        delete FMain;
-        UiFixture::TearDown();
-    }
-
-    void Type(TmStringGrid* grid, int col, int row, const QString& text)
-    {
-        grid->setFocus();
-        grid->setCurrentCell(row - 1, col);
-        for (const QChar c : text)
-            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QApplication::processEvents();
-    }
-
-    void SetCombo(const char* name, const QString& text)
-    {
-        auto* box = FWindow->findChild<QComboBox*>(QLatin1String(name));
-        ASSERT_NE(box, nullptr) << name;
-        box->setFocus();
-        box->lineEdit()->selectAll();
-        QTest::keyClicks(box->lineEdit(), text);
-    }
-
-    QList<TmWin_MSSpectra*> Spectra() const
-    {
-        QList<TmWin_MSSpectra*> found;
-        for (QMdiSubWindow* sub : FMain->MdiArea()->subWindowList())
-            if (auto* spectrum = qobject_cast<TmWin_MSSpectra*>(sub->widget()))
-                found.append(spectrum);
-        return found;
-    }
-
-    static QStringList ListedRows(TmWin_MSSpectra* spectrum)
-    {
-        auto* list = spectrum->findChild<TmStringGrid*>(QStringLiteral("grdRatioMarkFreqIndex"));
-        QStringList rows;
-        for (int row = 1; row < list->RowCount(); ++row)
-            if (!list->Cells(0, row).isEmpty())
-                rows << list->Cells(0, row) + u' ' + list->Cells(2, row);
-        return rows;
-    }
-
-    TmWin_MDI* FMain = nullptr;
     TmWin_Iso* FWindow = nullptr;
     TmStringGrid* FElements = nullptr;
     TmStringGrid* FIsotopes = nullptr;
