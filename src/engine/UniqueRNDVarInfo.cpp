@@ -311,6 +311,15 @@ QString TmUniqueRNDVarInfo::FullBinSerialToNameSerial(const TmBinCode& aBinCode,
     return CountsToNameSerial(counts.data());
 }
 
+QString TmUniqueRNDVarInfo::CountArrayToNameSerial(std::span<const std::int32_t> aCountArray) const
+{
+    if (aCountArray.size() >= static_cast<std::size_t>(RNDVarParaList.Count()))
+        return CountsToNameSerial(aCountArray.data());
+    std::vector<std::int32_t> counts(static_cast<std::size_t>(RNDVarParaList.Count()), 0);
+    std::copy(aCountArray.begin(), aCountArray.end(), counts.begin());
+    return CountsToNameSerial(counts.data());
+}
+
 QString TmUniqueRNDVarInfo::CountsToNameSerial(const std::int32_t* aCounts) const
 {
     // Compositions are written by the thousand: each text is made at its full length in one go.

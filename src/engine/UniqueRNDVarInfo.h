@@ -164,6 +164,11 @@ public:
      * ignored; missing counts are 0.
      */
     [[nodiscard]] double CountArrayToMW(std::span<const std::int32_t> aCountArray) const;
+    /**
+     * @brief The readable composition of a count vector aligned with RNDVarParaList, as
+     * FullBinSerialToNameSerial writes it; missing counts are 0.
+     */
+    [[nodiscard]] QString CountArrayToNameSerial(std::span<const std::int32_t> aCountArray) const;
     /** @brief Mass of a count code. @throws Corvane::EConvertError for a field that is not an integer. */
     [[nodiscard]] double FullBinSerialToMW(const QString& sBinSerial, int iBinCodeWidth) const;
     /** @copydoc FullBinSerialToMW(const QString&, int) const */

@@ -504,8 +504,7 @@ bool TmIsoProcessor::TestExact(const std::int32_t* aCounts, long double fFreq, T
         return false;
     aKept.MW = mass;
     aKept.Freq = percent;
-    aKept.Seq = FIsoData.FUniqueRNDVarInfo.FullBinSerialToNameSerial(
-        TmBinCode({aCounts, static_cast<std::size_t>(n)}, FIsoData.BinCodeWidth), FIsoData.BinCodeWidth);
+    aKept.Seq = FIsoData.FUniqueRNDVarInfo.CountArrayToNameSerial({aCounts, static_cast<std::size_t>(n)});
     aKept.Z = 0;
     return true;
 }
