@@ -328,15 +328,16 @@ QString TmUniqueRNDVarInfo::CountsToNameSerial(const std::int32_t* aCounts) cons
     for (std::size_t i = 0; i < items.size(); ++i)
         if (aCounts[i] != 0)
             length += 11 + items[i]->Name.size();
-    QString result;
-    result.reserve(length);
+    QString result(length, Qt::Uninitialized);
+    char16_t* const begin = reinterpret_cast<char16_t*>(result.data());
+    char16_t* out = begin;
     std::array<char16_t, 12> digits {};
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (aCounts[i] == 0)
             continue;
         std::int64_t value = aCounts[i];
         if (value < 0) {
-            result.append(u'-');
+            *out++ = u'-';
             value = -value;
         }
         std::size_t first = digits.size();
@@ -344,9 +345,11 @@ QString TmUniqueRNDVarInfo::CountsToNameSerial(const std::int32_t* aCounts) cons
             digits[--first] = static_cast<char16_t>(u'0' + value % 10);
             value /= 10;
         } while (value != 0);
-        result.append(QStringView(digits.data() + first, static_cast<qsizetype>(digits.size() - first)));
-        result.append(items[i]->Name);
+        out = std::copy(digits.begin() + static_cast<std::ptrdiff_t>(first), digits.end(), out);
+        const QString& name = items[i]->Name;
+        out = std::copy(name.utf16(), name.utf16() + name.size(), out);
     }
+    result.truncate(out - begin);
     return result;
 }
 
