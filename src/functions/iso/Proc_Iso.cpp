@@ -375,7 +375,6 @@ bool TmIsoData::AddRow(const QString& sSection, int iRow, std::int32_t iCount, c
                           + QString::number(MaxCount) + QStringLiteral(" atoms a row."));
         return false;
     }
-    QStringList& vars = FUniqueRNDVarInfo.GetRNDVarList();
     if (ProcessingMethod == 0) {
         RowSpecs.push_back({iCount, aAlternatives});
         return true;
@@ -401,7 +400,8 @@ bool TmIsoData::AddRow(const QString& sSection, int iRow, std::int32_t iCount, c
                           + QStringLiteral(" atoms in all are too many for Monte Carlo Sampling."));
         return false;
     }
-    const Corvane::TmEntityList<TmBinFreq> site = SeqTransFacade::GetRNDRowPascalTriangle(BinCodeWidth, 1, vars, weighted);
+    const Corvane::TmEntityList<TmBinFreq> site
+        = SeqTransFacade::GetRNDRowPascalTriangle(BinCodeWidth, 1, FUniqueRNDVarInfo.GetRNDVarList(), weighted);
     for (std::int32_t n = 0; n < iCount; ++n) {
         auto copy = std::make_unique<Corvane::TmEntityList<TmBinFreq>>();
         copy->Reserve(site.Count());
