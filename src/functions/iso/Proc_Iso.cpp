@@ -264,7 +264,7 @@ void TmIsoData::Reset()
     RatioFreq123Seq123MarkedList.Clear();
     FBinFreqList.Clear();
     FRowAlternatives.clear();
-    RowSpecs.clear();
+    SiteRows.clear();
 }
 
 bool TmIsoData::CollectInput(const TmIsoInput& aInput, bool bShowErrors)
@@ -289,7 +289,7 @@ bool TmIsoData::CollectInput(const TmIsoInput& aInput, bool bShowErrors)
     if (ProcessingMethod == 0 && ValidationErrorList.IsEmpty()) {
         // Without a threshold every composition is kept: refuse what cannot fit in memory.
         double product = 1.0;
-        for (const TmRowSpec& row : RowSpecs)
+        for (const TmSiteRow& row : SiteRows)
             product *= compositionsOfRow(static_cast<int>(row.Alternatives.size()), row.Count);
         const double bound = PercentThresh > 0 ? std::min(product, 100.0 / PercentThresh) : product;
         if (bound > MaxExactCompositions)
@@ -376,7 +376,7 @@ bool TmIsoData::AddRow(const QString& sSection, int iRow, std::int32_t iCount, c
         return false;
     }
     if (ProcessingMethod == 0) {
-        RowSpecs.push_back({iCount, aAlternatives});
+        SiteRows.push_back({iCount, aAlternatives});
         return true;
     }
 
@@ -416,7 +416,7 @@ void TmIsoData::BuildAllRows()
 {
     FRowBinFreqListCollection.Clear();
     QStringList& vars = FUniqueRNDVarInfo.GetRNDVarList();
-    for (const TmRowSpec& row : RowSpecs) {
+    for (const TmSiteRow& row : SiteRows) {
         if (Corvane::LmStopFlag::IsSet())
             return;
         FRowBinFreqListCollection.Add(std::make_unique<Corvane::TmEntityList<TmBinFreq>>(
@@ -521,9 +521,9 @@ void buildGroup(TmIsoData& data, int varCount, RowGroup& aGroup, const std::vect
     std::vector<std::int32_t> dense(static_cast<std::size_t>(varCount));
     // Every bin of the group's rows, as the engine builds them.
     for (const int r : aGroup.Rows) {
-        const auto& spec = data.RowSpecs[static_cast<std::size_t>(r)];
+        const auto& siteRow = data.SiteRows[static_cast<std::size_t>(r)];
         const Corvane::TmEntityList<TmBinFreq> row
-            = SeqTransFacade::GetRNDRowPascalTriangle(data.BinCodeWidth, spec.Count, vars, spec.Alternatives);
+            = SeqTransFacade::GetRNDRowPascalTriangle(data.BinCodeWidth, siteRow.Count, vars, siteRow.Alternatives);
         if (Corvane::LmStopFlag::IsSet())
             return;
         auto& rowChoices = aChoices[static_cast<std::size_t>(r)];
@@ -596,7 +596,7 @@ void buildGroup(TmIsoData& data, int varCount, RowGroup& aGroup, const std::vect
 void TmIsoProcessor::ScanExact()
 {
     TmIsoData& data = FIsoData;
-    const auto rowCount = static_cast<int>(data.RowSpecs.size());
+    const auto rowCount = static_cast<int>(data.SiteRows.size());
     const int varCount = static_cast<int>(FFractions.size());
     if (rowCount == 0 || varCount == 0)
         return;
@@ -613,7 +613,7 @@ void TmIsoProcessor::ScanExact()
     std::vector<bool> repeats(static_cast<std::size_t>(rowCount), false);
     for (int r = 0; r < rowCount; ++r) {
         auto& map = varOf[static_cast<std::size_t>(r)];
-        for (const QString& name : data.RowSpecs[static_cast<std::size_t>(r)].Alternatives)
+        for (const QString& name : data.SiteRows[static_cast<std::size_t>(r)].Alternatives)
             map.push_back(static_cast<int>(vars.indexOf(name)));
         auto sorted = map;
         std::sort(sorted.begin(), sorted.end());
@@ -660,11 +660,11 @@ void TmIsoProcessor::ScanExact()
         if (prune && group.Rows.size() == 1 && !repeats[static_cast<std::size_t>(first)]) {
             // A row of its own is explored from its most probable composition outwards, below.
             lazy[g] = true;
-            const auto& spec = data.RowSpecs[static_cast<std::size_t>(first)];
+            const auto& siteRow = data.SiteRows[static_cast<std::size_t>(first)];
             std::vector<long double> fractions;
             for (const int v : varOf[static_cast<std::size_t>(first)])
                 fractions.push_back(FFractions[static_cast<std::size_t>(v)]);
-            marginals[g] = TmMarginal(spec.Count, std::move(fractions));
+            marginals[g] = TmMarginal(siteRow.Count, std::move(fractions));
             logBest[g] = marginals[g].LogBest();
             continue;
         }

@@ -96,19 +96,19 @@ public:
     Corvane::TmEntityList<TmBinFreq> FBinFreqList;
     Corvane::TmEntityList<TmMWFreqSeqZ> FMWFreqSeqZList;
     /**
-     * @brief The rows as the engine builds them. The exact scan builds only what it needs from RowSpecs;
+     * @brief The rows as the engine builds them. The exact scan builds only what it needs from SiteRows;
      * Monte Carlo sampling and the full multiplication build every row here.
      */
     Corvane::TmEntityList<Corvane::TmEntityList<TmBinFreq>> FRowBinFreqListCollection;
     /** @brief One row of identical sites: how many, and the names each may take. */
-    struct TmRowSpec
+    struct TmSiteRow
     {
         std::int32_t Count = 0;
         QStringList Alternatives;
     };
     /** @brief The rows of the exact scan, in row order. */
-    std::vector<TmRowSpec> RowSpecs;
-    /** @brief Builds every row of RowSpecs with the mass engine (for the full multiplication). */
+    std::vector<TmSiteRow> SiteRows;
+    /** @brief Builds every row of SiteRows with the mass engine (for the full multiplication). */
     void BuildAllRows();
     double WeightedAverageFormulaWeight = 0.0;
     double XMin = 0.0;
