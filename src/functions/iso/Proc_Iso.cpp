@@ -871,17 +871,9 @@ void TmIsoProcessor::SampleMonteCarlo()
 void TmIsoProcessor::Summarize()
 {
     TmIsoData& data = FIsoData;
-    double sum = 0.0;
-    double weighted = 0.0;
-    for (const TmMWFreqSeqZ& kept : data.FMWFreqSeqZList) {
-        sum += static_cast<double>(kept.Freq);
-        weighted += static_cast<double>(kept.Freq) * kept.MW;
-    }
-    if (sum == 0.0 || data.RatioFreq123Seq123MarkedList.Count() == 0)
-        return;
-    data.WeightedAverageFormulaWeight = weighted / sum;
-    data.XMin = data.RatioFreq123Seq123MarkedList[0].Ratio.trimmed().toDouble();
-    data.XMax = data.RatioFreq123Seq123MarkedList[data.RatioFreq123Seq123MarkedList.Count() - 1].Ratio.trimmed().toDouble();
+    long double sumOfPercents = 0.0L;
+    SummarizeSample(data.FMWFreqSeqZList, data.RatioFreq123Seq123MarkedList, sumOfPercents,
+                    data.WeightedAverageFormulaWeight, data.XMin, data.XMax);
 }
 
 QString TmIsoProcessor::NothingKeptText(int iMethod)
