@@ -10,18 +10,12 @@ namespace {
 
 int run(TmCommandContext& context)
 {
-    using Logic::SeqUtility;
-    const QString& seq = context.Args.Arguments().first();
-    const auto tokens = StackListOf(seq);
-    // A token without a formula has been reported in a box, which goes to standard error.
-    if (!SeqUtility::AllFormulaExist(tokens))
-        return ExitError;
     Corvane::TmEntityList<Logic::TmElementInfo> elements;
-    SeqUtility::ResidueListToElementList(tokens, elements);
     std::int32_t amide = 0;
     std::int32_t disulfide = 0;
-    SeqUtility::GetBothBridgeCount(seq, amide, disulfide);
-    SeqUtility::SubtractBridgeElement(elements, amide, disulfide);
+    // A token without a formula has been reported in a box, which goes to standard error.
+    if (!Logic::SeqTransFacade::SeqToElementList(context.Args.Arguments().first(), elements, amide, disulfide))
+        return ExitError;
     for (const Logic::TmElementInfo& element : elements)
         context.Out.Line(element.Name + u'\t' + QString::number(element.Count));
     return ExitOk;

@@ -3,6 +3,7 @@
 #include "SeqTrans_BaseCodeConverter.h"
 #include "SeqTrans_Linearizer.h"
 #include "SeqTrans_Stacker.h"
+#include "SeqUtility.h"
 #include "engine/BigLoop_RandomRowMonteCarlo.h"
 #include "engine/BigLoop_RandomRowMultiplier.h"
 #include "engine/BigLoop_RandomRowRangeScanner.h"
@@ -33,6 +34,21 @@ QString SeqTransFacade::Seq123(const QString& ASeq, const Database::TmMemoryData
 void SeqTransFacade::SeqToStackList(Corvane::TmEntityList<TmSeqTokenInfo>& aSeqTokenInfoList, const QString& ASeq, int CodeBase)
 {
     TmSeqTrans_Stacker().SeqToStackList(aSeqTokenInfoList, ASeq, CodeBase);
+}
+
+bool SeqTransFacade::SeqToElementList(const QString& ASeq, Corvane::TmEntityList<TmElementInfo>& aElementInfoList,
+                                      std::int32_t& amideBridges, std::int32_t& disulfideBridges)
+{
+    Corvane::TmEntityList<TmSeqTokenInfo> tokens;
+    SeqToStackList(tokens, ASeq, SeqUtility::GetSeqCodeBase(ASeq));
+    amideBridges = 0;
+    disulfideBridges = 0;
+    SeqUtility::GetBothBridgeCount(ASeq, amideBridges, disulfideBridges);
+    if (!SeqUtility::AllFormulaExist(tokens))
+        return false;
+    SeqUtility::ResidueListToElementList(tokens, aElementInfoList);
+    SeqUtility::SubtractBridgeElement(aElementInfoList, amideBridges, disulfideBridges);
+    return true;
 }
 
 double SeqTransFacade::StackListToMW(const Corvane::TmEntityList<TmSeqTokenInfo>& aSeqTokenInfoList,

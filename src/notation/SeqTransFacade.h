@@ -30,6 +30,13 @@ public:
     [[nodiscard]] static QString Seq123(const QString& ASeq, const Database::TmMemoryData& tbl321);
     /** @copydoc TmSeqTrans_Stacker::SeqToStackList */
     static void SeqToStackList(Corvane::TmEntityList<TmSeqTokenInfo>& aSeqTokenInfoList, const QString& ASeq, int CodeBase);
+    /**
+     * @brief The elemental formula of a sequence: its residues' and groups' formulas less the water of its
+     * peptide bonds and the atoms its cyclic bridges release; also gives the bridge counts.
+     * @return false, after the box that names the token, when a residue or group has no formula.
+     */
+    static bool SeqToElementList(const QString& ASeq, Corvane::TmEntityList<TmElementInfo>& aElementInfoList,
+                                 std::int32_t& amideBridges, std::int32_t& disulfideBridges);
     /** @copydoc TmSeqTrans_Stacker::StackListToMW */
     [[nodiscard]] static double StackListToMW(const Corvane::TmEntityList<TmSeqTokenInfo>& aSeqTokenInfoList,
                                               const Database::TmMemoryData& AminoTable, const Database::TmMemoryData& GroupTable,

@@ -205,16 +205,9 @@ private:
 bool TmIsoInput::FromSequence(const QString& ASeq, TmIsoInput& aInput, std::int32_t& amideBridges,
                               std::int32_t& disulfideBridges)
 {
-    Corvane::TmEntityList<TmSeqTokenInfo> tokens;
-    SeqTransFacade::SeqToStackList(tokens, ASeq, SeqUtility::GetSeqCodeBase(ASeq));
-    amideBridges = 0;
-    disulfideBridges = 0;
-    SeqUtility::GetBothBridgeCount(ASeq, amideBridges, disulfideBridges);
-    if (!SeqUtility::AllFormulaExist(tokens))
-        return false;
     Corvane::TmEntityList<TmElementInfo> elements;
-    SeqUtility::ResidueListToElementList(tokens, elements);
-    SeqUtility::SubtractBridgeElement(elements, amideBridges, disulfideBridges);
+    if (!SeqTransFacade::SeqToElementList(ASeq, elements, amideBridges, disulfideBridges))
+        return false;
     aInput.Elements.clear();
     for (const TmElementInfo& element : elements)
         aInput.Elements.append({element.Name, QString::number(element.Count)});
