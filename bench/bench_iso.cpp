@@ -30,7 +30,7 @@ TmIsoInput formula(std::initializer_list<std::pair<const char*, int>> elements)
     return input;
 }
 
-void runProfile(benchmark::State& state, const TmIsoInput& input)
+void runProfile(benchmark::State& state, const TmIsoInput& input, bool bPeakList = true)
 {
     TmIsoData data(isoDatabase());
     int kept = 0;
@@ -40,7 +40,10 @@ void runProfile(benchmark::State& state, const TmIsoInput& input)
             return;
         }
         TmIsoProcessor processor(data);
-        processor.Process();
+        if (bPeakList)
+            processor.Process();
+        else
+            processor.Compose();
         kept = data.FMWFreqSeqZList.Count();
         benchmark::DoNotOptimize(data.RatioFreq123Seq123MarkedList.Count());
     }
@@ -52,6 +55,13 @@ void BM_IsoUbiquitin(benchmark::State& state)
     runProfile(state, formula({{"C", 378}, {"H", 630}, {"N", 105}, {"O", 118}, {"S", 1}}));
 }
 BENCHMARK(BM_IsoUbiquitin)->Unit(benchmark::kMillisecond);
+
+// The kept compositions alone (masses, percentages, texts), the counterpart of IsoSpec's enumeration.
+void BM_IsoUbiquitinCompositions(benchmark::State& state)
+{
+    runProfile(state, formula({{"C", 378}, {"H", 630}, {"N", 105}, {"O", 118}, {"S", 1}}), false);
+}
+BENCHMARK(BM_IsoUbiquitinCompositions)->Unit(benchmark::kMicrosecond);
 
 void BM_IsoAngiotensinII(benchmark::State& state)
 {

@@ -67,14 +67,18 @@ int run(TmCommandContext& context)
         return ExitError;
     }
     Logic::TmIsoProcessor processor(data);
-    processor.Process();
+    const bool compositionsOnly = context.Args.Has(QStringLiteral("compositions"));
+    if (compositionsOnly)
+        processor.Compose();
+    else
+        processor.Process();
     if (Corvane::LmStopFlag::IsSet())
         return ExitInterrupted;
     if (data.FMWFreqSeqZList.Count() == 0) {
         LmConsole::Error(Logic::TmIsoProcessor::NothingKeptText(data.ProcessingMethod));
         return ExitError;
     }
-    if (context.Args.Has(QStringLiteral("compositions")))
+    if (compositionsOnly)
         WriteCompositions(context.Out, data.FMWFreqSeqZList);
     else
         WriteSpectrum(context.Out, processor.SpectrumResult());

@@ -13,6 +13,7 @@
 #include <limits>
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <numeric>
 
 namespace Quillon::Logic {
@@ -41,6 +42,19 @@ double compositionsOfRow(int k, std::int64_t r)
             return c;
     }
     return c;
+}
+
+// The repeater's binomial, kept for later runs: it takes m steps, and a chemist runs the same rows again and
+// again. The memo is dropped when it grows large.
+long double RowBinomial(int m, int n)
+{
+    thread_local std::unordered_map<std::uint64_t, long double> memo;
+    const std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(m)) << 32) | static_cast<std::uint32_t>(n);
+    if (const auto found = memo.find(key); found != memo.end())
+        return found->second;
+    if (memo.size() > 100000)
+        memo.clear();
+    return memo.emplace(key, TmBigLoop_RandomRowRepeater::Binomial(m, n)).first->second;
 }
 
 // One composition a row can contribute: its counts, the engine's weight for it, and a key that sorts as the
@@ -159,16 +173,12 @@ public:
     }
 
     /** The engine's weight of a composition: the product of binomials a row of identical sites gives it. */
-    [[nodiscard]] long double Weight(const std::vector<std::int32_t>& c, std::map<std::pair<int, int>, long double>& cache) const
+    [[nodiscard]] long double Weight(const std::vector<std::int32_t>& c) const
     {
         long double f = 1.0L;
         int remaining = FR;
         for (const std::int32_t n : c) {
-            const auto key = std::make_pair(remaining, static_cast<int>(n));
-            auto it = cache.find(key);
-            if (it == cache.end())
-                it = cache.emplace(key, TmBigLoop_RandomRowRepeater::Binomial(remaining, n)).first;
-            f = f * it->second;
+            f = f * RowBinomial(remaining, n);
             remaining -= n;
         }
         return f;
@@ -452,6 +462,17 @@ TmIsoProcessor::TmIsoProcessor(TmIsoData& aIsoData)
 
 void TmIsoProcessor::Process(bool bPrune)
 {
+    Compose(bPrune);
+    if (Corvane::LmStopFlag::IsSet())
+        return;
+    if (FIsoData.FMWFreqSeqZList.Count() > 0)
+        MergeSortSample(FIsoData.FMWFreqSeqZList, FIsoData.ChargeSign, FIsoData.RatioFreq123Seq123MarkedList, FIsoData.DeciWidth);
+    if (!Corvane::LmStopFlag::IsSet())
+        Summarize();
+}
+
+void TmIsoProcessor::Compose(bool bPrune)
+{
     FFractions.clear();
     for (const TmRNDVarPara& var : FIsoData.FUniqueRNDVarInfo.RNDVarParaList)
         FFractions.push_back(static_cast<long double>(var.RNDVarPercent) / 100.0L);
@@ -462,12 +483,6 @@ void TmIsoProcessor::Process(bool bPrune)
         MultiplyAll();
     else
         SampleMonteCarlo();
-    if (Corvane::LmStopFlag::IsSet())
-        return;
-    if (FIsoData.FMWFreqSeqZList.Count() > 0)
-        MergeSortSample(FIsoData.FMWFreqSeqZList, FIsoData.ChargeSign, FIsoData.RatioFreq123Seq123MarkedList, FIsoData.DeciWidth);
-    if (!Corvane::LmStopFlag::IsSet())
-        Summarize();
 }
 
 long double TmIsoProcessor::PowerOf(int iVar, std::int32_t iCount)
@@ -688,7 +703,7 @@ void TmIsoProcessor::ScanExact()
             for (std::size_t c = 0; c < found.size(); ++c) {
                 const auto& [composition, logP] = found[c];
                 RowChoice choice;
-                choice.Freq = marginals[g].Weight(composition, FBinomials);
+                choice.Freq = marginals[g].Weight(composition);
                 for (std::size_t i = 0; i < composition.size(); ++i) {
                     if (composition[i] != 0)
                         choice.Counts.emplace_back(alternatives[i], composition[i]);
@@ -705,6 +720,21 @@ void TmIsoProcessor::ScanExact()
         }
     }
 
+    // Each row's choices ranked as the engine lists them: the kept compositions are put in the order in which
+    // multiplying all rows would meet them by comparing these ranks row by row.
+    std::vector<std::vector<std::uint32_t>> rankOf(static_cast<std::size_t>(rowCount));
+    for (int r = 0; r < rowCount; ++r) {
+        const auto& rowChoices = choices[static_cast<std::size_t>(r)];
+        std::vector<std::uint32_t> byOrder(rowChoices.size());
+        std::iota(byOrder.begin(), byOrder.end(), 0U);
+        std::stable_sort(byOrder.begin(), byOrder.end(),
+                         [&rowChoices](std::uint32_t a, std::uint32_t b) { return rowChoices[a].Order < rowChoices[b].Order; });
+        auto& ranks = rankOf[static_cast<std::size_t>(r)];
+        ranks.resize(rowChoices.size());
+        for (std::uint32_t position = 0; position < byOrder.size(); ++position)
+            ranks[byOrder[position]] = position;
+    }
+
     // The best that the groups from g on can still contribute.
     const std::size_t groupCount = groups.size();
     std::vector<long double> bestFrom(groupCount + 1, 1.0L);
@@ -716,8 +746,9 @@ void TmIsoProcessor::ScanExact()
     std::vector<std::int32_t> counts(static_cast<std::size_t>(varCount), 0);
     std::vector<std::int32_t> rowChoice(static_cast<std::size_t>(rowCount), 0);
     std::vector<std::vector<std::int32_t>> tuples;
-    // What is kept, with the order in which multiplying all rows would meet it.
-    std::vector<std::pair<std::vector<std::int64_t>, TmMWFreqSeqZ>> kept;
+    // What is kept, and the rank of each of its rows' choices (rowCount entries per kept composition).
+    std::vector<TmMWFreqSeqZ> kept;
+    std::vector<std::uint32_t> keptRanks;
 
     // The weight is formed as multiplying the rows forms it: a product in row order, and where several
     // choices meet in one composition, their products added in the order the rows are visited.
@@ -726,14 +757,6 @@ void TmIsoProcessor::ScanExact()
         for (int r = 1; r < rowCount; ++r)
             w = w * choices[static_cast<std::size_t>(r)][static_cast<std::size_t>(choiceOfRow[static_cast<std::size_t>(r)])].Freq;
         return w;
-    };
-    const auto orderOf = [&](const std::vector<std::int32_t>& choiceOfRow) {
-        std::vector<std::int64_t> order;
-        for (int r = 0; r < rowCount; ++r) {
-            const auto& key = choices[static_cast<std::size_t>(r)][static_cast<std::size_t>(choiceOfRow[static_cast<std::size_t>(r)])].Order;
-            order.insert(order.end(), key.begin(), key.end());
-        }
-        return order;
     };
     const auto leaf = [&] {
         std::fill(counts.begin(), counts.end(), 0);
@@ -773,8 +796,11 @@ void TmIsoProcessor::ScanExact()
             rowChoice = tuples.front();
         }
         TmMWFreqSeqZ composition;
-        if (TestExact(counts.data(), w, composition))
-            kept.push_back({orderOf(rowChoice), std::move(composition)});
+        if (!TestExact(counts.data(), w, composition))
+            return;
+        kept.push_back(std::move(composition));
+        for (int r = 0; r < rowCount; ++r)
+            keptRanks.push_back(rankOf[static_cast<std::size_t>(r)][static_cast<std::size_t>(rowChoice[static_cast<std::size_t>(r)])]);
     };
 
     // Depth-first over the groups; within a group the compositions go from the most probable down, so the
@@ -810,10 +836,15 @@ void TmIsoProcessor::ScanExact()
     Corvane::LmProgress::ShowProgress(-1);
     if (Corvane::LmStopFlag::IsSet())
         return;
-    std::sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::uint32_t> order(kept.size());
+    std::iota(order.begin(), order.end(), 0U);
+    const auto ranksOf = [&](std::uint32_t k) { return keptRanks.begin() + static_cast<std::ptrdiff_t>(k) * rowCount; };
+    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return std::lexicographical_compare(ranksOf(a), ranksOf(a) + rowCount, ranksOf(b), ranksOf(b) + rowCount);
+    });
     data.FMWFreqSeqZList.Reserve(static_cast<int>(kept.size()));
-    for (auto& [order, composition] : kept)
-        data.FMWFreqSeqZList.Emplace(std::move(composition));
+    for (const std::uint32_t k : order)
+        data.FMWFreqSeqZList.Emplace(std::move(kept[k]));
 }
 
 

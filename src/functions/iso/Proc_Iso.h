@@ -12,7 +12,6 @@
 #include <QStringList>
 
 #include <cstdint>
-#include <map>
 #include <utility>
 #include <vector>
 
@@ -144,6 +143,11 @@ public:
      * composition afterwards: the same result, only slower, kept to check the scan against.
      */
     void Process(bool bPrune = true);
+    /**
+     * @brief The first half of Process: the kept compositions (FMWFreqSeqZList, in the order multiplying all
+     * rows gives them) without the peak list and summary, for callers that want only the compositions.
+     */
+    void Compose(bool bPrune = true);
 
     /** @return the warning of a run that kept no composition: the sampling's own, or the scan's. */
     [[nodiscard]] static QString NothingKeptText(int iMethod);
@@ -170,8 +174,6 @@ private:
     // Each variable's abundance as a fraction, and its powers worked out so far.
     std::vector<long double> FFractions;
     std::vector<std::vector<long double>> FPowers;
-    // Binomials of the rows' weights, by (m, n).
-    std::map<std::pair<int, int>, long double> FBinomials;
 };
 
 } // namespace Quillon::Logic
