@@ -25,6 +25,7 @@ Database::TmDataContext& TmSession::Context()
         // The data folder belongs to the desktop program, so both front ends share it.
         FContext = std::make_unique<Database::TmDataContext>(
             Database::TcProgramFolderSet::Create(QCoreApplication::applicationFilePath(), QStringLiteral("quillon")));
+        Database::TmAESeq::CreateSampleSeqGroup(*FContext);
     }
     return *FContext;
 }

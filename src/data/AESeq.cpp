@@ -49,6 +49,47 @@ void TmAESeq::DefineSequenceTable()
     tblSequence.SetChangeMark(0);
 }
 
+const QString TmAESeq::SampleSeqGroupName = QStringLiteral("Default");
+
+QList<std::pair<QString, QString>> TmAESeq::SampleSequences()
+{
+    return {
+        {QStringLiteral("Angiotensin II"), QStringLiteral("H-Asp-Arg-Val-Tyr-Ile-His-Pro-Phe-OH")},
+        {QStringLiteral("Bradykinin"), QStringLiteral("H-Arg-Pro-Pro-Gly-Phe-Ser-Pro-Phe-Arg-OH")},
+        {QStringLiteral("Oxytocin"), QStringLiteral("H-[Cys-Tyr-Ile-Gln-Asn-Cys]-Pro-Leu-Gly-NH2")},
+        {QStringLiteral("Substance P"), QStringLiteral("H-Arg-Pro-Lys-Pro-Gln-Gln-Phe-Phe-Gly-Leu-Met-NH2")},
+        {QStringLiteral("Boc-Lys(Z)-OH"), QStringLiteral("Boc-Lys(Z)-OH")},
+        {QStringLiteral("Leu-Enkephalin"), QStringLiteral("YGGFL")},
+    };
+}
+
+bool TmAESeq::CreateSampleSeqGroup(const QString& sSeqDataDirectory)
+{
+    const QDir dir(sSeqDataDirectory);
+    if (!dir.exists() || !dir.entryList({QStringLiteral("*.Seq")}, QDir::Files | QDir::Hidden).isEmpty())
+        return false;
+    try {
+        TmAESeq store(sSeqDataDirectory);
+        store.NewSeqGroup(SampleSeqGroupName);
+        store.LoadSeqGroup(SampleSeqGroupName);
+        for (const auto& [name, seq] : SampleSequences()) {
+            const int row = store.tblSequence.AppendRow();
+            store.tblSequence.SetText(row, store.NameColumn(), name);
+            store.tblSequence.SetText(row, store.SequenceColumn(), seq);
+        }
+        store.tblSequence.SetChangeMark(1);
+        store.SaveSeqGroup();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool TmAESeq::CreateSampleSeqGroup(const TmDataContext& aContext)
+{
+    return aContext.SeqGroupsFolderCreated && CreateSampleSeqGroup(aContext.SeqDataDirectory);
+}
+
 QString TmAESeq::NewSeqGroupText()
 {
     return QStringLiteral(

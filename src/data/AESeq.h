@@ -4,9 +4,14 @@
 #include "MemoryData.h"
 #include "base/SeqTrans_Def.h"
 
+#include <QList>
 #include <QString>
 
+#include <utility>
+
 namespace Quillon::Database {
+
+class TmDataContext;
 
 /** @brief How an edit of the open group ended. */
 enum class TnSeqGroupEdit { sgeDone, sgeNoGroup, sgeAlreadyThere, sgeNotThere, sgeNoName, sgeNoSequence };
@@ -73,6 +78,18 @@ public:
     [[nodiscard]] QString SeqGroupFilePathName(const QString& sGroupName) const;
     /** @return the exact text of a new, empty group file. */
     [[nodiscard]] static QString NewSeqGroupText();
+    /**
+     * @brief On a first start (the data context has just created the group folder), when the folder holds no
+     * group yet, writes the sample group "Default" with a few well-known peptides, so a new user and the
+     * quick-start tour have something to load. A user who later deletes every group does not get it back.
+     * @return whether the group was written. Errors are not thrown: the program starts without it.
+     */
+    static bool CreateSampleSeqGroup(const QString& sSeqDataDirectory);
+    /** @brief The same, for the run's data context, on its first start only. */
+    static bool CreateSampleSeqGroup(const TmDataContext& aContext);
+    /** @brief The name and the sequences of the sample group. */
+    static const QString SampleSeqGroupName;
+    [[nodiscard]] static QList<std::pair<QString, QString>> SampleSequences();
 
 private:
     void DefineSequenceTable();

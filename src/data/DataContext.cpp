@@ -98,7 +98,9 @@ TmDataContext::TmDataContext(const TcProgramFolderSet& aFolders)
     QuillonDatabasePathName = TcFilePathBuilder::Create(ConfigDirectory).n(QuillonDatabaseName).ToFilePathName();
 
     // A folder that cannot be created leaves the groups without a home; the group list then shows none.
+    const bool hadGroupsFolder = QFileInfo(SeqDataDirectory).isDir();
     QDir().mkpath(SeqDataDirectory);
+    SeqGroupsFolderCreated = !hadGroupsFolder && QFileInfo(SeqDataDirectory).isDir();
 
     if (!TcProgramFolderSet::IsDataDirectoryOverridden() && ConfigDirectory != FProgramFolderSet.FProgInstallDirectory
         && !QFileInfo::exists(QuillonDatabasePathName)) {

@@ -71,6 +71,8 @@ public:
     QString SeqDataDirectory;
     QString QuillonDatabaseName = QStringLiteral("Quillon.DB");
     QString QuillonDatabasePathName;
+    /** @brief Whether this start created the SeqGroups folder: a first start. */
+    bool SeqGroupsFolderCreated = false;
 
 private:
     TcProgramFolderSet FProgramFolderSet;

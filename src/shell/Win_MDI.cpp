@@ -220,6 +220,7 @@ TmWin_MDI::TmWin_MDI(QWidget* parent)
 
     // The stores, in the order the reference database needs them.
     FDataContext = std::make_unique<Database::TmDataContext>();
+    Database::TmAESeq::CreateSampleSeqGroup(*FDataContext);
     FAESeq = std::make_unique<Database::TmAESeq>();
     FAEDB = std::make_unique<Database::TmAEDB>();
 

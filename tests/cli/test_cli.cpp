@@ -598,7 +598,9 @@ TEST_F(CliGroupTest, ImportShowListAndDeleteAGroup)
 {
     Result r = Run({"group", "list"});
     EXPECT_EQ(r.Exit, 0);
-    EXPECT_TRUE(r.Out.isEmpty()) << "no group, no line";
+    EXPECT_EQ(r.Out, QByteArray("Default\n")) << "a first start writes the sample group";
+    r = Run({"group", "show", "Default"});
+    EXPECT_TRUE(r.Out.startsWith("NAME\tSEQUENCE\nAngiotensin II\tH-Asp-Arg-Val-Tyr-Ile-His-Pro-Phe-OH\n")) << r.Out.toStdString();
 
     const QString pairs = File("pairs.csv", "\"A1\",\"AGK\"\r\n\"x\",\"y\",\"z\"\r\n\r\n\"b,2\",\"H-Gly-OH\"\n");
     r = Run({"group", "import", pairs, "--into", "Peptides", "--new", "--qualifier", "\""});
@@ -680,7 +682,7 @@ TEST_F(CliGroupTest, RefusalsSayWhyAndWriteNothing)
         EXPECT_TRUE(r.Out.isEmpty());
         EXPECT_EQ(r.Err, c.Err);
     }
-    EXPECT_EQ(QDir(FDir.filePath("SeqGroups")).entryList(QDir::Files), QStringList());
+    EXPECT_EQ(QDir(FDir.filePath("SeqGroups")).entryList(QDir::Files), QStringList {"Default.Seq"}) << "only the sample group";
 
     for (const QStringList& args : {QStringList {"group"}, QStringList {"group", "import", pairs},
                                     QStringList {"group", "import", pairs, "--into", "G", "--delimiter", ""},

@@ -1,5 +1,6 @@
 #include "Definition.h"
 #include "data/AESeq.h"
+#include "notation/SeqUtility.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -262,4 +263,31 @@ TEST_F(AESeqTest, UnwritableGroupFolderRaisesTheSystemError)
     } catch (const Corvane::EFileError& e) {
         EXPECT_TRUE(e.Message().contains(QStringLiteral("Peptides.Seq")));
     }
+}
+
+// A first start finds the sample group; a folder that already holds a group is left as it is.
+TEST_F(AESeqTest, TheSampleGroupIsWrittenOnlyIntoAFolderWithoutGroups)
+{
+    const QString groups = DataDir() + QStringLiteral("/SeqGroups");
+    ASSERT_TRUE(TmAESeq::CreateSampleSeqGroup(groups));
+    FSeq->LoadSeqGroup(QStringLiteral("Default"));
+    const auto samples = TmAESeq::SampleSequences();
+    ASSERT_EQ(FSeq->tblSequence.RecordCount(), samples.size());
+    for (const auto& [name, seq] : samples) {
+        SCOPED_TRACE(name.toStdString());
+        const int row = FSeq->FindSequenceRow(name);
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(FSeq->tblSequence.Text(row, 1), seq);
+        QString error;
+        EXPECT_TRUE(Quillon::Logic::SeqUtility::SeqCheck(seq, error)) << error.toStdString();
+    }
+
+    const QByteArray written = ReadBytes(GroupPath(QStringLiteral("Default")));
+    EXPECT_FALSE(TmAESeq::CreateSampleSeqGroup(groups)) << "the group is there already";
+    QFile::remove(GroupPath(QStringLiteral("Default")));
+    WriteBytes(GroupPath(QStringLiteral("Mine")), newGroupFile);
+    EXPECT_FALSE(TmAESeq::CreateSampleSeqGroup(groups)) << "a user's own group means this is no first start";
+    EXPECT_FALSE(QFileInfo::exists(GroupPath(QStringLiteral("Default"))));
+    EXPECT_FALSE(TmAESeq::CreateSampleSeqGroup(DataDir() + QStringLiteral("/missing")));
+    EXPECT_FALSE(written.isEmpty());
 }

@@ -676,6 +676,8 @@ protected:
     void SetUp() override
     {
         UiFixture::SetUp();
+        // Not a first start: the user has since deleted every group, the sample group included.
+        ASSERT_TRUE(QDir().mkpath(DataDir() + QStringLiteral("/SeqGroups")));
         FMain = new TmWin_MDI;
         FMain->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(FMain));
