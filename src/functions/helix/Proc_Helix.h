@@ -2,6 +2,7 @@
 
 #include "base/DataCollector.h"
 
+#include <QLine>
 #include <QList>
 #include <QPoint>
 #include <QString>

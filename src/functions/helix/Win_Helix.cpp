@@ -11,6 +11,7 @@
 #include "shell/Win_OptGraphics.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -46,8 +47,8 @@ QWidget* picturePanel(const QString& sName, const QString& sHint, QLabel*& aView
     auto* panel = new QWidget(parent);
     aView = new QLabel(panel);
     aView->setObjectName(QStringLiteral("img") + sName);
-    aView->setFrameShape(QFrame::Panel);
-    aView->setFrameShadow(QFrame::Sunken);
+    aView->setFrameShape(QFrame::Box);
+    aView->setFrameShadow(QFrame::Plain);
     aView->setAutoFillBackground(true);
     QPalette palette = aView->palette();
     palette.setColor(QPalette::Window, Qt::white);
@@ -91,7 +92,11 @@ TmWin_Helix::TmWin_Helix(QWidget* parent)
     FResidues->SetCells(0, 1, QStringLiteral(" H --  "));
     for (int col = 1; col < FResidues->ColCount(); ++col)
         FResidues->SetCells(col, 0, QString::number(col));
-    FResidues->SetColWidths(0, FirstColumnWidth);
+    // The row labels are never cut: the first column is at least as wide as its bold caption.
+    QFont bold = FResidues->horizontalHeader()->font();
+    bold.setBold(true);
+    FFirstColumnWidth = std::max(FirstColumnWidth, QFontMetrics(bold).horizontalAdvance(FResidues->Cells(0, 0)) + 12);
+    FResidues->SetColWidths(0, FFirstColumnWidth);
     for (int col = 1; col < FResidues->ColCount(); ++col)
         FResidues->SetColWidths(col, ColumnWidth);
     FResidues->horizontalHeader()->setMinimumSectionSize(ColumnWidth);
@@ -156,7 +161,7 @@ TmWin_Helix::TmWin_Helix(QWidget* parent)
     const int rowHeight = FResidues->verticalHeader()->defaultSectionSize();
     FResidues->setFixedHeight(FResidues->horizontalHeader()->sizeHint().height() + rowHeight
                               + FResidues->horizontalScrollBar()->sizeHint().height() + 2 * FResidues->frameWidth());
-    FResidues->setFixedWidth(FirstColumnWidth + (VisibleColumns - 1) * ColumnWidth + 2 * FResidues->frameWidth());
+    FResidues->setFixedWidth(FFirstColumnWidth + (VisibleColumns - 1) * ColumnWidth + 2 * FResidues->frameWidth());
     base->adjustSize();
     base->setFixedSize(base->sizeHint());
     setMinimumSize(base->size());
@@ -172,7 +177,7 @@ void TmWin_Helix::resizeEvent(QResizeEvent* event)
 {
     TmWin_FuncXChildTemplate::resizeEvent(event);
     // The row keeps its first column and 18 residue columns in view.
-    FResidues->SetColWidths(0, FirstColumnWidth);
+    FResidues->SetColWidths(0, FFirstColumnWidth);
 }
 
 void TmWin_Helix::GrowColumns(int iCol)

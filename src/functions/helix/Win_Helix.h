@@ -82,6 +82,7 @@ private:
     QImage FWheelImage;
     QImage FNetImage;
     bool FDrawn = false;
+    int FFirstColumnWidth = 0;
 };
 
 } // namespace Quillon::Presentation
