@@ -167,6 +167,8 @@ TmWin_Helix::TmWin_Helix(QWidget* parent)
     setMinimumSize(base->size());
     resize(base->size());
 
+    // Typing starts in the first residue cell, not in the row's label.
+    FResidues->setCurrentCell(0, 1);
     BlankPictures();
     SetEntriesEnabled(true);
 }

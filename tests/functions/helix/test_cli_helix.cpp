@@ -94,6 +94,7 @@ TEST_F(CliTest, HelixRefusesBadInput)
         {"unknown mark", {"helix", "AGK", "--mark", "all", "--positions"}, 2, "--mark takes none, name, number or both."},
         {"from not a number", {"helix", "AGK", "--from", "abc", "--to", "2x", "--positions"}, 1,
          "From: \"abc\" Is Not Integer.\nTo: \"2x\" Is Not Integer."},
+        {"only end groups", {"helix", "Ac-OH", "--positions"}, 1, "No residues have been entered."},
         {"unbalanced", {"helix", "Ala)-(Gly", "--positions"}, 1, "Unbalanced"},
         {"unwritable file", {"helix", "AGK", "--svg", FDir.filePath(QStringLiteral("missing/x.svg"))}, 1, "Cannot write file"},
     };

@@ -117,6 +117,7 @@ TEST_F(WinHelixTest, OpensWithItsRowOptionsAndBlankPictures)
     EXPECT_GE(FResidues->ColWidths(0), 76);
     EXPECT_EQ(FResidues->ColWidths(1), 30);
     EXPECT_EQ(FMarkBy->currentText(), QStringLiteral("Name"));
+    EXPECT_EQ(FResidues->Col(), 1) << "typing starts in the first residue cell";
     QStringList items;
     for (int i = 0; i < FMarkBy->count(); ++i)
         items << FMarkBy->itemText(i);
@@ -139,13 +140,18 @@ TEST_F(WinHelixTest, TypedResiduesAreCloseUpAndDrawn)
     Type(3, QStringLiteral("Leu"));
     Type(4, QStringLiteral("Lys"));
     Type(7, QStringLiteral("Glu"));
+    // Space ends a cell and moves on to the next, as Tab does.
+    FResidues->setCurrentCell(0, 9);
+    for (const char* key : {"S", "e", "r", " ", "T", "h", "r"})
+        QTest::keyClick(QApplication::focusWidget(), key[0]);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QTest::mouseClick(FExec, Qt::LeftButton);
-    EXPECT_EQ(Row(5), (QStringList {"Ala", "Leu", "Lys", "Glu", ""}));
+    EXPECT_EQ(Row(7), (QStringList {"Ala", "Leu", "Lys", "Glu", "Ser", "Thr", ""}));
     EXPECT_EQ(FFrom->text(), QStringLiteral("1"));
-    EXPECT_EQ(FTo->text(), QStringLiteral("4"));
-    ASSERT_EQ(FWindow->WheelPicture().Spots.size(), 4);
+    EXPECT_EQ(FTo->text(), QStringLiteral("6"));
+    ASSERT_EQ(FWindow->WheelPicture().Spots.size(), 6);
     EXPECT_EQ(FWindow->WheelPicture().Spots[3].Label, QStringLiteral("Glu"));
-    EXPECT_EQ(FWindow->NetPicture().Spots.size(), 4);
+    EXPECT_EQ(FWindow->NetPicture().Spots.size(), 6);
     EXPECT_TRUE(HasColour(FWindow->WheelImage(), Lime));
     EXPECT_TRUE(FExec->isEnabled());
     EXPECT_TRUE(FResidues->isEnabled());
