@@ -224,6 +224,17 @@ int TmCommandContext::UsageError(const QString& sReason) const
     return usageError(sReason, synopsis(Path, Decl));
 }
 
+bool NeedsGuiApplication(const QStringList& args)
+{
+    const TmParseResult top = LmOptionParser::Parse(mainOptions(), args, LmOptionParser::TnMode::pmStopAtArgument);
+    if (top.Help || !top.Error.isEmpty() || top.Args.Arguments().isEmpty())
+        return false;
+    const QString& name = top.Args.Arguments().first();
+    const auto& commands = AllCommands();
+    return std::any_of(commands.begin(), commands.end(),
+                       [&name](const TmCommandDecl& d) { return d.Name == name && d.NeedsGui; });
+}
+
 int Run(const QStringList& args)
 {
     const TmParseResult top = LmOptionParser::Parse(mainOptions(), args, LmOptionParser::TnMode::pmStopAtArgument);

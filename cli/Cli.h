@@ -10,4 +10,7 @@ namespace Quillon::Cli {
  */
 int Run(const QStringList& args);
 
+/** @return whether the command line names a command that draws pictures, which needs a GUI application. */
+bool NeedsGuiApplication(const QStringList& args);
+
 } // namespace Quillon::Cli

@@ -78,6 +78,8 @@ struct TmCommandDecl
     std::vector<TmOptionDecl> Options;
     /** @brief Whether the data folder and the reference database are opened before it runs. */
     bool NeedsDatabase = false;
+    /** @brief Whether it draws pictures: the program then runs as a GUI application on the offscreen platform. */
+    bool NeedsGui = false;
     /** @brief Left out of the help: test hooks. */
     bool Hidden = false;
     TmCommandRun Run = nullptr;

@@ -1,11 +1,24 @@
 #include "Cli.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+
+#include <memory>
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
-    QStringList args = QCoreApplication::arguments();
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args.append(QString::fromLocal8Bit(argv[i]));
+    // Only the commands that draw need fonts, and so a GUI application; it never needs a display.
+    std::unique_ptr<QCoreApplication> app;
+    if (Quillon::Cli::NeedsGuiApplication(args)) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    args = QCoreApplication::arguments();
     args.removeFirst();
     return Quillon::Cli::Run(args);
 }

@@ -1,0 +1,352 @@
+#include "Win_Helix.h"
+
+#include "MessageBox.h"
+#include "data/AEDB.h"
+#include "functions/helix/HelixPainter.h"
+#include "notation/SeqUtility.h"
+#include "shell/FormHelper.h"
+#include "shell/GraphicOption.h"
+#include "shell/StringGrid.h"
+#include "shell/UiServices.h"
+#include "shell/Win_OptGraphics.h"
+
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace Quillon::Presentation {
+
+namespace {
+
+constexpr int StartColumns = 1000;
+constexpr int FirstColumnWidth = 76;
+constexpr int ColumnWidth = 30;
+constexpr int VisibleColumns = 19;
+
+QImage blankPicture()
+{
+    QImage image(Logic::TmHelixProcessor::PictureWidth, Logic::TmHelixProcessor::PictureHeight, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
+/** A picture on a white panel, with the radio button that picks it for copy and print below. */
+QWidget* picturePanel(const QString& sName, const QString& sHint, QLabel*& aView, QRadioButton*& aChoice, QWidget* parent)
+{
+    auto* panel = new QWidget(parent);
+    aView = new QLabel(panel);
+    aView->setObjectName(QStringLiteral("img") + sName);
+    aView->setFrameShape(QFrame::Box);
+    aView->setFrameShadow(QFrame::Plain);
+    aView->setAutoFillBackground(true);
+    QPalette palette = aView->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    aView->setPalette(palette);
+    aView->setAlignment(Qt::AlignCenter);
+    aView->setFixedSize(Logic::TmHelixProcessor::PictureWidth + 2 * aView->frameWidth(),
+                        Logic::TmHelixProcessor::PictureHeight + 2 * aView->frameWidth());
+    aChoice = new QRadioButton(sName, panel);
+    aChoice->setObjectName(QStringLiteral("rb") + sName);
+    aChoice->setToolTip(sHint);
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(aView);
+    layout->addWidget(aChoice, 0, Qt::AlignHCenter);
+    return panel;
+}
+
+} // namespace
+
+TmWin_Helix::TmWin_Helix(QWidget* parent)
+    : TmWin_FuncXChildTemplate(parent)
+    , FHelixData(std::make_unique<Logic::TmHelixData>())
+    , FWheelImage(blankPicture())
+    , FNetImage(blankPicture())
+{
+    setObjectName(QStringLiteral("TmWin_Helix"));
+    setWindowTitle(QStringLiteral("Helix Wheel/Net"));
+    SetSpaceActsAsTab(true);
+
+    auto* base = new QWidget(this);
+    base->setObjectName(QStringLiteral("pnlBase"));
+
+    QGroupBox* sequence = LmFormHelper::BoldGroupBox(QStringLiteral("Sequence"), QStringLiteral("grpSequence"), base);
+    FResidues = new TmStringGrid(sequence);
+    FResidues->setObjectName(QStringLiteral("grdResidues"));
+    FResidues->SetColCount(StartColumns);
+    FResidues->SetRowCount(2);
+    FResidues->SetFixedCols(1);
+    FResidues->SetEditable(true);
+    FResidues->SetCells(0, 0, QStringLiteral(" Residue No.:"));
+    FResidues->SetCells(0, 1, QStringLiteral(" H --  "));
+    for (int col = 1; col < FResidues->ColCount(); ++col)
+        FResidues->SetCells(col, 0, QString::number(col));
+    // The row labels are never cut: the first column is at least as wide as its bold caption.
+    QFont bold = FResidues->horizontalHeader()->font();
+    bold.setBold(true);
+    FFirstColumnWidth = std::max(FirstColumnWidth, QFontMetrics(bold).horizontalAdvance(FResidues->Cells(0, 0)) + 12);
+    FResidues->SetColWidths(0, FFirstColumnWidth);
+    for (int col = 1; col < FResidues->ColCount(); ++col)
+        FResidues->SetColWidths(col, ColumnWidth);
+    FResidues->horizontalHeader()->setMinimumSectionSize(ColumnWidth);
+    FResidues->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FResidues->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    connect(FResidues, &QTableWidget::currentCellChanged, this, [this](int, int col, int, int) { GrowColumns(col); });
+    (new QVBoxLayout(sequence))->addWidget(FResidues);
+
+    QGroupBox* options = LmFormHelper::BoldGroupBox(QStringLiteral("Options"), QStringLiteral("grpOptions"), base);
+    FFrom = new QLineEdit(options);
+    FFrom->setObjectName(QStringLiteral("edtAvgStart"));
+    FTo = new QLineEdit(options);
+    FTo->setObjectName(QStringLiteral("edtAvgEnd"));
+    FMarkBy = new QComboBox(options);
+    FMarkBy->setObjectName(QStringLiteral("cboMarkBy"));
+    for (Logic::TnHelixMark mark : {Logic::TnHelixMark::hmNone, Logic::TnHelixMark::hmName, Logic::TnHelixMark::hmNumber,
+                                    Logic::TnHelixMark::hmBoth})
+        FMarkBy->addItem(Logic::HelixMarkText(mark));
+    FMarkBy->setCurrentText(Logic::HelixMarkText(Logic::TnHelixMark::hmName));
+    auto* optionLayout = new QGridLayout(options);
+    const auto caption = [options](const QString& text, const QString& name) {
+        auto* label = new QLabel(text, options);
+        label->setObjectName(name);
+        return label;
+    };
+    optionLayout->addWidget(caption(QStringLiteral("From "), QStringLiteral("lblFrom")), 0, 0);
+    optionLayout->addWidget(FFrom, 0, 1);
+    optionLayout->addWidget(caption(QStringLiteral("To "), QStringLiteral("lblTo")), 1, 0);
+    optionLayout->addWidget(FTo, 1, 1);
+    optionLayout->addWidget(caption(QStringLiteral("Mark By"), QStringLiteral("lblMarkBy")), 2, 0, 1, 2);
+    optionLayout->addWidget(FMarkBy, 3, 0, 1, 2);
+    const int digit = FFrom->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    FFrom->setFixedWidth(digit * 6 + 12);
+    FTo->setFixedWidth(digit * 6 + 12);
+
+    FExec = LmFormHelper::CommandButton(QStringLiteral("&Exec"), QStringLiteral("btnExec"), base);
+    FClear = LmFormHelper::CommandButton(QStringLiteral("&Clear"), QStringLiteral("btnClear"), base);
+    connect(FExec, &QPushButton::clicked, this, &TmWin_Helix::btnExecClick);
+    connect(FClear, &QPushButton::clicked, this, &TmWin_Helix::btnClearClick);
+    SetCalculationButtons(FExec, FClear, nullptr);
+
+    QWidget* wheel = picturePanel(QStringLiteral("Wheel"), QStringLiteral("Copy/Print Helix Wheel"), FWheelView, FWheelChoice, base);
+    QWidget* net = picturePanel(QStringLiteral("Net"), QStringLiteral("Copy/Print Helix Net"), FNetView, FNetChoice, base);
+    FWheelChoice->setChecked(true);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(options);
+    left->addStretch(1);
+    left->addWidget(FExec);
+    left->addWidget(FClear);
+    auto* pictures = new QHBoxLayout;
+    pictures->addLayout(left);
+    pictures->addWidget(wheel);
+    pictures->addWidget(net);
+    auto* layout = new QVBoxLayout(base);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->addWidget(sequence);
+    layout->addLayout(pictures);
+
+    LmFormHelper::UseNormalFontInside({sequence, options});
+    // The residue row shows 19 columns and its two rows, with the scroll bar below.
+    const int rowHeight = FResidues->verticalHeader()->defaultSectionSize();
+    FResidues->setFixedHeight(FResidues->horizontalHeader()->sizeHint().height() + rowHeight
+                              + FResidues->horizontalScrollBar()->sizeHint().height() + 2 * FResidues->frameWidth());
+    FResidues->setFixedWidth(FFirstColumnWidth + (VisibleColumns - 1) * ColumnWidth + 2 * FResidues->frameWidth());
+    base->adjustSize();
+    base->setFixedSize(base->sizeHint());
+    setMinimumSize(base->size());
+    resize(base->size());
+
+    // Typing starts in the first residue cell, not in the row's label.
+    FResidues->setCurrentCell(0, 1);
+    BlankPictures();
+    SetEntriesEnabled(true);
+}
+
+TmWin_Helix::~TmWin_Helix() = default;
+
+void TmWin_Helix::resizeEvent(QResizeEvent* event)
+{
+    TmWin_FuncXChildTemplate::resizeEvent(event);
+    // The row keeps its first column and 18 residue columns in view.
+    FResidues->SetColWidths(0, FFirstColumnWidth);
+}
+
+void TmWin_Helix::GrowColumns(int iCol)
+{
+    if (iCol >= 0 && FResidues->ColCount() < iCol + 16)
+        AddColumns(5);
+}
+
+void TmWin_Helix::AddColumns(int iCount)
+{
+    const int old = FResidues->ColCount();
+    FResidues->SetColCount(old + iCount);
+    for (int col = old; col < FResidues->ColCount(); ++col) {
+        FResidues->SetCells(col, 0, QString::number(col));
+        FResidues->SetCells(col, 1, QString());
+        FResidues->SetColWidths(col, ColumnWidth);
+    }
+}
+
+void TmWin_Helix::BlankPictures()
+{
+    FDrawn = false;
+    FWheel = {};
+    FNet = {};
+    FWheelImage = blankPicture();
+    FNetImage = blankPicture();
+    ShowPictures();
+}
+
+void TmWin_Helix::ShowPictures()
+{
+    FWheelView->setPixmap(QPixmap::fromImage(FWheelImage));
+    FNetView->setPixmap(QPixmap::fromImage(FNetImage));
+}
+
+QStringList TmWin_Helix::CollectRow()
+{
+    QStringList residues;
+    for (int col = 1; col < FResidues->ColCount(); ++col) {
+        const QString cell = FResidues->Cells(col, 1);
+        if (!cell.isEmpty())
+            residues.append(cell);
+    }
+    for (int col = 1; col < FResidues->ColCount(); ++col)
+        FResidues->SetCells(col, 1, residues.value(col - 1));
+    return residues;
+}
+
+void TmWin_Helix::btnExecClick()
+{
+    RunCalculation([this] {
+        BlankPictures();
+        TrimEntries();
+        const QStringList residues = CollectRow();
+        if (residues.isEmpty()) {
+            Corvane::MessageBox::Show(QStringLiteral("Information"), QStringLiteral("No residues have been entered."),
+                                      Corvane::TmMsgDlgType::mtInformation);
+            return;
+        }
+        FHelixData->Reset();
+        FHelixData->CollectOptions(FFrom->text(), FTo->text(), static_cast<int>(residues.size()));
+        FHelixData->CollectResidues(residues);
+        if (!FHelixData->Validate(true))
+            return;
+        FFrom->setText(QString::number(FHelixData->AvgStart));
+        FTo->setText(QString::number(FHelixData->AvgEnd));
+
+        Logic::TmHelixProcessor processor(*FHelixData);
+        processor.Calculate();
+        const Logic::TnHelixMark mark =
+            processor.EffectiveMark(Logic::HelixMarkFromText(FMarkBy->currentText()).value_or(Logic::TnHelixMark::hmName));
+        FMarkBy->setCurrentText(Logic::HelixMarkText(mark));
+
+        const TmGraphicOption option(TmGraphicOption::TmTarget::Screen, 1.0);
+        const Logic::TmHelixStyle style = HelixStyle(option.FontGraph, option.LineGraphWidth, option.MarkerSize);
+        constexpr int width = Logic::TmHelixProcessor::PictureWidth;
+        constexpr int height = Logic::TmHelixProcessor::PictureHeight;
+        FWheel = processor.Wheel(mark, style, width, height);
+        FNet = processor.Net(mark, style, width, height);
+        FWheelImage = HelixImage(FWheel, option.FontGraph, OutputInColor);
+        FNetImage = HelixImage(FNet, option.FontGraph, OutputInColor);
+        FDrawn = true;
+        ShowPictures();
+    });
+}
+
+void TmWin_Helix::btnClearClick()
+{
+    FHelixData->Reset();
+    for (int col = 1; col < FResidues->ColCount(); ++col)
+        FResidues->SetCells(col, 1, QString());
+    BlankPictures();
+}
+
+void TmWin_Helix::SeqDnLoad(const QString& /*AName*/, const QString& ASeq)
+{
+    btnClearClick();
+    FFrom->clear();
+    FTo->clear();
+    const QStringList residues = Logic::TmHelixData::ResiduesOfSequence(ASeq);
+    if (FResidues->ColCount() <= residues.size())
+        AddColumns(static_cast<int>(residues.size()) + 1 - FResidues->ColCount());
+    for (int i = 0; i < residues.size(); ++i)
+        FResidues->SetCells(i + 1, 1, residues[i]);
+    FResidues->scrollToItem(FResidues->item(0, 0));
+}
+
+void TmWin_Helix::Toggle321()
+{
+    TrimEntries();
+    const Database::TmMemoryData& table = ReferenceDatabase().tbl321;
+    for (int col = 1; col < FResidues->ColCount(); ++col) {
+        const QString name = FResidues->Cells(col, 1);
+        if (!name.isEmpty())
+            FResidues->SetCells(col, 1, Logic::SeqUtility::Residue321(name, table));
+    }
+}
+
+void TmWin_Helix::Toggle123()
+{
+    const Database::TmMemoryData& table = ReferenceDatabase().tbl321;
+    for (int col = 1; col < FResidues->ColCount(); ++col) {
+        const QString name = FResidues->Cells(col, 1);
+        if (name.size() == 1)
+            FResidues->SetCells(col, 1, Logic::SeqUtility::Residue123(name, table));
+    }
+}
+
+void TmWin_Helix::CopyResult()
+{
+    Output(false);
+}
+
+void TmWin_Helix::PrintResult()
+{
+    Output(true);
+}
+
+void TmWin_Helix::Output(bool bPrint)
+{
+    TmWin_OptPrintCopy dialog(this);
+    // The helix has pictures only, no table.
+    if (auto* table = dialog.findChild<QRadioButton*>(QStringLiteral("rbTable")))
+        table->setEnabled(false);
+    if (UiServices::Get().ExecDialog(dialog) != QDialog::Accepted)
+        return;
+    OutputInColor = dialog.IsColored();
+    btnExecClick();
+    OutputInColor = true;
+    // A run that drew nothing (no residues, bad options) has shown why and leaves nothing to give.
+    if (!FDrawn)
+        return;
+    const QImage& picture = FNetChoice->isChecked() ? FNetImage : FWheelImage;
+    if (bPrint)
+        LmFormHelper::PrintImage(picture, UiServices::Printer(), UiServices::Get().ScreenPixelsPerInch());
+    else
+        LmFormHelper::CopyImageToClipboard(picture);
+    btnExecClick();
+}
+
+} // namespace Quillon::Presentation
+
+namespace Quillon::Functions::helix {
+
+Presentation::TmWin_FuncXChildTemplate* CreateWindow(QWidget* parent)
+{
+    return new Presentation::TmWin_Helix(parent);
+}
+
+} // namespace Quillon::Functions::helix
