@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 
+#include <cstdio>
 #include <memory>
 
 int main(int argc, char* argv[])
@@ -14,6 +15,12 @@ int main(int argc, char* argv[])
     std::unique_ptr<QCoreApplication> app;
     if (Quillon::Cli::NeedsGuiApplication(args)) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        // Standard error carries the command's own messages only, not the platform's notes (such as a
+        // missing XDG_RUNTIME_DIR); real failures still get through.
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtCriticalMsg || type == QtFatalMsg)
+                fprintf(stderr, "%s\n", qPrintable(text));
+        });
         app = std::make_unique<QGuiApplication>(argc, argv);
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
