@@ -243,21 +243,33 @@ void TmWin_Frag::btnSpectraClick()
     OpenSpectrumWindow(std::move(result));
 }
 
-void TmWin_Frag::SeqDnLoad(const QString& /*AName*/, const QString& ASeq)
+void ShowLinearSequence(QPlainTextEdit* memo, const QString& ASeq)
 {
     QString linear = Logic::SeqTransFacade::GetSeqLinear(ASeq.trimmed());
     Logic::SeqUtility::ReduceCyclic(linear);
-    FSequence->setPlainText(linear);
+    memo->setPlainText(linear);
+}
+
+void ToggleSequenceCode(QPlainTextEdit* memo, bool b321)
+{
+    const QString seq = memo->toPlainText().trimmed();
+    const Database::TmMemoryData& table = TmWin_FuncXChildTemplate::ReferenceDatabase().tbl321;
+    memo->setPlainText(b321 ? Logic::SeqTransFacade::Seq321(seq, table) : Logic::SeqTransFacade::Seq123(seq, table));
+}
+
+void TmWin_Frag::SeqDnLoad(const QString& /*AName*/, const QString& ASeq)
+{
+    ShowLinearSequence(FSequence, ASeq);
 }
 
 void TmWin_Frag::Toggle321()
 {
-    FSequence->setPlainText(Logic::SeqTransFacade::Seq321(FSequence->toPlainText().trimmed(), ReferenceDatabase().tbl321));
+    ToggleSequenceCode(FSequence, true);
 }
 
 void TmWin_Frag::Toggle123()
 {
-    FSequence->setPlainText(Logic::SeqTransFacade::Seq123(FSequence->toPlainText().trimmed(), ReferenceDatabase().tbl321));
+    ToggleSequenceCode(FSequence, false);
 }
 
 void TmWin_Frag::CopyResult()
