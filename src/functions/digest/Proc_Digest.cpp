@@ -9,6 +9,7 @@
 #include "notation/SeqUtility.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <utility>
 #include <vector>
@@ -23,15 +24,6 @@ const QString sectionPrecision = QStringLiteral("Precision");
 const QString cutMark = QStringLiteral("/");
 const QString anyResidue = QStringLiteral("Xxx");
 const QString patternNotValid = QStringLiteral("Cleavage Pattern is not valid.");
-
-/** The residues and groups of a linear sequence in chain order, free termini dropped; D-/L- stay on their residue. */
-QStringList chainTokens(const QString& ASeq, int& iCodeBase)
-{
-    iCodeBase = SeqUtility::GetSeqCodeBase(ASeq);
-    QStringList tokens;
-    SeqTransFacade::LinearSeqToList(ASeq, tokens, iCodeBase);
-    return tokens;
-}
 
 /** What the tables say of one distinct token of the sequence. */
 struct TmTokenKind
@@ -111,6 +103,9 @@ void TmDigestData::Reset()
     lstFragments.clear();
     lstMW.clear();
     Sequence.clear();
+    // The tables may have changed since: the code base and the tokens are read afresh.
+    FChainSequence = QString();
+    FChainTokens.clear();
 }
 
 void TmDigestData::CollectData(const QString& sequence, const QString& pattern, const QString& precision)
@@ -146,10 +141,15 @@ void TmDigestData::CollectData(const QString& sequence, const QString& pattern, 
             // A residue the tables do not know would weigh nothing.
             int codeBase = 1;
             const QChar quote = u'"';
-            for (const QString& token : chainTokens(Sequence, codeBase))
+            QSet<QString> looked;
+            for (const QString& token : ChainTokens(codeBase)) {
+                if (looked.contains(token))
+                    continue;
+                looked.insert(token);
                 if (FDB.tblAmino.FindKey(token) < 0 && FDB.tblFrag.FindKey(token) < 0)
                     ValidationErrorList.AddValidationError(
                         sectionSequence, quote + token + quote + QStringLiteral(" is not in Amino Acid or Fragment database."));
+            }
         }
     }
 
@@ -173,6 +173,18 @@ void TmDigestData::CollectData(const QString& sequence, const QString& pattern, 
     int decimals = 0;
     if (!TmDigestProcessor::PrecisionDecimals(Precision, decimals))
         ValidationErrorList.AddValidationError(sectionPrecision, TmDigestProcessor::PrecisionError(Precision));
+}
+
+const QStringList& TmDigestData::ChainTokens(int& iCodeBase)
+{
+    if (FChainSequence.isNull() || FChainSequence != Sequence) {
+        FChainSequence = Sequence;
+        FChainCodeBase = SeqUtility::GetSeqCodeBase(Sequence);
+        FChainTokens.clear();
+        SeqTransFacade::LinearSeqToList(Sequence, FChainTokens, FChainCodeBase);
+    }
+    iCodeBase = FChainCodeBase;
+    return FChainTokens;
 }
 
 QList<TmDigestMethod> TmDigestData::Methods(const Database::TmAEDB& aDB)
@@ -282,7 +294,7 @@ void TmDigestProcessor::Process()
         throw Corvane::Exception(patternNotValid);
 
     int codeBase = 1;
-    const QStringList tokens = chainTokens(data.Sequence, codeBase);
+    const QStringList& tokens = data.ChainTokens(codeBase);
     const Database::TmAEDB& db = data.DB();
     if (codeBase == 1)
         for (QStringList& term : data.PatternListCollection)

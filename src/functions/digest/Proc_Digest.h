@@ -42,6 +42,11 @@ public:
     void CollectData(const QString& sequence, const QString& pattern, const QString& precision);
 
     [[nodiscard]] const Database::TmAEDB& DB() const { return FDB; }
+    /**
+     * @return the residues and groups of Sequence in chain order, free termini dropped and D-/L- kept on
+     * their residue, with its code base.
+     */
+    [[nodiscard]] const QStringList& ChainTokens(int& iCodeBase);
 
     /** @return the rules of tblDigest in table order. */
     [[nodiscard]] static QList<TmDigestMethod> Methods(const Database::TmAEDB& aDB);
@@ -60,6 +65,10 @@ public:
 
 private:
     const Database::TmAEDB& FDB;
+    // The tokens of the sequence last read, which the check and the run both need.
+    QString FChainSequence;
+    QStringList FChainTokens;
+    int FChainCodeBase = 1;
 };
 
 /** @brief The calculation of the digest function: cuts the sequence term by term and weighs the fragments. */
