@@ -3,7 +3,6 @@
 #include "base/FuncDecl.h"
 #include "data/AEDB.h"
 #include "functions/frag/Win_Frag.h"
-#include "functions/mw/Win_MW.h"
 #include "shell/FormHelper.h"
 #include "shell/StringGrid.h"
 #include "shell/UiServices.h"
@@ -32,15 +31,6 @@ constexpr int MWWidth = 80;
 constexpr int FragmentWidth = 330;
 constexpr int VisibleRows = 11;
 
-QPlainTextEdit* textBox(const char* name, int iLines, QWidget* parent)
-{
-    auto* edit = new QPlainTextEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    const int margins = 2 * edit->frameWidth() + static_cast<int>(2 * edit->document()->documentMargin());
-    edit->setFixedHeight(iLines * edit->fontMetrics().lineSpacing() + margins);
-    return edit;
-}
-
 } // namespace
 
 TmWin_Digest::TmWin_Digest(QWidget* parent)
@@ -54,20 +44,13 @@ TmWin_Digest::TmWin_Digest(QWidget* parent)
     base->setObjectName(QStringLiteral("pnlBase"));
 
     QGroupBox* sequence = LmFormHelper::BoldGroupBox(QStringLiteral("Sequence"), QStringLiteral("grpSequence"), base);
-    FSequence = textBox("memSequence", 3, sequence);
+    FSequence = CreateMemo("memSequence", 3, sequence);
     (new QVBoxLayout(sequence))->addWidget(FSequence);
 
     QGroupBox* result = LmFormHelper::BoldGroupBox(QStringLiteral("Result"), QStringLiteral("grpResult"), base);
-    FResult = new TmStringGrid(result);
-    FResult->setObjectName(QStringLiteral("grdMWSeq"));
-    FResult->SetFixedCols(0);
-    FResult->SetColCount(2);
-    FResult->SetRowCount(1);
-    FResult->setSelectionBehavior(QAbstractItemView::SelectRows);
-    FResult->setSelectionMode(QAbstractItemView::SingleSelection);
+    FResult = CreatePieceGrid(QStringLiteral("MW||Sequence"), result);
     FResult->horizontalHeader()->setStretchLastSection(true);
-    SetGridHeader(FResult, QStringLiteral("MW||Sequence"));
-    FSelected = textBox("memSelected", 2, result);
+    FSelected = CreateMemo("memSelected", 2, result);
     FSelected->setReadOnly(true);
     auto* resultLayout = new QVBoxLayout(result);
     resultLayout->addWidget(FResult, 1);

@@ -65,6 +65,13 @@ private:
     std::unique_ptr<Logic::TmFragData> FFragData;
 };
 
+/** @brief A memo iLines lines high. */
+[[nodiscard]] QPlainTextEdit* CreateMemo(const char* name, int iLines, QWidget* parent);
+/**
+ * @brief The result grid of the windows that list the pieces of a peptide (grdMWSeq): two columns, a header
+ * from "A||B", one row chosen at a time, whole.
+ */
+[[nodiscard]] TmStringGrid* CreatePieceGrid(const QString& sCaptions, QWidget* parent);
 /**
  * @brief Shows a sequence in a sequence memo as the windows of linear peptides take it from the main window:
  * trimmed, made linear, its cyclic brackets opened.
