@@ -40,7 +40,9 @@ QPushButton* button(const QString& text, const char* name, QWidget* parent)
     return b;
 }
 
-QPlainTextEdit* memo(const char* name, int iLines, QWidget* parent)
+} // namespace
+
+QPlainTextEdit* CreateMemo(const char* name, int iLines, QWidget* parent)
 {
     auto* edit = new QPlainTextEdit(parent);
     edit->setObjectName(QLatin1String(name));
@@ -50,7 +52,18 @@ QPlainTextEdit* memo(const char* name, int iLines, QWidget* parent)
     return edit;
 }
 
-} // namespace
+TmStringGrid* CreatePieceGrid(const QString& sCaptions, QWidget* parent)
+{
+    auto* grid = new TmStringGrid(parent);
+    grid->setObjectName(QStringLiteral("grdMWSeq"));
+    grid->SetFixedCols(0);
+    grid->SetColCount(2);
+    grid->SetRowCount(1);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    SetGridHeader(grid, sCaptions);
+    return grid;
+}
 
 TmWin_Frag::TmWin_Frag(QWidget* parent)
     : TmWin_FuncXChildTemplate(parent)
@@ -63,19 +76,12 @@ TmWin_Frag::TmWin_Frag(QWidget* parent)
     base->setObjectName(QStringLiteral("pnlBase"));
 
     QGroupBox* sequence = LmFormHelper::BoldGroupBox(QStringLiteral("Sequence"), QStringLiteral("grpSequence"), base);
-    FSequence = memo("memSequence", 3, sequence);
+    FSequence = CreateMemo("memSequence", 3, sequence);
     (new QVBoxLayout(sequence))->addWidget(FSequence);
 
     QGroupBox* result = LmFormHelper::BoldGroupBox(QStringLiteral("Result"), QStringLiteral("grpResult"), base);
-    FResult = new TmStringGrid(result);
-    FResult->setObjectName(QStringLiteral("grdMWSeq"));
-    FResult->SetFixedCols(0);
-    FResult->SetColCount(2);
-    FResult->SetRowCount(1);
-    FResult->setSelectionBehavior(QAbstractItemView::SelectRows);
-    FResult->setSelectionMode(QAbstractItemView::SingleSelection);
-    SetGridHeader(FResult, QStringLiteral("m/Z||Fragment"));
-    FSelected = memo("memSelected", 2, result);
+    FResult = CreatePieceGrid(QStringLiteral("m/Z||Fragment"), result);
+    FSelected = CreateMemo("memSelected", 2, result);
     FSelected->setReadOnly(true);
     auto* resultLayout = new QVBoxLayout(result);
     resultLayout->addWidget(FResult, 1);
@@ -243,21 +249,33 @@ void TmWin_Frag::btnSpectraClick()
     OpenSpectrumWindow(std::move(result));
 }
 
-void TmWin_Frag::SeqDnLoad(const QString& /*AName*/, const QString& ASeq)
+void ShowLinearSequence(QPlainTextEdit* memo, const QString& ASeq)
 {
     QString linear = Logic::SeqTransFacade::GetSeqLinear(ASeq.trimmed());
     Logic::SeqUtility::ReduceCyclic(linear);
-    FSequence->setPlainText(linear);
+    memo->setPlainText(linear);
+}
+
+void ToggleSequenceCode(QPlainTextEdit* memo, bool b321)
+{
+    const QString seq = memo->toPlainText().trimmed();
+    const Database::TmMemoryData& table = TmWin_FuncXChildTemplate::ReferenceDatabase().tbl321;
+    memo->setPlainText(b321 ? Logic::SeqTransFacade::Seq321(seq, table) : Logic::SeqTransFacade::Seq123(seq, table));
+}
+
+void TmWin_Frag::SeqDnLoad(const QString& /*AName*/, const QString& ASeq)
+{
+    ShowLinearSequence(FSequence, ASeq);
 }
 
 void TmWin_Frag::Toggle321()
 {
-    FSequence->setPlainText(Logic::SeqTransFacade::Seq321(FSequence->toPlainText().trimmed(), ReferenceDatabase().tbl321));
+    ToggleSequenceCode(FSequence, true);
 }
 
 void TmWin_Frag::Toggle123()
 {
-    FSequence->setPlainText(Logic::SeqTransFacade::Seq123(FSequence->toPlainText().trimmed(), ReferenceDatabase().tbl321));
+    ToggleSequenceCode(FSequence, false);
 }
 
 void TmWin_Frag::CopyResult()
