@@ -159,6 +159,17 @@ TEST_F(WinEATest, ASequenceFillsTheElementRows)
         << FResult->toPlainText().toStdString();
 }
 
+TEST_F(WinEATest, ALongFormulaAddsExperimentalColumns)
+{
+    TypeFormula({{"C", "10"}, {"H", "12"}, {"N", "2"}, {"O", "3"}, {"S", "1"}, {"P", "1"}, {"Na", "1"}, {"K", "1"}, {"Cl", "1"}});
+    QTest::mouseClick(FExec, Qt::LeftButton);
+    ASSERT_TRUE((*FBoxes)->Boxes.isEmpty()) << (*FBoxes)->Boxes.front().Text.toStdString();
+    EXPECT_EQ(FExp->columnCount(), 10) << "nine elements and the ash";
+    EXPECT_EQ(ExpCell(9, 0), QStringLiteral("Cl"));
+    EXPECT_EQ(ExpCell(10, 0), QStringLiteral("Ash"));
+    EXPECT_EQ(ExpCell(10, 1), QStringLiteral("0"));
+}
+
 TEST_F(WinEATest, BadInputIsReportedAndTheWindowStaysUsable)
 {
     TypeFormula({{"Xx", "1"}, {"C", "2"}});
