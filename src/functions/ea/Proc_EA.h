@@ -98,8 +98,8 @@ public:
     void Reset() override;
     /**
      * @brief Adds the checks across fields (under "General") to the collected errors: a formula weight of 0
-     * in theoretical mode; in scan mode, measured percentages that add up to 0 and elements measured with an
-     * atomic weight of 0, either of which would make every formula weigh 0.
+     * in theoretical mode; in scan mode, measured percentages that add up to 0 and elements with an atomic
+     * weight of 0, which the empirical formula divides by.
      */
     bool Validate(bool showErrorMsg) override;
 
