@@ -1,8 +1,8 @@
-#include "BatchInput.h"
 #include "CommandDecl.h"
 #include "Console.h"
 #include "Progress.h"
 #include "Random.h"
+#include "SequenceFormula.h"
 #include "Session.h"
 #include "Spectrum.h"
 #include "functions/iso/Proc_Iso.h"
@@ -15,19 +15,8 @@ namespace {
 int run(TmCommandContext& context)
 {
     Logic::TmIsoInput input;
-    if (!context.Args.Arguments().isEmpty()) {
-        QString seq;
-        QString error;
-        if (!TmBatchInput::CleanSequence(context.Args.Arguments().first(), seq, error)) {
-            LmConsole::ErrorLines(error);
-            return ExitError;
-        }
-        std::int32_t amide = 0;
-        std::int32_t disulfide = 0;
-        // A residue without a formula has been named in a box, which goes to standard error.
-        if (!Logic::TmIsoInput::FromSequence(seq, input, amide, disulfide))
-            return ExitError;
-    }
+    if (!SequenceElementRows(context, input.Elements))
+        return ExitError;
     for (const QString& element : context.Args.Values(QStringLiteral("element"))) {
         const qsizetype eq = element.indexOf(u'=');
         if (eq < 0)

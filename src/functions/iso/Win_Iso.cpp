@@ -164,25 +164,31 @@ void TmWin_Iso::btnClearClick()
 void TmWin_Iso::SeqDnLoad(const QString& /*AName*/, const QString& ASeq)
 {
     btnClearClick();
+    ShowSequenceFormula(FElements, ASeq);
+}
+
+bool ShowSequenceFormula(TmStringGrid* grid, const QString& ASeq)
+{
     Logic::TmIsoInput input;
     std::int32_t amide = 0;
     std::int32_t disulfide = 0;
     if (!Logic::TmIsoInput::FromSequence(ASeq, input, amide, disulfide))
-        return;
-    if (FElements->RowCount() <= input.Elements.size()) {
-        const int old = FElements->RowCount();
-        FElements->SetRowCount(static_cast<int>(input.Elements.size()) + 1);
-        FElements->NumberRows(old);
+        return false;
+    if (grid->RowCount() <= input.Elements.size()) {
+        const int old = grid->RowCount();
+        grid->SetRowCount(static_cast<int>(input.Elements.size()) + 1);
+        grid->NumberRows(old);
     }
     for (int i = 0; i < input.Elements.size(); ++i) {
-        FElements->SetCells(1, i + 1, input.Elements[i].Symbol);
-        FElements->SetCells(2, i + 1, input.Elements[i].Count);
+        grid->SetCells(1, i + 1, input.Elements[i].Symbol);
+        grid->SetCells(2, i + 1, input.Elements[i].Count);
     }
-    FElements->scrollToTop();
+    grid->scrollToTop();
     if (TmWin_MDI* main = TmWin_MDI::Instance())
         main->ShowStatusMessage(QStringLiteral("Parsing Info"), QStringLiteral("Amide Bridge Count = %1, Disulfide Bridge Count = %2")
                                                                     .arg(amide)
                                                                     .arg(disulfide));
+    return true;
 }
 
 } // namespace Quillon::Presentation
