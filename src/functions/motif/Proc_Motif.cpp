@@ -19,6 +19,12 @@ namespace {
 // pattern, so the engine's offsets in error messages are told without them.
 const QString effortLimits = QStringLiteral("(*LIMIT_MATCH=%1)(*LIMIT_HEAP=65536)").arg(TmMotifPatternMatch::MatchLimit);
 
+// The status bar repaints at every new position: a long batch shows some 200 steps, not one per sequence.
+int progressStep(int iCount)
+{
+    return std::max(1, iCount / 200);
+}
+
 bool anyLower(const QString& s)
 {
     return std::any_of(s.cbegin(), s.cend(), [](QChar c) { return c.isLower(); });
@@ -206,14 +212,17 @@ void sortByFrequency(Corvane::TmEntityList<TmMotifFreq>& aList)
 void TmMotifProcessor::DoScan()
 {
     Corvane::TmEntityList<TmMotifFreq>& freqs = FMotifData.MotifFreqList;
+    freqs.Clear();
     const int count = FMotifData.NameSeqList.Count();
     // A run holds at least one residue: an empty run is no motif.
     const int minSize = std::max(1, FMotifData.iFragMinSize);
     QHash<QString, int> freqIndex;
+    std::vector<int> lastCounted;
     QSet<QString> seen;
     QStringList residues;
     QString run;
     bool stopped = false;
+    const int step = progressStep(count);
     Corvane::LmProgress::InitProgress(QStringLiteral("Scanning ..."), 0, count);
     for (int i = 0; i < count; ++i) {
         Corvane::LmProgress::ProcessPendingEvents();
@@ -221,36 +230,47 @@ void TmMotifProcessor::DoScan()
             stopped = true;
             break;
         }
-        Corvane::LmProgress::ShowProgress(i);
+        if (i % step == 0)
+            Corvane::LmProgress::ShowProgress(i);
         const QString& seq = FMotifData.NameSeqList[i].Seq;
         const int codeBase = SeqUtility::GetSeqCodeBase(seq);
         residues.clear();
         SeqTransFacade::LinearSeqToList(seq, residues, codeBase);
-        // Runs are kept once per sequence without regard to case; without lower-case letters the text is its own key.
+        // Runs are kept once per sequence without regard to case. Without lower-case letters a run's text
+        // is its own key, and the motif's last counting sequence tells whether it was met before.
         const bool foldCase = anyLower(seq);
         const int maxSize = static_cast<int>(std::min<qsizetype>(FMotifData.iFragMaxSize, residues.size()));
-        seen.clear();
+        if (foldCase)
+            seen.clear();
         for (int length = minSize; length <= maxSize; ++length) {
             for (int start = 0; start + length <= residues.size(); ++start) {
-                run.clear();
+                // Emptied, not cleared: the text keeps its room for the next run.
+                run.resize(0);
                 for (int k = start; k < start + length; ++k) {
                     if (codeBase == 3 && k > start)
                         run += u'-';
                     run += residues[k];
                 }
-                const QString key = foldCase ? run.toCaseFolded() : run;
-                if (seen.contains(key))
-                    continue;
-                seen.insert(key);
+                if (foldCase) {
+                    const QString key = run.toCaseFolded();
+                    if (seen.contains(key))
+                        continue;
+                    seen.insert(key);
+                }
                 const auto it = freqIndex.constFind(run);
-                if (it != freqIndex.cend()) {
-                    ++freqs[*it].iFreq;
-                } else {
+                if (it == freqIndex.cend()) {
                     freqIndex.insert(run, freqs.Count());
+                    lastCounted.push_back(i);
                     TmMotifFreq& freq = freqs.Emplace();
                     freq.sMotif = run;
                     freq.iFreq = 1;
+                    continue;
                 }
+                int& last = lastCounted[static_cast<std::size_t>(*it)];
+                if (last == i)
+                    continue;
+                last = i;
+                ++freqs[*it].iFreq;
             }
         }
     }
@@ -262,6 +282,7 @@ void TmMotifProcessor::DoScan()
 void TmMotifProcessor::DoPatternMatch()
 {
     Corvane::TmEntityList<TmMotifFreq>& freqs = FMotifData.MotifFreqList;
+    freqs.Clear();
     std::vector<MotifMatcher> matchers;
     matchers.reserve(static_cast<std::size_t>(FMotifData.PatternList.size()));
     for (const QString& pattern : FMotifData.PatternList) {
@@ -272,6 +293,7 @@ void TmMotifProcessor::DoPatternMatch()
     }
     const int count = FMotifData.NameSeqList.Count();
     bool stopped = false;
+    const int step = progressStep(count);
     Corvane::LmProgress::InitProgress(QStringLiteral("Patterning ..."), 0, count);
     try {
         for (int i = 0; i < count; ++i) {
@@ -280,7 +302,8 @@ void TmMotifProcessor::DoPatternMatch()
                 stopped = true;
                 break;
             }
-            Corvane::LmProgress::ShowProgress(i);
+            if (i % step == 0)
+                Corvane::LmProgress::ShowProgress(i);
             const QString& seq = FMotifData.NameSeqList[i].Seq;
             const int codeBase = SeqUtility::GetSeqCodeBase(seq);
             for (int m = 0; m < freqs.Count(); ++m)

@@ -124,7 +124,7 @@ public:
     /** @brief A processor on the collector, which must outlive it. */
     explicit TmMotifProcessor(TmMotifData& motifData);
 
-    /** @brief Runs the mode's search; a stopped run keeps its counts so far, unsorted. */
+    /** @brief Runs the mode's search into a fresh result list; a stopped run keeps its counts so far, unsorted. */
     void Process();
     /** @brief Counts in how many sequences each run of iFragMinSize to iFragMaxSize residues occurs. */
     void DoScan();
@@ -144,14 +144,15 @@ public:
     /**
      * @return the positions of the sequences that Show lists: those matched by at least one of the motifs
      * ("Or"), or by every one of them ("And"). In Pattern Match mode each motif gets the X replacement for
-     * the sequence's code base first.
+     * the sequence's code base first; a scanned motif is searched as written (its brackets are no expression).
      * @throws Corvane::Exception for an invalid pattern or a search that needs too much effort.
      */
     [[nodiscard]] static std::vector<int> SelectSequences(const QList<TmNameSeq>& aNameSeqList, const QStringList& aMotifs,
                                                           bool bAnd, TmMotifSearchingMode nMode);
     /**
      * @return the motifs in the order they are painted, longest first (later, shorter ones paint over
-     * overlaps), each with its colour; in Pattern Match mode with the X replacement for the motif's own code base.
+     * overlaps), each with its colour; in Pattern Match mode with the X replacement for the motif's own code
+     * base, in Scan mode as an expression that matches the run as written.
      */
     [[nodiscard]] static std::vector<TmMotifHilight> HilightOrder(const QStringList& aMotifs, TmMotifSearchingMode nMode);
 

@@ -193,18 +193,21 @@ void TmWin_Motif::SeqDnLoad(const QString& AName, const QString& ASeq)
 
 void TmWin_Motif::Toggle321()
 {
-    const Database::TmMemoryData& table = ReferenceDatabase().tbl321;
-    for (int row = 1; row < FSequences->RowCount(); ++row)
-        if (!FSequences->Cells(1, row).isEmpty())
-            FSequences->SetCells(2, row, Logic::SeqTransFacade::Seq321(FSequences->Cells(2, row), table));
+    ConvertSequences(&Logic::SeqTransFacade::Seq321);
 }
 
 void TmWin_Motif::Toggle123()
 {
+    ConvertSequences(&Logic::SeqTransFacade::Seq123);
+}
+
+void TmWin_Motif::ConvertSequences(QString (*convert)(const QString&, const Database::TmMemoryData&))
+{
+    // Every sequence is converted, named or not: a row without a name is a sequence all the same.
     const Database::TmMemoryData& table = ReferenceDatabase().tbl321;
     for (int row = 1; row < FSequences->RowCount(); ++row)
         if (!FSequences->Cells(2, row).isEmpty())
-            FSequences->SetCells(2, row, Logic::SeqTransFacade::Seq123(FSequences->Cells(2, row), table));
+            FSequences->SetCells(2, row, convert(FSequences->Cells(2, row), table));
 }
 
 void TmWin_Motif::CopyResult()

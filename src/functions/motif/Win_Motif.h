@@ -10,6 +10,10 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
+namespace Quillon::Database {
+class TmMemoryData;
+}
+
 namespace Quillon::Presentation {
 
 class TmStringGrid;
@@ -30,7 +34,7 @@ public:
 
     /** @brief Puts a named sequence into the first free row, unless a row already holds the sequence. */
     void SeqDnLoad(const QString& AName, const QString& ASeq) override;
-    /** @brief Converts the sequences of named rows to one-letter code. */
+    /** @brief Converts every sequence to one-letter code. */
     void Toggle321() override;
     /** @brief Converts every sequence to three-letter code. */
     void Toggle123() override;
@@ -52,6 +56,7 @@ private:
     /** @brief A cell chosen near the grid's end gives the grid five more rows. */
     void SequenceCellChosen(int iRow);
     void CollectInput();
+    void ConvertSequences(QString (*convert)(const QString&, const Database::TmMemoryData&));
     TmWin_MotifResult* OpenResultWindow();
 
     TmStringGrid* FSequences = nullptr;

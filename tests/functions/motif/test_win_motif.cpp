@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -101,6 +102,15 @@ protected:
         return colours;
     }
 
+    /** @return the text of the last printout. */
+    QString PrintedText() const
+    {
+        QProcess pdftotext;
+        pdftotext.start(QStringLiteral("pdftotext"), {"-layout", FUi->PdfPath, "-"});
+        EXPECT_TRUE(pdftotext.waitForFinished(30000));
+        return QString::fromUtf8(pdftotext.readAllStandardOutput());
+    }
+
     static QString HilightText(TmWin_MotifResult* result)
     {
         return result->findChild<QTextEdit*>(QStringLiteral("rdtHilights"))->toPlainText();
@@ -177,6 +187,18 @@ TEST_F(WinMotifTest, ScanOfLoadedSequencesShowsTheTickedMotifsInColour)
     FMain->CopyResult();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("first\r\nAGKAG\r\n\r\nsecond\r\nGKAGA\r\n\r\n"));
 
+    // Print likewise: the highlights now, the list when it has the focus.
+    FMain->PrintResult();
+    QString printed = PrintedText();
+    EXPECT_TRUE(printed.contains(QStringLiteral("GKAGA"))) << printed.toStdString();
+    EXPECT_FALSE(printed.contains(QStringLiteral("Frequency")));
+    result->findChild<QTreeWidget*>(QStringLiteral("lstMotifFreq"))->setFocus();
+    FMain->PrintResult();
+    printed = PrintedText();
+    EXPECT_TRUE(printed.contains(QStringLiteral("Frequency"))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("KAG")));
+    EXPECT_FALSE(printed.contains(QStringLiteral("second")));
+
     QTest::mouseClick(result->findChild<QPushButton*>(QStringLiteral("btnReset")), Qt::LeftButton);
     EXPECT_TRUE(HilightText(result).isEmpty());
     auto* list = result->findChild<QTreeWidget*>(QStringLiteral("lstMotifFreq"));
@@ -250,6 +272,11 @@ TEST_F(WinMotifTest, TheSequenceGridGrowsKeepsRowsUniqueAndConverts)
     EXPECT_EQ(FSequences->Cells(2, 1), QStringLiteral("H-Ala-Gly-Lys-OH"));
     FWindow->Toggle321();
     EXPECT_EQ(FSequences->Cells(2, 1), QStringLiteral("AGK"));
+    // A row without a name is converted too.
+    FWindow->SeqDnLoad(QString(), QStringLiteral("H-Trp-Gly-OH"));
+    EXPECT_EQ(FSequences->Cells(2, 17), QStringLiteral("H-Trp-Gly-OH"));
+    FWindow->Toggle321();
+    EXPECT_EQ(FSequences->Cells(2, 17), QStringLiteral("WG"));
 
     FWindow->CopyResult();
     EXPECT_TRUE(QApplication::clipboard()->text().startsWith(QStringLiteral("\tName\tSequence\r\n1\ts1\tAGK\r\n2\ts2\tAGKK\r\n")))
