@@ -131,7 +131,10 @@ std::vector<TmMotifMatch> TmMotifPatternMatch::Matches(const QString& xText) con
             found.push_back({static_cast<int>(start), static_cast<int>(end - start)});
             offset = end;
         } else {
+            // Past the empty match, never into the middle of a character written as a surrogate pair.
             offset = end + 1;
+            if (offset < xText.size() && xText[offset].isLowSurrogate())
+                ++offset;
         }
     }
     return found;
