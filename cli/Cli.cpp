@@ -204,6 +204,7 @@ int runCommand(const TmCommandDecl& decl, const QString& path, const QStringList
                 QStringLiteral("%1 needs --%2 %3.").arg(path, option.Name, option.ValueName), synopsis(path, decl));
 
     TmSession session;
+    session.AllTables = decl.NeedsAllTables;
     if (decl.NeedsDatabase)
         session.Database();
     TmCommandContext context { path, decl, parsed.Args, session, out };

@@ -78,6 +78,11 @@ struct TmCommandDecl
     std::vector<TmOptionDecl> Options;
     /** @brief Whether the data folder and the reference database are opened before it runs. */
     bool NeedsDatabase = false;
+    /**
+     * @brief Whether it needs the tables of functions the desktop build does not offer (tblHPLC, tblpKa,
+     * tblSeqPara): the database is then opened with every table, whatever the build publishes.
+     */
+    bool NeedsAllTables = false;
     /** @brief Whether it draws pictures: the program then runs as a GUI application on the offscreen platform. */
     bool NeedsGui = false;
     /** @brief Left out of the help: test hooks. */

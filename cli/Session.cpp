@@ -33,7 +33,9 @@ Database::TmDataContext& TmSession::Context()
 Database::TmAEDB& TmSession::Database()
 {
     if (!FDatabase) {
-        FDatabase = std::make_unique<Database::TmAEDB>(Context().QuillonDatabasePathName);
+        FDatabase = AllTables ? std::make_unique<Database::TmAEDB>(Context().QuillonDatabasePathName,
+                                                                   [](Logic::TnFuncIndex) { return true; })
+                              : std::make_unique<Database::TmAEDB>(Context().QuillonDatabasePathName);
         if (!FDatabase->OpenError().isEmpty())
             LmConsole::Error(QStringLiteral("Error: ") + FDatabase->OpenError());
     }

@@ -29,6 +29,9 @@ public:
     void CloseDatabase();
     Database::TmAESeq& Sequences();
 
+    /** @brief Open the database with the tables of every function, published or not (before Database()). */
+    bool AllTables = false;
+
 private:
     std::unique_ptr<Database::TmDataContext> FContext;
     std::unique_ptr<Database::TmAEDB> FDatabase;

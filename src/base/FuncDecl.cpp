@@ -52,10 +52,16 @@ const Catalog& catalog()
 
 bool TmFuncDecl::IsPublished() const
 {
+    return PublishedByDefault || PublishesAll();
+}
+
+bool PublishesAll()
+{
+    // The build's choice, which the environment can widen (the tests run the hidden functions that way).
 #ifdef QUILLON_PUBLISH_ALL
     return true;
 #else
-    return PublishedByDefault;
+    return qEnvironmentVariable("QUILLON_PUBLISH_ALL") == QLatin1String("1");
 #endif
 }
 

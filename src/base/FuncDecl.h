@@ -50,6 +50,12 @@ public:
     [[nodiscard]] static const TmFuncDecl* FindCommand(const QString& sCommand);
 };
 
+/**
+ * @return whether every function is offered: in a build with QUILLON_PUBLISH_ALL, or when the environment
+ * variable QUILLON_PUBLISH_ALL is "1" (read at each call).
+ */
+[[nodiscard]] bool PublishesAll();
+
 /** @return the declarations of the calculation functions, in the order the build lists their folders. */
 [[nodiscard]] std::vector<TmFuncDecl> DeclaredFunctions();
 

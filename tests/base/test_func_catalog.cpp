@@ -51,9 +51,17 @@ TEST(FuncCatalogTest, IdentityOfAFunctionAndOfTheShellWindows)
     EXPECT_TRUE(db.TabString.isEmpty());
     EXPECT_TRUE(db.MenuName().isEmpty());
 
+    const auto hiddenOnes = {TnFuncIndex::FNC_HPLC, TnFuncIndex::FNC_Ref, TnFuncIndex::FNC_Seq, TnFuncIndex::FNC_ZpH};
 #ifndef QUILLON_PUBLISH_ALL
-    for (const TnFuncIndex hidden : {TnFuncIndex::FNC_HPLC, TnFuncIndex::FNC_Ref, TnFuncIndex::FNC_Seq, TnFuncIndex::FNC_ZpH})
+    for (const TnFuncIndex hidden : hiddenOnes)
         EXPECT_FALSE(TmFuncCatalog::IsPublished(hidden)) << TmFuncCatalog::Item(hidden).HelpKeyword().toStdString();
+    // The environment publishes them in this build too; anything but "1" leaves them hidden.
+    qputenv("QUILLON_PUBLISH_ALL", "yes");
+    EXPECT_FALSE(TmFuncCatalog::IsPublished(TnFuncIndex::FNC_ZpH));
+    qputenv("QUILLON_PUBLISH_ALL", "1");
+    for (const TnFuncIndex hidden : hiddenOnes)
+        EXPECT_TRUE(TmFuncCatalog::IsPublished(hidden));
+    qunsetenv("QUILLON_PUBLISH_ALL");
 #endif
     EXPECT_TRUE(TmFuncCatalog::IsPublished(TnFuncIndex::FNC_Help));
 }
