@@ -2,6 +2,8 @@
 
 #include "UiServices.h"
 #include "Win_MDI.h"
+#include "data/DataContext.h"
+#include "data/ProgramMetaData.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -84,8 +86,18 @@ TmWin_MDI* RunStartup()
     ui.Pause(800);
     window->ShowStatusMessage(QString(), QString());
 
-    // The update reminder has nothing due until the program can check for releases.
     window->SwitchToFuncX(Logic::TnFuncIndex::FNC_MW);
+    // Once a month, when a release page is set, the system's browser opens it.
+    Database::TmProgramMetaData metaData(Database::DataContext().ConfigDirectory);
+    if (Database::TmUpdateCheck::IsDue(metaData, QDateTime::currentDateTimeUtc(), [&ui] { return ui.IsOnline(); })) {
+        ui.OpenUrl(metaData.Value(Database::TmProgramMetaData::DownloadPageAddressKey).trimmed());
+        window->ShowStatusMessage(QString(), QStringLiteral("Please check latest release."));
+    }
+    try {
+        metaData.Save();
+    } catch (const std::exception&) {
+        // A folder that cannot be written only means the reminder may come again.
+    }
 
     window->raise();
     window->activateWindow();

@@ -5,6 +5,7 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QNetworkInformation>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -68,6 +69,14 @@ bool TmDesktopUiServices::OpenFolder(const QString& sPath)
 bool TmDesktopUiServices::OpenUrl(const QString& sUrl)
 {
     return QDesktopServices::openUrl(QUrl(sUrl));
+}
+
+bool TmDesktopUiServices::IsOnline()
+{
+    // The system's network information, where a backend reports it; without one the check goes ahead.
+    if (!QNetworkInformation::instance() && !QNetworkInformation::loadDefaultBackend())
+        return true;
+    return QNetworkInformation::instance()->reachability() != QNetworkInformation::Reachability::Disconnected;
 }
 
 IUiServices& UiServices::Get()

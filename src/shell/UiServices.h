@@ -38,6 +38,8 @@ public:
     virtual bool OpenFolder(const QString& sPath) = 0;
     /** @brief Opens a web address in the browser. @return whether that worked. */
     virtual bool OpenUrl(const QString& sUrl) = 0;
+    /** @return whether the computer is on-line, as far as the system can tell (unknown counts as on-line). */
+    [[nodiscard]] virtual bool IsOnline() = 0;
 };
 
 /** @brief The desktop's own dialogs and screen. */
@@ -52,6 +54,7 @@ public:
     void Pause(int iMilliseconds) override;
     bool OpenFolder(const QString& sPath) override;
     bool OpenUrl(const QString& sUrl) override;
+    [[nodiscard]] bool IsOnline() override;
 };
 
 /** @brief The installed services (the desktop ones unless something else was installed). */

@@ -15,6 +15,7 @@
 #include "data/AEDB.h"
 #include "data/AESeq.h"
 #include "data/DataContext.h"
+#include "data/ProgramMetaData.h"
 #include "data/DatabaseBackup.h"
 #include "notation/SeqTransFacade.h"
 #include "notation/SeqUtility.h"
@@ -332,7 +333,10 @@ void TmWin_MDI::BuildMenus()
                                 [this] { ToggleSequenceLoaderPane(TmSeqLoaderMode::SeqLoaderMode_Load); });
     FModulesMenu->addSeparator();
     add(FModulesMenu, "mnuCorvaneOnLine", QStringLiteral("Corvane On-Line"), [this] {
-        if (!UiServices::Get().OpenUrl(QStringLiteral("https://www.corvane.com")))
+        const Database::TmProgramMetaData metaData(FDataContext->ConfigDirectory);
+        const QString address = metaData.Value(Database::TmProgramMetaData::WebSiteAddressKey,
+                                                Database::TmProgramMetaData::DefaultWebSiteAddress).trimmed();
+        if (address.isEmpty() || !UiServices::Get().OpenUrl(address))
             ShowStatusMessage(QString(), QStringLiteral("Browse Web Page Failed."));
     });
 

@@ -1,4 +1,5 @@
 #include "data/DataContext.h"
+#include "data/ProgramMetaData.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -151,4 +152,31 @@ TEST(DataContextTest, GroupListHoldsTheGroupFilesOrOneEmptyName)
     GetSeqGroupList(dir.path(), list);
     list.sort();
     EXPECT_EQ(list, (QStringList {"Default", "Peptides"}));
+}
+
+// The metadata file keeps its pairs through a write and a read, escaping what XML must escape; a broken
+// file reads as empty and is replaced by the next write.
+TEST(ProgramMetaDataTest, PairsSurviveAWriteAndABrokenFileStartsAfresh)
+{
+    QTemporaryDir dir;
+    {
+        Quillon::Database::TmProgramMetaData metaData(dir.path());
+        EXPECT_EQ(metaData.FilePathName(), dir.filePath(QStringLiteral("Corvane.quillon.MetaData.Xml")));
+        EXPECT_EQ(metaData.Value(QStringLiteral("Missing"), QStringLiteral("fallback")), QStringLiteral("fallback"));
+        metaData.SetValue(QStringLiteral("WebSiteAddress"), QStringLiteral("https://example.org/?a=1&b=<2>"));
+        metaData.SetValue(QStringLiteral("LastProgramUpdateCheckDate"), QStringLiteral("2026-11-01T10:00:00Z"));
+        metaData.SetValue(QStringLiteral("WebSiteAddress"), QStringLiteral("https://example.org/?a=1&b=<3>"));
+        metaData.Save();
+    }
+    const Quillon::Database::TmProgramMetaData read(dir.path());
+    EXPECT_EQ(read.Value(QStringLiteral("WebSiteAddress")), QStringLiteral("https://example.org/?a=1&b=<3>"));
+    EXPECT_EQ(read.Value(QStringLiteral("LastProgramUpdateCheckDate")), QStringLiteral("2026-11-01T10:00:00Z"));
+    EXPECT_TRUE(Quillon::Test::ReadBytes(read.FilePathName()).startsWith("<MetaData>\r\n  <PairItem><Key>WebSiteAddress</Key>"));
+
+    Quillon::Test::WriteBytes(read.FilePathName(), "<MetaData><PairItem><Key>x");
+    Quillon::Database::TmProgramMetaData broken(dir.path());
+    EXPECT_FALSE(broken.Contains(QStringLiteral("x")));
+    broken.SetValue(QStringLiteral("x"), QStringLiteral("1"));
+    broken.Save();
+    EXPECT_EQ(Quillon::Database::TmProgramMetaData(dir.path()).Value(QStringLiteral("x")), QStringLiteral("1"));
 }

@@ -8,6 +8,7 @@
 #include "shell/TabSet.h"
 #include "shell/Win_MDI.h"
 #include "shell/Win_OptGraphics.h"
+#include "data/ProgramMetaData.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -482,4 +483,76 @@ TEST_F(MainWindowTest, StartupShowsTheSplashLinesAndOpensMolecularWeight)
     EXPECT_TRUE(w->close());
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     FWindow = nullptr;
+}
+
+// The monthly release reminder: only with a release page set, only when a month has passed and the computer
+// is on-line; the system browser opens the page. "Corvane On-Line" opens the address the user set.
+TEST_F(MainWindowTest, TheReleaseReminderAndTheWebSiteFollowTheAddressesTheUserSet)
+{
+    using Quillon::Database::TmProgramMetaData;
+    const QString old = QDateTime::currentDateTimeUtc().addDays(-40).toString(Qt::ISODate);
+    struct Case
+    {
+        const char* Page;
+        QString Last;
+        bool Online;
+        bool Due;
+    };
+    const Case cases[] = {
+        {"", old, true, false},                                                         // no page: no network at all
+        {"https://example.org/releases", old, true, true},
+        {"https://example.org/releases", old, false, false},
+        {"https://example.org/releases", QDateTime::currentDateTimeUtc().addDays(-3).toString(Qt::ISODate), true, false},
+        {"https://example.org/releases", QString(), true, false},                       // a first start only records the date
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Page) + " " + c.Last.toStdString());
+        {
+            QFile::remove(TmProgramMetaData(DataDir()).FilePathName());
+            TmProgramMetaData metaData(DataDir());
+            metaData.SetValue(TmProgramMetaData::DownloadPageAddressKey, QLatin1String(c.Page));
+            if (!c.Last.isEmpty())
+                metaData.SetValue(TmProgramMetaData::LastProgramUpdateCheckDateKey, c.Last);
+            metaData.Save();
+        }
+        FUi->Opened.clear();
+        FUi->OnlineQuestions = 0;
+        FUi->Online = c.Online;
+        TmWin_MDI* w = RunStartup();
+        FWindow = w;
+        EXPECT_EQ(FUi->Opened, c.Due ? QStringList {QLatin1String(c.Page)} : QStringList());
+        EXPECT_EQ(w->StatusText(1), c.Due ? QStringLiteral("Please check latest release.") : QString());
+        if (QByteArray(c.Page).isEmpty())
+            EXPECT_EQ(FUi->OnlineQuestions, 0);
+        ASSERT_NE(w->ActiveFunctionWindow(), nullptr);
+        EXPECT_EQ(w->ActiveFunctionWindow()->mFuncIndex, TnFuncIndex::FNC_MW);
+        const TmProgramMetaData after(DataDir());
+        const QString last = after.Value(TmProgramMetaData::LastProgramUpdateCheckDateKey);
+        if (QByteArray(c.Page).isEmpty())
+            EXPECT_EQ(last, c.Last);
+        else if (c.Due || c.Last.isEmpty())
+            EXPECT_GT(QDateTime::fromString(last, Qt::ISODate), QDateTime::currentDateTimeUtc().addDays(-1));
+        else
+            EXPECT_EQ(last, c.Last);
+        EXPECT_TRUE(w->close());
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        FWindow = nullptr;
+    }
+
+    TmWin_MDI& w = Window();
+    QAction* online = w.findChild<QAction*>(QStringLiteral("mnuCorvaneOnLine"));
+    ASSERT_NE(online, nullptr);
+    FUi->Opened.clear();
+    online->trigger();
+    EXPECT_EQ(FUi->Opened, QStringList {TmProgramMetaData::DefaultWebSiteAddress});
+    {
+        TmProgramMetaData metaData(DataDir());
+        metaData.SetValue(TmProgramMetaData::WebSiteAddressKey, QStringLiteral("https://example.org/"));
+        metaData.Save();
+    }
+    FUi->Opened.clear();
+    FUi->OpenUrlWorks = false;
+    online->trigger();
+    EXPECT_EQ(FUi->Opened, QStringList {QStringLiteral("https://example.org/")});
+    EXPECT_EQ(w.StatusText(1), QStringLiteral("Browse Web Page Failed."));
 }

@@ -84,6 +84,11 @@ public:
         Opened.append(sUrl);
         return OpenUrlWorks;
     }
+    bool IsOnline() override
+    {
+        ++OnlineQuestions;
+        return Online;
+    }
 
     QRect WorkArea {0, 0, 1280, 984};
     bool PrintAnswer = true;
@@ -93,6 +98,8 @@ public:
     QList<int> Pauses;
     QStringList Opened;
     bool OpenUrlWorks = true;
+    bool Online = true;
+    int OnlineQuestions = 0;
     QList<DialogScript> DialogScripts;
 };
 
