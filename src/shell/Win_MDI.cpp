@@ -389,11 +389,19 @@ void TmWin_MDI::BuildMenus()
     FSeqSingleNAction->setVisible(false);
     connect(FSeqSingleNAction, &QAction::triggered, this, [this] { ToggleSequenceLoaderPane(TmSeqLoaderMode::SeqLoaderMode_View); });
 
-    add(help, "mnuAbout", QStringLiteral("About"), [] {
-        Corvane::MessageBox::Show(QStringLiteral("About"),
-                                  QStringLiteral("Quillon %1\r\nA workbench for peptide chemists.\r\n\r\nCorvane").arg(QStringLiteral(QUILLON_VERSION)),
-                                  Corvane::TmMsgDlgType::mtInformation);
-    });
+    add(help, "mnuAbout", QStringLiteral("About"), [] { Corvane::MessageBox::Show(QStringLiteral("About"), AboutText(), Corvane::TmMsgDlgType::mtInformation); });
+}
+
+QString TmWin_MDI::AboutText()
+{
+    return QStringLiteral("Quillon %1\r\n"
+                          "A workbench for peptide chemists.\r\n"
+                          "\r\n"
+                          "Built with Qt %2 (running on Qt %3), used under the GNU Lesser General Public License v3.\r\n"
+                          "The command line quillon-cli uses the same Qt libraries.\r\n"
+                          "\r\n"
+                          "Corvane")
+        .arg(QStringLiteral(QUILLON_VERSION), QStringLiteral(QT_VERSION_STR), QString::fromLatin1(qVersion()));
 }
 
 void TmWin_MDI::BuildBars()

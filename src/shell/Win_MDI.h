@@ -58,6 +58,8 @@ public:
 
     /** @return the main window of the run, or null when there is none (the newest, when tests make several). */
     [[nodiscard]] static TmWin_MDI* Instance();
+    /** @return the text of the about box: name, version and the libraries used with their licences. */
+    [[nodiscard]] static QString AboutText();
 
     /** @brief Opens the window of a function or brings it forward; closes other tab functions first. */
     TmWin_FuncXChildTemplate* SwitchToFuncX(Logic::TnFuncIndex nTarget);

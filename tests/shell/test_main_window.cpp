@@ -555,4 +555,12 @@ TEST_F(MainWindowTest, TheReleaseReminderAndTheWebSiteFollowTheAddressesTheUserS
     online->trigger();
     EXPECT_EQ(FUi->Opened, QStringList {QStringLiteral("https://example.org/")});
     EXPECT_EQ(w.StatusText(1), QStringLiteral("Browse Web Page Failed."));
+
+    (*FBoxes)->Boxes.clear();
+    w.findChild<QAction*>(QStringLiteral("mnuAbout"))->trigger();
+    ASSERT_EQ((*FBoxes)->Boxes.size(), 1);
+    EXPECT_EQ((*FBoxes)->Boxes[0].Caption, QStringLiteral("About"));
+    EXPECT_TRUE((*FBoxes)->Boxes[0].Text.startsWith(QStringLiteral("Quillon " QUILLON_VERSION "\r\n")));
+    EXPECT_TRUE((*FBoxes)->Boxes[0].Text.contains(QStringLiteral("Qt " QT_VERSION_STR)));
+    EXPECT_TRUE((*FBoxes)->Boxes[0].Text.contains(QStringLiteral("Lesser General Public License")));
 }
