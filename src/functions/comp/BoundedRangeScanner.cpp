@@ -1,0 +1,232 @@
+#include "BoundedRangeScanner.h"
+
+#include "Definition.h"
+#include "base/Constants.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <span>
+
+namespace Quillon::Logic {
+
+namespace {
+
+// The bounds are sums of a few dozen products; their rounding is below 1e-13 of the magnitudes involved.
+// A margin of 1e-9 of those magnitudes keeps every composition that the exact test could accept.
+constexpr double RelativeMargin = 1e-9;
+
+} // namespace
+
+void TmBoundedRangeScanner::Prepare(
+    const Corvane::TmEntityList<TmRNDVarPara_RangeScan>& aRNDVarPara_RangeScanList, TmUniqueRNDVarInfo& aUniqueRNDVarInfo)
+{
+    FUniqueRNDVarInfo = &aUniqueRNDVarInfo;
+    const QStringList& names = aUniqueRNDVarInfo.GetRNDVarList();
+    const auto& variables = aUniqueRNDVarInfo.RNDVarParaList;
+    const int entries = aRNDVarPara_RangeScanList.Count();
+
+    FBlocks.clear();
+    double scale = WaterMW + std::abs(FTargetMW) + std::abs(FTargetThreshold);
+    for (int i = 0; i < entries; ++i) {
+        const TmRNDVarPara_RangeScan& para = aRNDVarPara_RangeScanList[i];
+        const auto field = static_cast<int>(names.indexOf(para.Name));
+        if (field < 0)
+            throw Corvane::Exception(QStringLiteral("Random variable %1 is not in the variable list.").arg(para.Name));
+        // The mass formula reads the field's variable, as decoding does.
+        const TmRNDVarPara& variable = variables[field];
+        TmBlock block;
+        block.Entry = i;
+        block.Field = field;
+        block.Min = para.RangeMin;
+        block.Max = para.RangeMax;
+        block.ID = variable.ID;
+        block.Adjusted = variable.MW - static_cast<double>(variable.ID) * WaterMW;
+        FBlocks.push_back(block);
+        scale += static_cast<double>(std::max(std::abs(block.Min), std::abs(block.Max)))
+            * (std::abs(variable.MW) + std::abs(static_cast<double>(variable.ID)) * WaterMW);
+    }
+    // The heaviest blocks first: a partial choice overshoots the target soonest, and the last, lightest
+    // block is the one whose counts are looked at one by one.
+    std::stable_sort(FBlocks.begin(), FBlocks.end(),
+        [](const TmBlock& a, const TmBlock& b) { return std::abs(a.Adjusted) > std::abs(b.Adjusted); });
+
+    const std::size_t n = FBlocks.size();
+    FRestMin.assign(n + 1, 0.0);
+    FRestMax.assign(n + 1, 0.0);
+    FRestResiduesMin.assign(n + 1, 0);
+    FRestResiduesMax.assign(n + 1, 0);
+    for (std::size_t d = n; d-- > 0;) {
+        const TmBlock& b = FBlocks[d];
+        const double low = static_cast<double>(b.Min) * b.Adjusted;
+        const double high = static_cast<double>(b.Max) * b.Adjusted;
+        FRestMin[d] = FRestMin[d + 1] + std::min(low, high);
+        FRestMax[d] = FRestMax[d + 1] + std::max(low, high);
+        FRestResiduesMin[d] = FRestResiduesMin[d + 1] + std::min(b.Min * b.ID, b.Max * b.ID);
+        FRestResiduesMax[d] = FRestResiduesMax[d + 1] + std::max(b.Min * b.ID, b.Max * b.ID);
+    }
+
+    const double margin = scale * RelativeMargin;
+    FLow = FTargetMW - FTargetThreshold - margin;
+    FHigh = FTargetMW + FTargetThreshold + margin;
+    // Masses or limits beyond the doubles' range leave nothing to bound with: every combination is tested.
+    FPrune = std::isfinite(margin) && std::isfinite(FLow) && std::isfinite(FHigh);
+
+    FEntryCounts.assign(static_cast<std::size_t>(entries), 0);
+    FFieldCounts.assign(static_cast<std::size_t>(names.size()), 0);
+    FHits.clear();
+}
+
+TmHashedStringList TmBoundedRangeScanner::ScanCombinatorial(int iBinCodeWidth,
+    const Corvane::TmEntityList<TmRNDVarPara_RangeScan>& aRNDVarPara_RangeScanList, double targetThreshold,
+    double targetMW, TmUniqueRNDVarInfo& aUniqueRNDVarInfo)
+{
+    FTargetMW = targetMW;
+    FTargetThreshold = targetThreshold;
+    Prepare(aRNDVarPara_RangeScanList, aUniqueRNDVarInfo);
+
+    Corvane::LmProgress::InitProgress(QStringLiteral("Scanning ..."), 0, 1000000);
+    FProgressCounter = Corvane::TmProgressStepper();
+    // A negative or undefined tolerance accepts nothing, and an empty range leaves nothing to test.
+    const bool possible = !FBlocks.empty() && targetThreshold >= 0 && !std::isnan(targetMW)
+        && std::all_of(FBlocks.begin(), FBlocks.end(), [](const TmBlock& b) { return b.Min <= b.Max; });
+    if (possible)
+        Visit(0, 0.0, 0);
+    TmHashedStringList result = Collect(iBinCodeWidth);
+    Corvane::LmProgress::ShowProgress(-1);
+    return result;
+}
+
+void TmBoundedRangeScanner::CountWindow(
+    int iDepth, double fPartial, std::int64_t iResidues, std::int64_t& iFirst, std::int64_t& iLast) const
+{
+    const TmBlock& b = FBlocks[iDepth];
+    iFirst = b.Min;
+    iLast = b.Max;
+    if (!FPrune)
+        return;
+    // The water term water·min(N, 1) of any completion lies between its values at the fewest and the most
+    // residues still possible.
+    const auto waterTerm = [](std::int64_t residues) { return WaterMW * static_cast<double>(std::min<std::int64_t>(residues, 1)); };
+    const double waterLow = waterTerm(iResidues + FRestResiduesMin[iDepth]);
+    const double waterHigh = waterTerm(iResidues + FRestResiduesMax[iDepth]);
+    // A count c can lead into the window only if below ≤ c·Adjusted ≤ above.
+    const double above = FHigh - fPartial - FRestMin[iDepth + 1] - waterLow;
+    const double below = FLow - fPartial - FRestMax[iDepth + 1] - waterHigh;
+    if (b.Adjusted == 0.0) {
+        if (!(below <= 0.0 && 0.0 <= above))
+            iLast = iFirst - 1;
+        return;
+    }
+    double low = below / b.Adjusted;
+    double high = above / b.Adjusted;
+    if (b.Adjusted < 0.0)
+        std::swap(low, high);
+    // One count more on each side absorbs the rounding of the quotients.
+    low = std::ceil(low) - 1.0;
+    high = std::floor(high) + 1.0;
+    if (low > static_cast<double>(b.Max) || high < static_cast<double>(b.Min)) {
+        iLast = iFirst - 1;
+        return;
+    }
+    if (low > static_cast<double>(b.Min))
+        iFirst = static_cast<std::int64_t>(low);
+    if (high < static_cast<double>(b.Max))
+        iLast = static_cast<std::int64_t>(high);
+}
+
+bool TmBoundedRangeScanner::Visit(int iDepth, double fPartial, std::int64_t iResidues)
+{
+    const TmBlock& b = FBlocks[iDepth];
+    const bool last = iDepth + 1 == static_cast<int>(FBlocks.size());
+    std::int64_t first = 0;
+    std::int64_t final = 0;
+    CountWindow(iDepth, fPartial, iResidues, first, final);
+    std::int32_t& entryCount = FEntryCounts[b.Entry];
+    std::int32_t& fieldCount = FFieldCounts[b.Field];
+    for (std::int64_t c = first; c <= final; ++c) {
+        if (!FProgressCounter.Step())
+            return false;
+        const auto count = static_cast<std::int32_t>(c);
+        fieldCount += count - entryCount;
+        entryCount = count;
+        const double partial = fPartial + static_cast<double>(c) * b.Adjusted;
+        const std::int64_t residues = iResidues + c * b.ID;
+        if (!last) {
+            if (!Visit(iDepth + 1, partial, residues))
+                return false;
+            continue;
+        }
+        // A quick look first; only a combination near the window is weighed with the exact formula.
+        const double nearMass = partial + WaterMW * static_cast<double>(std::min<std::int64_t>(residues, 1));
+        if (FPrune && (nearMass < FLow || nearMass > FHigh))
+            continue;
+        TestLeaf();
+    }
+    return true;
+}
+
+void TmBoundedRangeScanner::TestLeaf()
+{
+    const double mass = FUniqueRNDVarInfo->CountArrayToMW(FFieldCounts);
+    if (!(std::abs(mass - FTargetMW) <= FTargetThreshold))
+        return;
+    if (FHits.size() / std::max<std::size_t>(FEntryCounts.size(), 1) >= static_cast<std::size_t>(MaxCompositions))
+        throw Corvane::Exception(
+            QStringLiteral("More than %1 compositions match the target; narrow the threshold or the block ranges.")
+                .arg(MaxCompositions));
+    FHits.insert(FHits.end(), FEntryCounts.begin(), FEntryCounts.end());
+}
+
+TmHashedStringList TmBoundedRangeScanner::Collect(int iBinCodeWidth)
+{
+    const std::size_t entries = FEntryCounts.size();
+    TmHashedStringList result;
+    if (entries == 0)
+        return result;
+    const std::size_t hits = FHits.size() / entries;
+    // The full scan counts up block by block in list order, so it meets the combinations in the
+    // lexicographic order of their counts.
+    std::vector<std::size_t> order(hits);
+    std::iota(order.begin(), order.end(), std::size_t { 0 });
+    const auto countsOf = [this, entries](std::size_t hit) {
+        return std::span<const std::int32_t>(FHits.data() + hit * entries, entries);
+    };
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const auto x = countsOf(a);
+        const auto y = countsOf(b);
+        return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end());
+    });
+
+    // Blocks of one name share a field, so different combinations can make one code; it is listed where
+    // the full scan first meets it.
+    QSet<QByteArray> seen;
+    bool sharedFields = false;
+    {
+        std::vector<bool> used(FFieldCounts.size(), false);
+        for (const TmBlock& b : FBlocks) {
+            sharedFields = sharedFields || used[b.Field];
+            used[b.Field] = true;
+        }
+    }
+    std::vector<std::int32_t> fields(FFieldCounts.size());
+    for (const std::size_t hit : order) {
+        std::fill(fields.begin(), fields.end(), 0);
+        const auto counts = countsOf(hit);
+        for (const TmBlock& b : FBlocks)
+            fields[b.Field] += counts[b.Entry];
+        if (sharedFields) {
+            const QByteArray key(reinterpret_cast<const char*>(fields.data()),
+                static_cast<qsizetype>(fields.size() * sizeof(std::int32_t)));
+            if (seen.contains(key))
+                continue;
+            seen.insert(key);
+        }
+        result.AppendNew(TmBinCode(fields, iBinCodeWidth));
+    }
+    return result;
+}
+
+} // namespace Quillon::Logic
