@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 #include <span>
 
@@ -17,6 +18,12 @@ namespace {
 // The bounds are sums of a few dozen products; their rounding is below 1e-13 of the magnitudes involved.
 // A margin of 1e-9 of those magnitudes keeps every composition that the exact test could accept.
 constexpr double RelativeMargin = 1e-9;
+
+/** The water part of a composition's mass, water·min(N, 1): one water for any chain, none without residues. */
+double waterTerm(std::int64_t iResidues)
+{
+    return WaterMW * static_cast<double>(std::min<std::int64_t>(iResidues, 1));
+}
 
 } // namespace
 
@@ -77,6 +84,81 @@ void TmBoundedRangeScanner::Prepare(
     FEntryCounts.assign(static_cast<std::size_t>(entries), 0);
     FFieldCounts.assign(static_cast<std::size_t>(names.size()), 0);
     FHits.clear();
+
+    // The lightest blocks whose combinations fit the table, when there are bounds to look them up by.
+    FTailStart = static_cast<int>(n);
+    double combinations = 1.0;
+    while (FPrune && FTailStart > 0) {
+        const TmBlock& b = FBlocks[static_cast<std::size_t>(FTailStart) - 1];
+        const double size = static_cast<double>(std::max<std::int64_t>(b.Max - b.Min + 1, 0));
+        if (combinations * size > FTailLimit)
+            break;
+        combinations *= size;
+        --FTailStart;
+    }
+    FTail.clear();
+    FTailCounts.clear();
+}
+
+void TmBoundedRangeScanner::BuildTail()
+{
+    const auto first = static_cast<std::size_t>(FTailStart);
+    const std::size_t width = FBlocks.size() - first;
+    // A tail combination heavier or lighter than any branch can take is never looked up.
+    const double usefulHigh = FHigh - (FRestMin[0] - FRestMin[first]) - waterTerm(FRestResiduesMin[0]);
+    const double usefulLow = FLow - (FRestMax[0] - FRestMax[first]) - waterTerm(FRestResiduesMax[0]);
+    std::vector<std::int32_t> counts(width);
+    std::size_t combinations = 1;
+    for (std::size_t k = 0; k < width; ++k) {
+        counts[k] = static_cast<std::int32_t>(FBlocks[first + k].Min);
+        combinations *= static_cast<std::size_t>(FBlocks[first + k].Max - FBlocks[first + k].Min + 1);
+    }
+    FTail.reserve(combinations);
+    FTailCounts.reserve(combinations * width);
+    for (;;) {
+        TmTailEntry entry;
+        for (std::size_t k = 0; k < width; ++k) {
+            entry.Sum += static_cast<double>(counts[k]) * FBlocks[first + k].Adjusted;
+            entry.Residues += counts[k] * FBlocks[first + k].ID;
+        }
+        if (entry.Sum <= usefulHigh && entry.Sum >= usefulLow) {
+            entry.Counts = FTailCounts.size();
+            FTailCounts.insert(FTailCounts.end(), counts.begin(), counts.end());
+            FTail.push_back(entry);
+        }
+        std::size_t k = width;
+        while (k > 0 && ++counts[k - 1] > FBlocks[first + k - 1].Max) {
+            counts[k - 1] = static_cast<std::int32_t>(FBlocks[first + k - 1].Min);
+            --k;
+        }
+        if (k == 0)
+            break;
+    }
+    std::sort(FTail.begin(), FTail.end(), [](const TmTailEntry& a, const TmTailEntry& b) { return a.Sum < b.Sum; });
+}
+
+bool TmBoundedRangeScanner::VisitTail(double fPartial, std::int64_t iResidues)
+{
+    if (!FProgressCounter.Step())
+        return false;
+    const auto first = static_cast<std::size_t>(FTailStart);
+    const double waterLow = waterTerm(iResidues + FRestResiduesMin[first]);
+    const double waterHigh = waterTerm(iResidues + FRestResiduesMax[first]);
+    const double low = FLow - fPartial - waterHigh;
+    const double high = FHigh - fPartial - waterLow;
+    auto it = std::lower_bound(
+        FTail.begin(), FTail.end(), low, [](const TmTailEntry& entry, double value) { return entry.Sum < value; });
+    for (; it != FTail.end() && it->Sum <= high; ++it) {
+        const double nearMass = fPartial + it->Sum + waterTerm(iResidues + it->Residues);
+        if (nearMass < FLow || nearMass > FHigh)
+            continue;
+        if (!FProgressCounter.Step())
+            return false;
+        for (std::size_t k = first; k < FBlocks.size(); ++k)
+            SetCount(FBlocks[k], FTailCounts[it->Counts + (k - first)]);
+        TestLeaf();
+    }
+    return true;
 }
 
 TmHashedStringList TmBoundedRangeScanner::ScanCombinatorial(int iBinCodeWidth,
@@ -92,8 +174,11 @@ TmHashedStringList TmBoundedRangeScanner::ScanCombinatorial(int iBinCodeWidth,
     // A negative or undefined tolerance accepts nothing, and an empty range leaves nothing to test.
     const bool possible = !FBlocks.empty() && targetThreshold >= 0 && !std::isnan(targetMW)
         && std::all_of(FBlocks.begin(), FBlocks.end(), [](const TmBlock& b) { return b.Min <= b.Max; });
-    if (possible)
+    if (possible) {
+        if (FTailStart < static_cast<int>(FBlocks.size()))
+            BuildTail();
         Visit(0, 0.0, 0);
+    }
     TmHashedStringList result = Collect(iBinCodeWidth);
     Corvane::LmProgress::ShowProgress(-1);
     return result;
@@ -107,9 +192,7 @@ void TmBoundedRangeScanner::CountWindow(
     iLast = b.Max;
     if (!FPrune)
         return;
-    // The water term water·min(N, 1) of any completion lies between its values at the fewest and the most
-    // residues still possible.
-    const auto waterTerm = [](std::int64_t residues) { return WaterMW * static_cast<double>(std::min<std::int64_t>(residues, 1)); };
+    // The water part of any completion lies between its values at the fewest and the most residues possible.
     const double waterLow = waterTerm(iResidues + FRestResiduesMin[iDepth]);
     const double waterHigh = waterTerm(iResidues + FRestResiduesMax[iDepth]);
     // A count c can lead into the window only if below ≤ c·Adjusted ≤ above.
@@ -139,19 +222,17 @@ void TmBoundedRangeScanner::CountWindow(
 
 bool TmBoundedRangeScanner::Visit(int iDepth, double fPartial, std::int64_t iResidues)
 {
+    if (iDepth == FTailStart)
+        return VisitTail(fPartial, iResidues);
     const TmBlock& b = FBlocks[iDepth];
     const bool last = iDepth + 1 == static_cast<int>(FBlocks.size());
     std::int64_t first = 0;
     std::int64_t final = 0;
     CountWindow(iDepth, fPartial, iResidues, first, final);
-    std::int32_t& entryCount = FEntryCounts[b.Entry];
-    std::int32_t& fieldCount = FFieldCounts[b.Field];
     for (std::int64_t c = first; c <= final; ++c) {
         if (!FProgressCounter.Step())
             return false;
-        const auto count = static_cast<std::int32_t>(c);
-        fieldCount += count - entryCount;
-        entryCount = count;
+        SetCount(b, static_cast<std::int32_t>(c));
         const double partial = fPartial + static_cast<double>(c) * b.Adjusted;
         const std::int64_t residues = iResidues + c * b.ID;
         if (!last) {
@@ -160,7 +241,7 @@ bool TmBoundedRangeScanner::Visit(int iDepth, double fPartial, std::int64_t iRes
             continue;
         }
         // A quick look first; only a combination near the window is weighed with the exact formula.
-        const double nearMass = partial + WaterMW * static_cast<double>(std::min<std::int64_t>(residues, 1));
+        const double nearMass = partial + waterTerm(residues);
         if (FPrune && (nearMass < FLow || nearMass > FHigh))
             continue;
         TestLeaf();
@@ -194,11 +275,39 @@ TmHashedStringList TmBoundedRangeScanner::Collect(int iBinCodeWidth)
     const auto countsOf = [this, entries](std::size_t hit) {
         return std::span<const std::int32_t>(FHits.data() + hit * entries, entries);
     };
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        const auto x = countsOf(a);
-        const auto y = countsOf(b);
-        return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end());
-    });
+    // While every combination has its own number below 2^64, counted in mixed radix over the ranges,
+    // that number sorts as the counts do.
+    std::vector<std::int64_t> low(entries);
+    std::vector<std::uint64_t> size(entries);
+    std::vector<std::uint64_t> weight(entries);
+    for (const TmBlock& b : FBlocks) {
+        low[static_cast<std::size_t>(b.Entry)] = b.Min;
+        size[static_cast<std::size_t>(b.Entry)] = static_cast<std::uint64_t>(b.Max - b.Min + 1);
+    }
+    unsigned __int128 place = 1;
+    for (std::size_t i = entries; i-- > 0 && place <= std::numeric_limits<std::uint64_t>::max();) {
+        weight[i] = static_cast<std::uint64_t>(place);
+        place *= size[i];
+    }
+    if (place <= std::numeric_limits<std::uint64_t>::max()) {
+        std::vector<std::pair<std::uint64_t, std::size_t>> keyed(hits);
+        for (std::size_t h = 0; h < hits; ++h) {
+            std::uint64_t key = 0;
+            const auto counts = countsOf(h);
+            for (std::size_t i = 0; i < entries; ++i)
+                key += static_cast<std::uint64_t>(counts[i] - low[i]) * weight[i];
+            keyed[h] = { key, h };
+        }
+        std::sort(keyed.begin(), keyed.end());
+        for (std::size_t h = 0; h < hits; ++h)
+            order[h] = keyed[h].second;
+    } else {
+        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            const auto x = countsOf(a);
+            const auto y = countsOf(b);
+            return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end());
+        });
+    }
 
     // Blocks of one name share a field, so different combinations can make one code; it is listed where
     // the full scan first meets it.

@@ -158,13 +158,14 @@ void TmCompProcessor::GroupByMass()
     TmCompData& data = FCompData;
     data.FW_SerialListHash.clear();
     QHash<QString, std::size_t> groupOfText;
+    std::vector<std::int32_t> counts(static_cast<std::size_t>(data.FUniqueRNDVarInfo.RNDVarParaList.Count()));
     for (int i = 0; i < data.FBinSerialHash.Count(); ++i) {
-        const TmBinCode& code = data.FBinSerialHash.Codes(i);
-        const QString composition
-            = data.FUniqueRNDVarInfo.FullBinSerialToNameSerial(code, data.FBinCodeWidth).trimmed();
+        // Each code is read once for both its composition and its mass.
+        data.FBinSerialHash.Codes(i).ReadFields(data.FBinCodeWidth, static_cast<int>(counts.size()), counts.data());
+        const QString composition = data.FUniqueRNDVarInfo.CountArrayToNameSerial(counts).trimmed();
         if (composition.isEmpty())
             continue;
-        const double mass = data.FUniqueRNDVarInfo.FullBinSerialToMW(code, data.FBinCodeWidth);
+        const double mass = data.FUniqueRNDVarInfo.CountArrayToMW(counts);
         const QString massText = Corvane::LmStringHelper::FormatFixed(mass, data.FDecimalWidth, MassTextWidth);
         auto it = groupOfText.constFind(massText);
         if (it == groupOfText.cend()) {

@@ -258,16 +258,28 @@ QStringList Texts(const TmHashedStringList& list)
     return texts;
 }
 
-/** The accepted codes of the full scan and of the bounded scan. */
-std::pair<QStringList, QStringList> BothScans(
+/**
+ * The accepted codes of the full scan and those of the bounded scan, the latter visiting every block one
+ * by one, with a table of a few light blocks, and with its usual table.
+ */
+std::pair<QStringList, std::vector<QStringList>> BothScans(
     const std::vector<TmScanCase::Block>& blocks, double target, double threshold)
 {
     TmUniqueRNDVarInfo info;
     Corvane::TmEntityList<TmRNDVarPara_RangeScan> ranges;
     BuildLists(blocks, info, ranges);
     const QStringList full = Texts(SeqTransFacade::ScanCombinatorial(6, ranges, threshold, target, info));
-    const QStringList bounded = Texts(TmBoundedRangeScanner().ScanCombinatorial(6, ranges, threshold, target, info));
+    std::vector<QStringList> bounded;
+    for (const int table : { 0, 12, TmBoundedRangeScanner::DefaultTailCombinations })
+        bounded.push_back(Texts(TmBoundedRangeScanner(table).ScanCombinatorial(6, ranges, threshold, target, info)));
     return { full, bounded };
+}
+
+/** Every way of the bounded scan gives what the full scan gives. */
+void ExpectSameAsFullScan(const std::pair<QStringList, std::vector<QStringList>>& scans)
+{
+    for (std::size_t way = 0; way < scans.second.size(); ++way)
+        EXPECT_EQ(scans.second[way], scans.first) << "way " << way;
 }
 
 /** The mass the full scan gives a combination of the blocks' counts. */
@@ -316,8 +328,7 @@ TEST(BoundedRangeScanTest, AcceptsExactlyWhatTheFullScanAccepts)
     };
     for (const TmScanCase& c : cases) {
         SCOPED_TRACE(c.Title);
-        const auto [full, bounded] = BothScans(c.Blocks, c.Target, c.Threshold);
-        EXPECT_EQ(bounded, full);
+        ExpectSameAsFullScan(BothScans(c.Blocks, c.Target, c.Threshold));
     }
 }
 
@@ -332,10 +343,10 @@ TEST(BoundedRangeScanTest, HitsExactlyAtTheToleranceAreDecidedAsTheFullScanDecid
             for (const double target : { mass, mass + threshold, mass - threshold, std::nextafter(mass + threshold, 0.0),
                      std::nextafter(mass - threshold, 1e9) }) {
                 SCOPED_TRACE(QStringLiteral("target %1 threshold %2").arg(target, 0, 'g', 17).arg(threshold).toStdString());
-                const auto [full, bounded] = BothScans(Peptide, target, threshold);
-                EXPECT_EQ(bounded, full);
+                const auto scans = BothScans(Peptide, target, threshold);
+                ExpectSameAsFullScan(scans);
                 if (target == mass)
-                    EXPECT_FALSE(full.isEmpty());
+                    EXPECT_FALSE(scans.first.isEmpty());
             }
         }
     }
@@ -371,9 +382,10 @@ TEST(BoundedRangeScanTest, RandomBlockSetsAgreeWithTheFullScan)
             target += (random() % 2 == 0 ? threshold : -threshold);
         else
             target += static_cast<double>(static_cast<int>(random() % 200) - 100) * 0.37;
-        const auto [full, bounded] = BothScans(blocks, target, threshold);
-        EXPECT_EQ(bounded, full) << "target " << target << " threshold " << threshold;
-        withHits += full.isEmpty() ? 0 : 1;
+        SCOPED_TRACE(QStringLiteral("target %1 threshold %2").arg(target, 0, 'g', 17).arg(threshold).toStdString());
+        const auto scans = BothScans(blocks, target, threshold);
+        ExpectSameAsFullScan(scans);
+        withHits += scans.first.isEmpty() ? 0 : 1;
     }
     EXPECT_GT(withHits, 100) << "most searches have something to find";
 }
