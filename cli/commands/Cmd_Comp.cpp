@@ -2,7 +2,7 @@
 #include "CommandDecl.h"
 #include "Console.h"
 #include "Progress.h"
-#include "Random.h"
+#include "SeedOption.h"
 #include "Session.h"
 #include "data/AEDB.h"
 #include "functions/comp/Proc_Comp.h"
@@ -26,25 +26,15 @@ int run(TmCommandContext& context)
     TmBridgeOptions bridges;
     if (!bridges.Read(context.Args.Values(QStringLiteral("bridge"))))
         return context.UsageError(TmBridgeOptions::UsageText);
-    input.Amide = bridges.Amide.has_value();
-    input.AmideCount = bridges.Amide.value_or(QString());
-    input.Disulfide = bridges.Disulfide.has_value();
-    input.DisulfideCount = bridges.Disulfide.value_or(QString());
+    bridges.ApplyTo(input);
     if (const auto precision = context.Args.Value(QStringLiteral("precision")))
         input.Precision = *precision;
     if (const auto samples = context.Args.Value(QStringLiteral("monte-carlo"))) {
         input.Method = Logic::TmRandomProcType::rndMonteCarlo;
         input.SampleCount = *samples;
     }
-    if (const auto seedText = context.Args.Value(QStringLiteral("seed"))) {
-        bool ok = false;
-        const qulonglong seed = seedText->trimmed().toULongLong(&ok);
-        if (!ok)
-            return context.UsageError(QStringLiteral("--seed takes a whole number from 0 to 18446744073709551615."));
-        Corvane::LmRandom::SetSeed(seed);
-    } else {
-        Corvane::LmRandom::Randomize();
-    }
+    if (!TmSeedOption::Apply(context.Args.Value(QStringLiteral("seed"))))
+        return context.UsageError(TmSeedOption::UsageText);
 
     Logic::TmCompData data(context.Session.Database());
     data.CollectInput(input);
