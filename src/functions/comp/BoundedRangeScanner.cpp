@@ -97,6 +97,7 @@ void TmBoundedRangeScanner::Prepare(
         --FTailStart;
     }
     FTail.clear();
+    FTailSums.clear();
     FTailCounts.clear();
 }
 
@@ -108,23 +109,28 @@ void TmBoundedRangeScanner::BuildTail()
     const double usefulHigh = FHigh - (FRestMin[0] - FRestMin[first]) - waterTerm(FRestResiduesMin[0]);
     const double usefulLow = FLow - (FRestMax[0] - FRestMax[first]) - waterTerm(FRestResiduesMax[0]);
     std::vector<std::int32_t> counts(width);
+    // The sums and residues of the first k tail blocks, so that a change of block k redoes only the levels below.
+    std::vector<double> sums(width + 1, 0.0);
+    std::vector<std::int64_t> residues(width + 1, 0);
     std::size_t combinations = 1;
     for (std::size_t k = 0; k < width; ++k) {
-        counts[k] = static_cast<std::int32_t>(FBlocks[first + k].Min);
-        combinations *= static_cast<std::size_t>(FBlocks[first + k].Max - FBlocks[first + k].Min + 1);
+        const TmBlock& b = FBlocks[first + k];
+        counts[k] = static_cast<std::int32_t>(b.Min);
+        combinations *= static_cast<std::size_t>(b.Max - b.Min + 1);
     }
     FTail.reserve(combinations);
     FTailCounts.reserve(combinations * width);
+    std::size_t changed = 0;
     for (;;) {
-        TmTailEntry entry;
-        for (std::size_t k = 0; k < width; ++k) {
-            entry.Sum += static_cast<double>(counts[k]) * FBlocks[first + k].Adjusted;
-            entry.Residues += counts[k] * FBlocks[first + k].ID;
+        for (std::size_t k = changed; k < width; ++k) {
+            const TmBlock& b = FBlocks[first + k];
+            sums[k + 1] = sums[k] + static_cast<double>(counts[k]) * b.Adjusted;
+            residues[k + 1] = residues[k] + counts[k] * b.ID;
         }
-        if (entry.Sum <= usefulHigh && entry.Sum >= usefulLow) {
-            entry.Counts = FTailCounts.size();
+        const double sum = sums[width];
+        if (sum <= usefulHigh && sum >= usefulLow) {
+            FTail.push_back({ sum, residues[width], FTailCounts.size() });
             FTailCounts.insert(FTailCounts.end(), counts.begin(), counts.end());
-            FTail.push_back(entry);
         }
         std::size_t k = width;
         while (k > 0 && ++counts[k - 1] > FBlocks[first + k - 1].Max) {
@@ -133,8 +139,12 @@ void TmBoundedRangeScanner::BuildTail()
         }
         if (k == 0)
             break;
+        changed = k - 1;
     }
     std::sort(FTail.begin(), FTail.end(), [](const TmTailEntry& a, const TmTailEntry& b) { return a.Sum < b.Sum; });
+    FTailSums.reserve(FTail.size());
+    for (const TmTailEntry& entry : FTail)
+        FTailSums.push_back(entry.Sum);
 }
 
 bool TmBoundedRangeScanner::VisitTail(double fPartial, std::int64_t iResidues)
@@ -146,9 +156,8 @@ bool TmBoundedRangeScanner::VisitTail(double fPartial, std::int64_t iResidues)
     const double waterHigh = waterTerm(iResidues + FRestResiduesMax[first]);
     const double low = FLow - fPartial - waterHigh;
     const double high = FHigh - fPartial - waterLow;
-    auto it = std::lower_bound(
-        FTail.begin(), FTail.end(), low, [](const TmTailEntry& entry, double value) { return entry.Sum < value; });
-    for (; it != FTail.end() && it->Sum <= high; ++it) {
+    const auto from = std::lower_bound(FTailSums.begin(), FTailSums.end(), low) - FTailSums.begin();
+    for (auto it = FTail.begin() + from; it != FTail.end() && it->Sum <= high; ++it) {
         const double nearMass = fPartial + it->Sum + waterTerm(iResidues + it->Residues);
         if (nearMass < FLow || nearMass > FHigh)
             continue;

@@ -105,6 +105,7 @@ private:
     int FTailLimit;
     int FTailStart = 0; // the first tabulated block in visiting order
     std::vector<TmTailEntry> FTail;
+    std::vector<double> FTailSums; // the entries' sums once more, side by side for the look-up
     std::vector<std::int32_t> FTailCounts;
     double FLow = 0.0; // the window, widened by the margin
     double FHigh = 0.0;
