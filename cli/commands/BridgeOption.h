@@ -29,6 +29,15 @@ struct TmBridgeOptions
         return true;
     }
 
+    /** @brief Ticks the bridge boxes of a function's inputs that were named, with their counts. */
+    template <class TInput> void ApplyTo(TInput& aInput) const
+    {
+        aInput.Amide = Amide.has_value();
+        aInput.AmideCount = Amide.value_or(QString());
+        aInput.Disulfide = Disulfide.has_value();
+        aInput.DisulfideCount = Disulfide.value_or(QString());
+    }
+
     static inline const QString UsageText = QStringLiteral("--bridge takes amide=N or disulfide=N.");
 };
 

@@ -2,7 +2,7 @@
 #include "CommandDecl.h"
 #include "Console.h"
 #include "Progress.h"
-#include "Random.h"
+#include "SeedOption.h"
 #include "Session.h"
 #include "Spectrum.h"
 #include "data/AEDB.h"
@@ -30,10 +30,7 @@ int run(TmCommandContext& context)
     TmBridgeOptions bridges;
     if (!bridges.Read(context.Args.Values(QStringLiteral("bridge"))))
         return context.UsageError(TmBridgeOptions::UsageText);
-    input.Amide = bridges.Amide.has_value();
-    input.AmideCount = bridges.Amide.value_or(QString());
-    input.Disulfide = bridges.Disulfide.has_value();
-    input.DisulfideCount = bridges.Disulfide.value_or(QString());
+    bridges.ApplyTo(input);
     if (const auto resolution = context.Args.Value(QStringLiteral("resolution")))
         input.Resolution = *resolution;
     input.Negative = context.Args.Has(QStringLiteral("negative"));
@@ -41,15 +38,8 @@ int run(TmCommandContext& context)
         input.Method = Logic::TmRandomProcType::rndMonteCarlo;
         input.SampleCount = *samples;
     }
-    if (const auto seedText = context.Args.Value(QStringLiteral("seed"))) {
-        bool ok = false;
-        const qulonglong seed = seedText->trimmed().toULongLong(&ok);
-        if (!ok)
-            return context.UsageError(QStringLiteral("--seed takes a whole number from 0 to 18446744073709551615."));
-        Corvane::LmRandom::SetSeed(seed);
-    } else {
-        Corvane::LmRandom::Randomize();
-    }
+    if (!TmSeedOption::Apply(context.Args.Value(QStringLiteral("seed"))))
+        return context.UsageError(TmSeedOption::UsageText);
 
     Logic::TmLibData data(context.Session.Database());
     data.CollectInput(input);
