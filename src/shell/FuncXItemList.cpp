@@ -1,6 +1,7 @@
 #include "FuncXItemList.h"
 
 #include "Win_FuncXChildTemplate.h"
+#include "Win_Help.h"
 #include "base/FuncDecl.h"
 #include "data/Win_DB.h"
 
@@ -37,6 +38,7 @@ TmFuncXItemList::TmFuncXItemList()
     }
     AttachFunctionWindows(*this);
     SetFuncClass(TnFuncIndex::FNC_DB, [](QWidget* parent) { return new TmWin_DB(parent); });
+    SetFuncClass(TnFuncIndex::FNC_Help, [](QWidget* parent) { return new TmWin_Help(parent); });
 }
 
 const TmFuncXItem& TmFuncXItemList::Item(TnFuncIndex nIndex) const

@@ -10,6 +10,7 @@
 #include "TabSet.h"
 #include "UiServices.h"
 #include "Win_FuncXChildTemplate.h"
+#include "Win_Help.h"
 #include "Win_OptGraphics.h"
 #include "base/FuncDecl.h"
 #include "data/AEDB.h"
@@ -367,9 +368,11 @@ void TmWin_MDI::BuildMenus()
 
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("mnuHelp"));
-    add(help, "mnuContents", QStringLiteral("Contents"), [this] { SwitchToFuncX(TnFuncIndex::FNC_Help); });
-    add(help, "mnuTopicSearch", QStringLiteral("Topic Search"), [this] { SwitchToFuncX(TnFuncIndex::FNC_Help); },
-        QKeySequence(Qt::Key_F1));
+    add(help, "mnuContents", QStringLiteral("Contents"), [this] {
+        if (auto* window = qobject_cast<TmWin_Help*>(SwitchToFuncX(TnFuncIndex::FNC_Help)))
+            window->ShowContents();
+    });
+    add(help, "mnuTopicSearch", QStringLiteral("Topic Search"), [this] { TopicSearch(); }, QKeySequence(Qt::Key_F1));
     QAction* tour = add(help, "mnuQuickStart", QStringLiteral("Quick Start (Demo)"), [] {});
     // The tour shows the loader pane and the motif window, so it waits for them.
     tour->setEnabled(false);
@@ -390,6 +393,21 @@ void TmWin_MDI::BuildMenus()
     connect(FSeqSingleNAction, &QAction::triggered, this, [this] { ToggleSequenceLoaderPane(TmSeqLoaderMode::SeqLoaderMode_View); });
 
     add(help, "mnuAbout", QStringLiteral("About"), [] { Corvane::MessageBox::Show(QStringLiteral("About"), AboutText(), Corvane::TmMsgDlgType::mtInformation); });
+}
+
+void TmWin_MDI::TopicSearch()
+{
+    // The keyword is the function of the active window, or of the function that opened a result window.
+    QString keyword;
+    if (const TmWin_FuncXChildTemplate* active = ActiveFunctionWindow()) {
+        TnFuncIndex index = active->mFuncIndex;
+        if (active->mCreatorFuncIndex != TnFuncIndex::FNC_None)
+            index = active->mCreatorFuncIndex;
+        if (index != TnFuncIndex::FNC_None && index != TnFuncIndex::FNC_Help)
+            keyword = QLatin1String(Logic::FuncIndexName(index));
+    }
+    if (auto* window = qobject_cast<TmWin_Help*>(SwitchToFuncX(TnFuncIndex::FNC_Help)))
+        window->SearchKeyword(keyword);
 }
 
 QString TmWin_MDI::AboutText()

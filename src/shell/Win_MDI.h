@@ -60,6 +60,8 @@ public:
     [[nodiscard]] static TmWin_MDI* Instance();
     /** @return the text of the about box: name, version and the libraries used with their licences. */
     [[nodiscard]] static QString AboutText();
+    /** @brief "Topic Search": the help window, searching the active function's keyword. */
+    void TopicSearch();
 
     /** @brief Opens the window of a function or brings it forward; closes other tab functions first. */
     TmWin_FuncXChildTemplate* SwitchToFuncX(Logic::TnFuncIndex nTarget);
