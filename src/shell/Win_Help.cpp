@@ -134,7 +134,7 @@ TmWin_Help::TmWin_Help(QWidget* parent)
     FViewer->setObjectName(QStringLiteral("HtmlViewer"));
     FViewer->setOpenLinks(false);
     splitter->setStretchFactor(1, 3);
-    splitter->setSizes({200, 560});
+    splitter->setSizes({250, 510});
     layout->addWidget(splitter, 1);
 
     // The tree follows the topic file's nesting.
