@@ -59,7 +59,7 @@ TmCommandDecl AAA()
              .Repeatable = true},
             {.Name = QStringLiteral("method"),
              .ValueName = QStringLiteral("METHOD"),
-             .Help = QStringLiteral("least square, least difference or minimal difference/count (default weighted)"),
+             .Help = QStringLiteral("square (least square), difference (least difference) or weighted (minimal difference/count, the default)"),
              .Choices = {QStringLiteral("square"), QStringLiteral("difference"), QStringLiteral("weighted")}},
         },
         .Run = run,

@@ -78,10 +78,10 @@ TmCommandDecl Digest()
         .Options = {
             {.Name = QStringLiteral("method"),
              .ValueName = QStringLiteral("NAME"),
-             .Help = QStringLiteral("a rule of the digest table by its name (\"Trypsin\")")},
+             .Help = QStringLiteral("a rule of the digest table by its name (\"Trypsin\"); give this or --pattern")},
             {.Name = QStringLiteral("pattern"),
              .ValueName = QStringLiteral("P"),
-             .Help = QStringLiteral("a cleavage pattern instead (\"Lys/, Arg/\", \"Xxx/Leu\", \"Pro-Xxx/Gly-Pro\")")},
+             .Help = QStringLiteral("a cleavage pattern instead of --method (\"Lys/, Arg/\", \"Xxx/Leu\", \"Pro-Xxx/Gly-Pro\")")},
             {.Name = QStringLiteral("precision"),
              .ValueName = QStringLiteral("P"),
              .Help = QStringLiteral("the weights' precision; its decimals are theirs (default 0.1)")},
