@@ -2,8 +2,6 @@
 
 #include "MathHelper.h"
 #include "data/MemoryData.h"
-#include "notation/SeqTransFacade.h"
-#include "notation/SeqUtility.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +11,6 @@ namespace Quillon::Logic {
 
 namespace {
 
-const QString OptionsSection = QStringLiteral("Options");
 const QString SequenceSection = QStringLiteral("Sequence");
 
 int roundInt(double value)
@@ -67,29 +64,17 @@ TmSeqData::TmSeqData()
 
 void TmSeqData::Reset()
 {
-    TmDataCollectorBase::Reset();
+    TmStretchData::Reset();
     for (QList<double>* list : {&lstAggreg, &lstCoil, &lstAlpha, &lstSheet, &lstTurn, &lstAmphi, &lstAggregAvg, &lstCoilAvg,
                                 &lstAlphaAvg, &lstSheetAvg, &lstTurnAvg, &lstAmphiAvg, &lstDifSeq, &lstHydroMoment})
         list->clear();
-    lstName.clear();
-    AvgStart = 1;
-    AvgEnd = 0;
     AvgThresh = 1;
 }
 
 void TmSeqData::CollectOptions(const QString& sAvgStart, const QString& sAvgEnd, int totalResidueCount,
                                const QString& sAvgThresh)
 {
-    const QString start = sAvgStart.trimmed().isEmpty() ? QStringLiteral("1") : sAvgStart;
-    const QString end = sAvgEnd.trimmed().isEmpty() ? QString::number(totalResidueCount) : sAvgEnd;
-    AvgStart = TryParseInteger(OptionsSection, QStringLiteral("From"), start);
-    if (AvgStart <= 0 || AvgStart > totalResidueCount)
-        AvgStart = 1;
-    AvgEnd = TryParseInteger(OptionsSection, QStringLiteral("To"), end);
-    if (AvgEnd <= 0 || AvgEnd > totalResidueCount)
-        AvgEnd = totalResidueCount;
-    if (AvgEnd < AvgStart)
-        std::swap(AvgStart, AvgEnd);
+    TmStretchData::CollectOptions(sAvgStart, sAvgEnd, totalResidueCount);
     AvgThresh = TryParseInteger(OptionsSection, QStringLiteral("Avg Window"), sAvgThresh);
     // A window wider than the stretch would leave every averaged series empty: it counts as 1 like one
     // wider than the sequence.
@@ -127,16 +112,6 @@ void TmSeqData::AddMissingResidue(qsizetype iPosition, const QString& sCode)
 void TmSeqData::CollectCombined(bool bAggreg, bool bAmphi, bool bAlpha, bool bSheet, bool bTurn, bool bCoil, bool bDifSeq)
 {
     CombinedInclude = {bAggreg, bAmphi, bAlpha, bSheet, bTurn, bCoil, bDifSeq};
-}
-
-QStringList TmSeqData::ResiduesOfSequence(const QString& ASeq)
-{
-    QStringList residues;
-    const QString linear = SeqTransFacade::GetSeqLinear(ASeq);
-    SeqTransFacade::LinearSeqToList(linear, residues, SeqUtility::GetSeqCodeBase(linear));
-    if (!residues.isEmpty() && SeqUtility::IsGroup(residues.last()))
-        residues.removeLast();
-    return residues;
 }
 
 TmSeqProcessor::TmSeqProcessor(TmSeqData& seqData)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/DataCollector.h"
+#include "functions/StretchData.h"
 
 #include <QList>
 #include <QString>
@@ -38,7 +38,7 @@ enum class TnSeqLabel { slName, slNumber, slBoth };
  * After a calculation it also holds the averaged series, the difficult-sequence averages, the hydrophobic
  * moment and the plot range of each.
  */
-class TmSeqData : public TmDataCollectorBase
+class TmSeqData : public TmStretchData
 {
 public:
     TmSeqData();
@@ -58,13 +58,6 @@ public:
     void CollectResidues(const QStringList& lstResidues, const Database::TmMemoryData& tblSeqPara);
     void CollectCombined(bool bAggreg, bool bAmphi, bool bAlpha, bool bSheet, bool bTurn, bool bCoil, bool bDifSeq);
 
-    /**
-     * @return the residues of a sequence as the window's residue row takes them: linearised, split in its
-     * own code base, a terminal group at the end dropped.
-     * @throws Corvane::Exception for unbalanced brackets.
-     */
-    [[nodiscard]] static QStringList ResiduesOfSequence(const QString& ASeq);
-
     /** @brief Raw values, one per profiled residue. */
     QList<double> lstAggreg;
     QList<double> lstCoil;
@@ -72,7 +65,6 @@ public:
     QList<double> lstSheet;
     QList<double> lstTurn;
     QList<double> lstAmphi;
-    QStringList lstName;
 
     /** @brief Moving averages over AvgThresh residues. */
     QList<double> lstAggregAvg;
@@ -105,8 +97,6 @@ public:
     double PCombinedMin = 0;
     double PCombinedMax = 0;
 
-    int AvgStart = 1;
-    int AvgEnd = 0;
     int AvgThresh = 1;
     TmCombinedInclude CombinedInclude;
 
