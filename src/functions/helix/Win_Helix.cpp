@@ -7,7 +7,6 @@
 #include "shell/FormHelper.h"
 #include "shell/GraphicOption.h"
 #include "shell/CTL_ResidueRow.h"
-#include "shell/UiServices.h"
 #include "shell/Win_OptGraphics.h"
 
 #include <QComboBox>
@@ -238,23 +237,16 @@ void TmWin_Helix::PrintResult()
 
 void TmWin_Helix::Output(bool bPrint)
 {
-    TmWin_OptPrintCopy dialog(this);
-    // The helix has pictures only, no table.
-    if (auto* table = dialog.findChild<QRadioButton*>(QStringLiteral("rbTable")))
-        table->setEnabled(false);
-    if (UiServices::Get().ExecDialog(dialog) != QDialog::Accepted)
+    bool colored = true;
+    if (!TmWin_OptPrintCopy::AskForPicture(this, colored))
         return;
-    OutputInColor = dialog.IsColored();
+    OutputInColor = colored;
     btnExecClick();
     OutputInColor = true;
     // A run that drew nothing (no residues, bad options) has shown why and leaves nothing to give.
     if (!FDrawn)
         return;
-    const QImage& picture = FNetChoice->isChecked() ? FNetImage : FWheelImage;
-    if (bPrint)
-        LmFormHelper::PrintImage(picture, UiServices::Printer(), UiServices::Get().ScreenPixelsPerInch());
-    else
-        LmFormHelper::CopyImageToClipboard(picture);
+    TmWin_OptPrintCopy::GivePicture(FNetChoice->isChecked() ? FNetImage : FWheelImage, bPrint);
     btnExecClick();
 }
 

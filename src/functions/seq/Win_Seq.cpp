@@ -5,7 +5,6 @@
 #include "shell/CTL_ResidueRow.h"
 #include "shell/FormHelper.h"
 #include "shell/GraphicOption.h"
-#include "shell/UiServices.h"
 #include "shell/Win_OptGraphics.h"
 
 #include <QComboBox>
@@ -607,17 +606,10 @@ void TmWin_Seq::PrintResult()
 
 void TmWin_Seq::Output(bool bPrint)
 {
-    TmWin_OptPrintCopy dialog(this);
-    // The pages are pictures only, no table.
-    if (auto* table = dialog.findChild<QRadioButton*>(QStringLiteral("rbTable")))
-        table->setEnabled(false);
-    if (UiServices::Get().ExecDialog(dialog) != QDialog::Accepted || !FDrawn)
+    bool colored = true;
+    if (!TmWin_OptPrintCopy::AskForPicture(this, colored) || !FDrawn)
         return;
-    const QImage picture = DrawPage(FActivePage, dialog.IsColored());
-    if (bPrint)
-        LmFormHelper::PrintImage(picture, UiServices::Printer(), UiServices::Get().ScreenPixelsPerInch());
-    else
-        LmFormHelper::CopyImageToClipboard(picture);
+    TmWin_OptPrintCopy::GivePicture(DrawPage(FActivePage, colored), bPrint);
 }
 
 } // namespace Quillon::Presentation

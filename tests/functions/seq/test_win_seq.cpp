@@ -25,6 +25,7 @@
 
 using namespace Quillon::Presentation;
 using Quillon::Logic::TnFuncIndex;
+using Quillon::Test::HasColour;
 
 namespace {
 
@@ -32,15 +33,6 @@ constexpr QRgb Fuchsia = 0xFF00FF;
 constexpr QRgb Aqua = 0x00FFFF;
 constexpr QRgb Red = 0xFF0000;
 constexpr QRgb Blue = 0x0000FF;
-
-bool hasColour(const QImage& image, QRgb colour)
-{
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if ((image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF))
-                return true;
-    return false;
-}
 
 bool hasInk(const QImage& image, const QRect& area)
 {
@@ -165,7 +157,7 @@ TEST_F(WinSeqTest, ExecProfilesTheStretchAndCheckingAPageShowsIt)
     ClickPage(QStringLiteral("Aggregation"));
     EXPECT_EQ(Listed(true), QStringList {"Aggregation"}) << "one single page checked at a time";
     EXPECT_EQ(FWindow->ActivePage(), QStringLiteral("Aggregation"));
-    EXPECT_TRUE(hasColour(FWindow->ActiveImage(), Fuchsia));
+    EXPECT_TRUE(HasColour(FWindow->ActiveImage(), Fuchsia));
     Quillon::Test::SaveScreenshot(*FWindow, QStringLiteral("seqpara_aggregation"), FDir);
     const QDir pictures(qEnvironmentVariable("QUILLON_SCREENSHOT_DIR", FDir.path()));
     for (const char* page : {"Amphipathicity", "Difficult Seq", "Hydro Profile", "a - Helix"})
@@ -178,9 +170,9 @@ TEST_F(WinSeqTest, ExecProfilesTheStretchAndCheckingAPageShowsIt)
 
     // Amphipathicity bars: blue for K, R averages below zero, red for I, V, A above.
     ClickPage(QStringLiteral("Amphipathicity"));
-    EXPECT_TRUE(hasColour(FWindow->ActiveImage(), Blue));
-    EXPECT_TRUE(hasColour(FWindow->ActiveImage(), Red));
-    EXPECT_FALSE(hasColour(FWindow->ActiveImage(), Fuchsia));
+    EXPECT_TRUE(HasColour(FWindow->ActiveImage(), Blue));
+    EXPECT_TRUE(HasColour(FWindow->ActiveImage(), Red));
+    EXPECT_FALSE(HasColour(FWindow->ActiveImage(), Fuchsia));
 }
 
 TEST_F(WinSeqTest, FewerThanFiveResiduesHaveNoDifficultSequence)
@@ -192,13 +184,27 @@ TEST_F(WinSeqTest, FewerThanFiveResiduesHaveNoDifficultSequence)
     ClickPage(QStringLiteral("Difficult Seq"));
     const QImage page = FWindow->ActiveImage();
     EXPECT_TRUE(hasInk(page, QRect(10, 10, 100, 12))) << "the notice at the top left";
-    EXPECT_FALSE(hasColour(page, Aqua));
+    EXPECT_FALSE(HasColour(page, Aqua));
     EXPECT_FALSE(hasInk(page, QRect(0, 60, page.width(), page.height() - 60))) << "no axes";
 
     Send(QStringLiteral("AGKRI"));
     Exec();
     ASSERT_EQ(FWindow->SeqData().lstDifSeq.size(), 1);
     EXPECT_TRUE(hasInk(FWindow->ActiveImage(), QRect(0, 60, page.width(), page.height() - 60)));
+}
+
+TEST_F(WinSeqTest, StretchesOfMoreThanFiftyOneResiduesAreNumbered)
+{
+    auto* labelBy = FWindow->findChild<QComboBox*>(QStringLiteral("cboLabelBy"));
+    ASSERT_NE(labelBy, nullptr);
+    Send(QString(51, u'A'));
+    labelBy->setCurrentText(QStringLiteral("Both"));
+    Exec();
+    EXPECT_EQ(labelBy->currentText(), QStringLiteral("Both"));
+    Send(QString(52, u'A'));
+    Exec();
+    EXPECT_EQ(labelBy->currentText(), QStringLiteral("Number"));
+    EXPECT_EQ(FTo->text(), QStringLiteral("52"));
 }
 
 TEST_F(WinSeqTest, InputErrorsAreShownAndNothingIsDrawn)
@@ -231,8 +237,8 @@ TEST_F(WinSeqTest, CombinedModeOverlaysTheCheckedSeries)
     EXPECT_EQ(FWindow->ActivePage(), QStringLiteral("Combined"));
     // Switching runs the calculation again with the first residue entered.
     ASSERT_EQ(FWindow->SeqData().lstName.size(), 20);
-    EXPECT_TRUE(hasColour(FWindow->ActiveImage(), Fuchsia));
-    EXPECT_TRUE(hasColour(FWindow->ActiveImage(), Red));
+    EXPECT_TRUE(HasColour(FWindow->ActiveImage(), Fuchsia));
+    EXPECT_TRUE(HasColour(FWindow->ActiveImage(), Red));
     Quillon::Test::SaveScreenshot(*FWindow, QStringLiteral("seqpara_combined"), FDir);
 
     // Without amphipathicity the scale no longer reaches its negative averages.
@@ -244,7 +250,7 @@ TEST_F(WinSeqTest, CombinedModeOverlaysTheCheckedSeries)
     EXPECT_FALSE(data.CombinedInclude.Aggreg);
     EXPECT_TRUE(data.CombinedInclude.Alpha);
     EXPECT_GT(data.PCombinedMin, 0.0);
-    EXPECT_FALSE(hasColour(FWindow->ActiveImage(), Fuchsia));
+    EXPECT_FALSE(HasColour(FWindow->ActiveImage(), Fuchsia));
 
     ClickMode("rbSingle");
     EXPECT_EQ(Listed().size(), 8);
@@ -267,9 +273,9 @@ TEST_F(WinSeqTest, CopyAndPrintThePageShownInBlackAndWhite)
     const QImage copied = QApplication::clipboard()->image();
     ASSERT_FALSE(copied.isNull());
     EXPECT_EQ(copied.size(), QSize(TmWin_Seq::PageWidth, TmWin_Seq::PageHeight));
-    EXPECT_FALSE(hasColour(copied, Fuchsia)) << "black and white";
+    EXPECT_FALSE(HasColour(copied, Fuchsia)) << "black and white";
     EXPECT_TRUE(hasInk(copied, copied.rect()));
-    EXPECT_TRUE(hasColour(FWindow->ActiveImage(), Fuchsia)) << "the window shows colour again";
+    EXPECT_TRUE(HasColour(FWindow->ActiveImage(), Fuchsia)) << "the window shows colour again";
 
     FUi->Script<TmWin_OptPrintCopy>([](TmWin_OptPrintCopy&) { return static_cast<int>(QDialog::Accepted); });
     QTest::mouseClick(FMain->findChild<QToolButton*>(QStringLiteral("btnPrint")), Qt::LeftButton);
