@@ -31,7 +31,8 @@ int run(TmCommandContext& context)
         return ExitError;
     }
     Logic::TmSeqData data;
-    const auto option = [&args](const char* name) { return args.Value(QLatin1String(name)).value_or(QString()).trimmed(); };
+    const auto option
+        = [&args](const char* name) { return args.Value(QLatin1String(name)).value_or(QString()).trimmed(); };
     // The window's "Avg Window" starts at 5.
     const QString window = args.Has(QStringLiteral("window")) ? option("window") : QStringLiteral("5");
     data.CollectOptions(option("from"), option("to"), static_cast<int>(residues.size()), window);
@@ -43,8 +44,8 @@ int run(TmCommandContext& context)
     Logic::TmSeqProcessor(data).Calculate();
 
     // One row a profiled residue; a series shorter than the stretch leaves its last cells empty.
-    const QList<double>* series[] = {&data.lstAggregAvg, &data.lstAmphiAvg, &data.lstAlphaAvg, &data.lstSheetAvg,
-                                     &data.lstTurnAvg,   &data.lstCoilAvg,  &data.lstDifSeq};
+    const QList<double>* series[] = { &data.lstAggregAvg, &data.lstAmphiAvg, &data.lstAlphaAvg, &data.lstSheetAvg,
+        &data.lstTurnAvg, &data.lstCoilAvg, &data.lstDifSeq };
     context.Out.Line(QStringLiteral("Position\tResidue\tAggregation\tAmphipathicity\ta - Helix\t\u00DF - Sheet\t"
                                     "\u00DF - Turn\tRandom Coil\tDifficult Seq"));
     for (int k = 0; k < data.lstName.size(); ++k) {
@@ -56,7 +57,8 @@ int run(TmCommandContext& context)
     context.Out.Line(QString());
     context.Out.Line(QStringLiteral("Angle\tHydrophobic Moment"));
     for (int i = 0; i < data.lstHydroMoment.size(); ++i)
-        context.Out.Line(QString::number(Logic::TmSeqProcessor::FirstAngle + i) + u'\t' + number(data.lstHydroMoment[i]));
+        context.Out.Line(
+            QString::number(Logic::TmSeqProcessor::FirstAngle + i) + u'\t' + number(data.lstHydroMoment[i]));
     return ExitOk;
 }
 

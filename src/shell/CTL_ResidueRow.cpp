@@ -46,7 +46,7 @@ void TmCTL_ResidueRow::FitVisibleColumns()
 {
     const int rowHeight = verticalHeader()->defaultSectionSize();
     setFixedHeight(horizontalHeader()->sizeHint().height() + rowHeight + horizontalScrollBar()->sizeHint().height()
-                   + 2 * frameWidth());
+        + 2 * frameWidth());
     setFixedWidth(FFirstColumnWidth + (VisibleColumns - 1) * ColumnWidth + 2 * frameWidth());
 }
 

@@ -32,7 +32,7 @@ std::pair<double, double> extremes(const QList<double>& values)
         low = std::min(low, v);
         high = std::max(high, v);
     }
-    return {low, high};
+    return { low, high };
 }
 
 void widenedRange(const QList<double>& values, double& low, double& high)
@@ -65,14 +65,14 @@ TmSeqData::TmSeqData()
 void TmSeqData::Reset()
 {
     TmStretchData::Reset();
-    for (QList<double>* list : {&lstAggreg, &lstCoil, &lstAlpha, &lstSheet, &lstTurn, &lstAmphi, &lstAggregAvg, &lstCoilAvg,
-                                &lstAlphaAvg, &lstSheetAvg, &lstTurnAvg, &lstAmphiAvg, &lstDifSeq, &lstHydroMoment})
+    for (QList<double>* list : { &lstAggreg, &lstCoil, &lstAlpha, &lstSheet, &lstTurn, &lstAmphi, &lstAggregAvg,
+             &lstCoilAvg, &lstAlphaAvg, &lstSheetAvg, &lstTurnAvg, &lstAmphiAvg, &lstDifSeq, &lstHydroMoment })
         list->clear();
     AvgThresh = 1;
 }
 
-void TmSeqData::CollectOptions(const QString& sAvgStart, const QString& sAvgEnd, int totalResidueCount,
-                               const QString& sAvgThresh)
+void TmSeqData::CollectOptions(
+    const QString& sAvgStart, const QString& sAvgEnd, int totalResidueCount, const QString& sAvgThresh)
 {
     TmStretchData::CollectOptions(sAvgStart, sAvgEnd, totalResidueCount);
     AvgThresh = TryParseInteger(OptionsSection, QStringLiteral("Avg Window"), sAvgThresh);
@@ -84,10 +84,11 @@ void TmSeqData::CollectOptions(const QString& sAvgStart, const QString& sAvgEnd,
 
 void TmSeqData::CollectResidues(const QStringList& lstResidues, const Database::TmMemoryData& tblSeqPara)
 {
-    const int columns[] = {tblSeqPara.FindField(QStringLiteral("PAggreg")), tblSeqPara.FindField(QStringLiteral("PCoil")),
-                           tblSeqPara.FindField(QStringLiteral("PAlpha")), tblSeqPara.FindField(QStringLiteral("PB_Sheet")),
-                           tblSeqPara.FindField(QStringLiteral("PB_Turn")), tblSeqPara.FindField(QStringLiteral("Hydrophob"))};
-    QList<double>* lists[] = {&lstAggreg, &lstCoil, &lstAlpha, &lstSheet, &lstTurn, &lstAmphi};
+    const int columns[]
+        = { tblSeqPara.FindField(QStringLiteral("PAggreg")), tblSeqPara.FindField(QStringLiteral("PCoil")),
+              tblSeqPara.FindField(QStringLiteral("PAlpha")), tblSeqPara.FindField(QStringLiteral("PB_Sheet")),
+              tblSeqPara.FindField(QStringLiteral("PB_Turn")), tblSeqPara.FindField(QStringLiteral("Hydrophob")) };
+    QList<double>* lists[] = { &lstAggreg, &lstCoil, &lstAlpha, &lstSheet, &lstTurn, &lstAmphi };
     const qsizetype last = std::min<qsizetype>(AvgEnd, lstResidues.size());
     for (qsizetype p = std::max(AvgStart, 1); p <= last; ++p) {
         const QString& code = lstResidues[p - 1];
@@ -104,14 +105,14 @@ void TmSeqData::CollectResidues(const QStringList& lstResidues, const Database::
 
 void TmSeqData::AddMissingResidue(qsizetype iPosition, const QString& sCode)
 {
-    ValidationErrorList.AddValidationError(
-        SequenceSection,
+    ValidationErrorList.AddValidationError(SequenceSection,
         QStringLiteral("Residue %1: \"%2\" Is Not In Sequence Parameter Database.").arg(iPosition).arg(sCode));
 }
 
-void TmSeqData::CollectCombined(bool bAggreg, bool bAmphi, bool bAlpha, bool bSheet, bool bTurn, bool bCoil, bool bDifSeq)
+void TmSeqData::CollectCombined(
+    bool bAggreg, bool bAmphi, bool bAlpha, bool bSheet, bool bTurn, bool bCoil, bool bDifSeq)
 {
-    CombinedInclude = {bAggreg, bAmphi, bAlpha, bSheet, bTurn, bCoil, bDifSeq};
+    CombinedInclude = { bAggreg, bAmphi, bAlpha, bSheet, bTurn, bCoil, bDifSeq };
 }
 
 TmSeqProcessor::TmSeqProcessor(TmSeqData& seqData)
@@ -194,13 +195,13 @@ void TmSeqProcessor::Calculate()
         double Min;
         double Max;
     } series[] = {
-        {d.CombinedInclude.Aggreg, d.lstAggregAvg, d.PAggregMin, d.PAggregMax},
-        {d.CombinedInclude.Amphi, d.lstAmphiAvg, d.PAmphiMin, d.PAmphiMax},
-        {d.CombinedInclude.Alpha, d.lstAlphaAvg, d.PAlphaMin, d.PAlphaMax},
-        {d.CombinedInclude.Sheet, d.lstSheetAvg, d.PSheetMin, d.PSheetMax},
-        {d.CombinedInclude.Turn, d.lstTurnAvg, d.PTurnMin, d.PTurnMax},
-        {d.CombinedInclude.Coil, d.lstCoilAvg, d.PCoilMin, d.PCoilMax},
-        {d.CombinedInclude.DifSeq, d.lstDifSeq, d.PDifSeqMin, d.PDifSeqMax},
+        { d.CombinedInclude.Aggreg, d.lstAggregAvg, d.PAggregMin, d.PAggregMax },
+        { d.CombinedInclude.Amphi, d.lstAmphiAvg, d.PAmphiMin, d.PAmphiMax },
+        { d.CombinedInclude.Alpha, d.lstAlphaAvg, d.PAlphaMin, d.PAlphaMax },
+        { d.CombinedInclude.Sheet, d.lstSheetAvg, d.PSheetMin, d.PSheetMax },
+        { d.CombinedInclude.Turn, d.lstTurnAvg, d.PTurnMin, d.PTurnMax },
+        { d.CombinedInclude.Coil, d.lstCoilAvg, d.PCoilMin, d.PCoilMax },
+        { d.CombinedInclude.DifSeq, d.lstDifSeq, d.PDifSeqMin, d.PDifSeqMax },
     };
     for (const auto& s : series) {
         if (!s.Included || s.Values.isEmpty())
@@ -225,7 +226,8 @@ int TmSeqProcessor::LabelInterval(const TmSeqData& aData)
     return span > 20 ? 5 : 1;
 }
 
-TmSeqChartGeometry::TmSeqChartGeometry(const TmSeqChartStyle& aStyle, int iClientWidth, int iClientHeight, int iPointCount)
+TmSeqChartGeometry::TmSeqChartGeometry(
+    const TmSeqChartStyle& aStyle, int iClientWidth, int iClientHeight, int iPointCount)
     : FStyle(aStyle)
 {
     const double c = aStyle.ExpanCoeff;

@@ -50,7 +50,8 @@ public:
      * when To is below From) and the window from "Avg Window" (0 or less, or wider than the stretch: 1).
      * Errors under "Options".
      */
-    void CollectOptions(const QString& sAvgStart, const QString& sAvgEnd, int totalResidueCount, const QString& sAvgThresh);
+    void CollectOptions(
+        const QString& sAvgStart, const QString& sAvgEnd, int totalResidueCount, const QString& sAvgThresh);
     /**
      * @brief Looks up the residues from AvgStart to AvgEnd (1-based, inclusive) by their exact code and
      * appends their parameters; a code the table lacks is an error under "Sequence" naming its position.

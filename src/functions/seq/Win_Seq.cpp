@@ -95,7 +95,7 @@ public:
             FPainter.setFont(FOption.FontGraph);
             FPainter.setPen(Qt::black);
             FPainter.drawText(QRect(10, 10, FGeometry.Width - 20, 100), Qt::AlignLeft | Qt::AlignTop,
-                              QStringLiteral("Not applicable for a sequence with less than 5 residues "));
+                QStringLiteral("Not applicable for a sequence with less than 5 residues "));
             return;
         }
         if (caption == HydroProfile) {
@@ -109,19 +109,19 @@ public:
             double Hi;
             Series Line;
         } pages[] = {
-            {Aggregation, d.PAggregMin, d.PAggregMax, {&d.lstAggregAvg, Fuchsia}},
-            {Amphipathicity, d.PAmphiMin, d.PAmphiMax, {&d.lstAmphiAvg, {}, Marker::None, true}},
-            {Helix, d.PAlphaMin, d.PAlphaMax, {&d.lstAlphaAvg, Yellow}},
-            {Sheet, d.PSheetMin, d.PSheetMax, {&d.lstSheetAvg, Blue}},
-            {Turn, d.PTurnMin, d.PTurnMax, {&d.lstTurnAvg, Lime}},
-            {Coil, d.PCoilMin, d.PCoilMax, {&d.lstCoilAvg, Red}},
-            {DifSeq, d.PDifSeqMin, d.PDifSeqMax, {&d.lstDifSeq, Aqua, Marker::Threshold}},
+            { Aggregation, d.PAggregMin, d.PAggregMax, { &d.lstAggregAvg, Fuchsia } },
+            { Amphipathicity, d.PAmphiMin, d.PAmphiMax, { &d.lstAmphiAvg, {}, Marker::None, true } },
+            { Helix, d.PAlphaMin, d.PAlphaMax, { &d.lstAlphaAvg, Yellow } },
+            { Sheet, d.PSheetMin, d.PSheetMax, { &d.lstSheetAvg, Blue } },
+            { Turn, d.PTurnMin, d.PTurnMax, { &d.lstTurnAvg, Lime } },
+            { Coil, d.PCoilMin, d.PCoilMax, { &d.lstCoilAvg, Red } },
+            { DifSeq, d.PDifSeqMin, d.PDifSeqMax, { &d.lstDifSeq, Aqua, Marker::Threshold } },
         };
         if (caption == Combined) {
             const Logic::TmCombinedInclude& in = d.CombinedInclude;
-            const Marker shapes[] = {Marker::Cross, Marker::None, Marker::WhiteCircle, Marker::WhiteSquare,
-                                     Marker::WhiteTriangle, Marker::BlackSquare, Marker::Threshold};
-            const bool included[] = {in.Aggreg, in.Amphi, in.Alpha, in.Sheet, in.Turn, in.Coil, in.DifSeq};
+            const Marker shapes[] = { Marker::Cross, Marker::None, Marker::WhiteCircle, Marker::WhiteSquare,
+                Marker::WhiteTriangle, Marker::BlackSquare, Marker::Threshold };
+            const bool included[] = { in.Aggreg, in.Amphi, in.Alpha, in.Sheet, in.Turn, in.Coil, in.DifSeq };
             DrawFrame(d.PCombinedMin, d.PCombinedMax, !in.Amphi);
             // The bars go first, so that the lines stay in view over them.
             for (int i = 0; i < 7; ++i) {
@@ -145,7 +145,7 @@ public:
             if (caption == DifSeq) {
                 // The thresholds of a difficult stretch.
                 FPainter.setPen(QPen(Colour(Blue), std::max(1, FOption.LineXAxisWidth)));
-                for (const double level : {1.1, 0.9}) {
+                for (const double level : { 1.1, 0.9 }) {
                     const int y = FGeometry.Y(level, page.Lo, page.Hi);
                     FPainter.drawLine(FGeometry.YAxisX, y, FGeometry.Width - FGeometry.RightSpace, y);
                 }
@@ -193,7 +193,7 @@ private:
             FPainter.drawLine(x, FGeometry.PlotBottom(), x, FGeometry.PlotBottom() + FGeometry.XTick);
             const int width = metrics.horizontalAdvance(text);
             FPainter.drawText(QRect(x - width / 2 - 1, FGeometry.PlotBottom() + 5, width + 2, metrics.height()),
-                              Qt::AlignCenter, text);
+                Qt::AlignCenter, text);
         }
     }
 
@@ -212,7 +212,7 @@ private:
             const int width = metrics.horizontalAdvance(text);
             FPainter.setPen(Qt::black);
             FPainter.drawText(QRect(x - FGeometry.YTick - 2 - width, y - metrics.height() / 2, width, metrics.height()),
-                              Qt::AlignRight | Qt::AlignVCenter, text);
+                Qt::AlignRight | Qt::AlignVCenter, text);
         }
     }
 
@@ -226,7 +226,8 @@ private:
                 const int y = FGeometry.Y(values[k], lo, hi);
                 const QColor colour = Colour(values[k] <= 0 ? Blue : Red);
                 const int x = FGeometry.X(k) - width / 2;
-                FPainter.fillRect(QRect(QPoint(x, std::min(y, zero)), QPoint(x + width - 1, std::max(y, zero))), colour);
+                FPainter.fillRect(
+                    QRect(QPoint(x, std::min(y, zero)), QPoint(x + width - 1, std::max(y, zero))), colour);
             }
             return;
         }
@@ -273,7 +274,8 @@ private:
             break;
         case Marker::WhiteTriangle:
             FPainter.setBrush(Qt::white);
-            FPainter.drawPolygon(QPolygon({QPoint(at.x(), at.y() - r), QPoint(at.x() + r, at.y() + r), QPoint(at.x() - r, at.y() + r)}));
+            FPainter.drawPolygon(QPolygon(
+                { QPoint(at.x(), at.y() - r), QPoint(at.x() + r, at.y() + r), QPoint(at.x() - r, at.y() + r) }));
             break;
         case Marker::BlackSquare:
             FPainter.setBrush(Qt::black);
@@ -293,7 +295,8 @@ private:
         const double hi = d.PHydroMomentMax;
         DrawYAxis(lo, hi);
         FPainter.setPen(QPen(Qt::black, std::max(1, FOption.LineXAxisWidth)));
-        FPainter.drawLine(FGeometry.YAxisX, FGeometry.PlotBottom(), FGeometry.Width - FGeometry.RightSpace, FGeometry.PlotBottom());
+        FPainter.drawLine(
+            FGeometry.YAxisX, FGeometry.PlotBottom(), FGeometry.Width - FGeometry.RightSpace, FGeometry.PlotBottom());
         FPainter.setFont(FOption.FontXAxis);
         const QFontMetrics metrics(FOption.FontXAxis, FPainter.device());
         for (int angle = Logic::TmSeqProcessor::FirstAngle; angle <= Logic::TmSeqProcessor::LastAngle; angle += 10) {
@@ -304,8 +307,10 @@ private:
         }
         QPolygon line;
         for (int i = 0; i < d.lstHydroMoment.size(); ++i)
-            line << QPoint(FGeometry.AngleX(Logic::TmSeqProcessor::FirstAngle + i), FGeometry.Y(d.lstHydroMoment[i], lo, hi));
-        FPainter.setPen(QPen(Colour(Lime), std::max(1, FOption.LineGraphWidth), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            line << QPoint(
+                FGeometry.AngleX(Logic::TmSeqProcessor::FirstAngle + i), FGeometry.Y(d.lstHydroMoment[i], lo, hi));
+        FPainter.setPen(
+            QPen(Colour(Lime), std::max(1, FOption.LineGraphWidth), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         FPainter.drawPolyline(line);
     }
 
@@ -331,9 +336,15 @@ QImage blankPage()
 const QList<TmImagePageItem>& TmWin_Seq::Pages()
 {
     static const QList<TmImagePageItem> pages = {
-        {Aggregation, Fuchsia, true, true}, {Amphipathicity, {}, true, true}, {Helix, Yellow, true, true},
-        {Sheet, Blue, true, true},          {Turn, Lime, true, true},         {Coil, Red, true, true},
-        {DifSeq, Aqua, true, true},         {HydroProfile, Lime, true, false}, {Combined, {}, false, false},
+        { Aggregation, Fuchsia, true, true },
+        { Amphipathicity, {}, true, true },
+        { Helix, Yellow, true, true },
+        { Sheet, Blue, true, true },
+        { Turn, Lime, true, true },
+        { Coil, Red, true, true },
+        { DifSeq, Aqua, true, true },
+        { HydroProfile, Lime, true, false },
+        { Combined, {}, false, false },
     };
     return pages;
 }
@@ -365,7 +376,8 @@ TmWin_Seq::TmWin_Seq(QWidget* parent)
     FWindow = edit(QStringLiteral("edtAvgThresh"), QStringLiteral("5"));
     FLabelBy = new QComboBox(options);
     FLabelBy->setObjectName(QStringLiteral("cboLabelBy"));
-    for (Logic::TnSeqLabel label : {Logic::TnSeqLabel::slName, Logic::TnSeqLabel::slNumber, Logic::TnSeqLabel::slBoth})
+    for (Logic::TnSeqLabel label :
+        { Logic::TnSeqLabel::slName, Logic::TnSeqLabel::slNumber, Logic::TnSeqLabel::slBoth })
         FLabelBy->addItem(Logic::SeqLabelText(label));
     auto* optionLayout = new QGridLayout(options);
     const auto caption = [options](const QString& text, const QString& name) {
@@ -425,7 +437,7 @@ TmWin_Seq::TmWin_Seq(QWidget* parent)
     layout->addWidget(sequence, 0, Qt::AlignLeft);
     layout->addLayout(lower);
 
-    LmFormHelper::UseNormalFontInside({sequence, options, pages});
+    LmFormHelper::UseNormalFontInside({ sequence, options, pages });
     FResidues->FitVisibleColumns();
     base->adjustSize();
     base->setFixedSize(base->sizeHint());
@@ -539,7 +551,7 @@ void TmWin_Seq::btnExecClick()
         const QStringList residues = FResidues->CollectRow();
         if (residues.isEmpty()) {
             Corvane::MessageBox::Show(QStringLiteral("Information"), QStringLiteral("No residues have been entered."),
-                                      Corvane::TmMsgDlgType::mtInformation);
+                Corvane::TmMsgDlgType::mtInformation);
             return;
         }
         FSeqData->Reset();
@@ -550,7 +562,7 @@ void TmWin_Seq::btnExecClick()
                 return !found.isEmpty() && found.first()->checkState() == Qt::Checked;
             };
             FSeqData->CollectCombined(checked(Aggregation), checked(Amphipathicity), checked(Helix), checked(Sheet),
-                                      checked(Turn), checked(Coil), checked(DifSeq));
+                checked(Turn), checked(Coil), checked(DifSeq));
         }
         FSeqData->CollectResidues(residues, ReferenceDatabase().tblSeqPara);
         if (!FSeqData->Validate(true))

@@ -8,13 +8,14 @@ using Quillon::Test::Result;
 TEST_F(CliTest, SeqParaPrintsTheSeriesThenTheMoment)
 {
     // The command works in every build: the user's database lacks the table until it needs it.
-    Result r = Run({"seqpara", "H-Ala-Gly-Lys-Arg-Ile-Val-Ala-OH", "--window", "3"});
+    Result r = Run({ "seqpara", "H-Ala-Gly-Lys-Arg-Ile-Val-Ala-OH", "--window", "3" });
     ASSERT_EQ(r.Exit, 0) << r.Err.constData();
     const QList<QByteArray> blocks = r.Out.split('\n');
     // Header, seven residues, an empty line, the moment's header and 101 angles, the final line end.
     ASSERT_EQ(blocks.size(), 1 + 7 + 1 + 1 + 101 + 1);
-    EXPECT_EQ(blocks[0], QByteArray("Position\tResidue\tAggregation\tAmphipathicity\ta - Helix\t\xC3\x9F - Sheet\t"
-                                    "\xC3\x9F - Turn\tRandom Coil\tDifficult Seq"));
+    EXPECT_EQ(blocks[0],
+        QByteArray("Position\tResidue\tAggregation\tAmphipathicity\ta - Helix\t\xC3\x9F - Sheet\t"
+                   "\xC3\x9F - Turn\tRandom Coil\tDifficult Seq"));
     // Aggregation of A, G, K averaged: 3.47 / 3; hydrophobicity (0.62 + 0.48 - 1.5) / 3; the first
     // difficult-sequence average (1.32 + 0.96 + 1.19 + 0.49 + 1.53) / 5.
     const QList<QByteArray> first = blocks[1].split('\t');
@@ -34,7 +35,7 @@ TEST_F(CliTest, SeqParaPrintsTheSeriesThenTheMoment)
     EXPECT_TRUE(blocks[110].startsWith("180\t"));
 
     // A stretch numbered by its positions; a window wider than it counts as 1.
-    r = Run({"seqpara", "AGKRIVA", "--from", "6", "--to", "4", "--window", "9"});
+    r = Run({ "seqpara", "AGKRIVA", "--from", "6", "--to", "4", "--window", "9" });
     ASSERT_EQ(r.Exit, 0) << r.Err.constData();
     const QList<QByteArray> lines = r.Out.split('\n');
     EXPECT_EQ(lines[1], QByteArray("4\tR\t0.49\t-2.53\t0.98\t0.93\t1.01\t0.96\t"));
@@ -52,12 +53,12 @@ TEST_F(CliTest, SeqParaRefusesBadInput)
         const char* Err;
     };
     const Case cases[] = {
-        {"unknown residue", {"seqpara", "AGXK"}, 1,
-         "Section: Sequence\nResidue 3: \"X\" Is Not In Sequence Parameter Database."},
-        {"window not a number", {"seqpara", "AGK", "--window", "two"}, 1, "Avg Window: \"two\" Is Not Integer."},
-        {"only end groups", {"seqpara", "Ac-OH"}, 1, "No residues have been entered."},
-        {"unbalanced", {"seqpara", "Ala)-(Gly"}, 1, "Unbalanced"},
-        {"no sequence", {"seqpara"}, 2, "seqpara"},
+        { "unknown residue", { "seqpara", "AGXK" }, 1,
+            "Section: Sequence\nResidue 3: \"X\" Is Not In Sequence Parameter Database." },
+        { "window not a number", { "seqpara", "AGK", "--window", "two" }, 1, "Avg Window: \"two\" Is Not Integer." },
+        { "only end groups", { "seqpara", "Ac-OH" }, 1, "No residues have been entered." },
+        { "unbalanced", { "seqpara", "Ala)-(Gly" }, 1, "Unbalanced" },
+        { "no sequence", { "seqpara" }, 2, "seqpara" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -19,18 +19,18 @@ public:
     SeqParaTable()
         : TmMemoryData(QStringLiteral("tblSeqPara"))
     {
-        AddFieldDef({QStringLiteral("Abbrev"), TFieldType::ftString, 10, true});
-        for (const char* name : {"PAggreg", "PCoil", "PAlpha", "PB_Sheet", "PB_Turn", "Hydrophob"})
-            AddFieldDef({QLatin1String(name), TFieldType::ftFloat, 0, true});
+        AddFieldDef({ QStringLiteral("Abbrev"), TFieldType::ftString, 10, true });
+        for (const char* name : { "PAggreg", "PCoil", "PAlpha", "PB_Sheet", "PB_Turn", "Hydrophob" })
+            AddFieldDef({ QLatin1String(name), TFieldType::ftFloat, 0, true });
         Open();
         const char* rows[][7] = {
-            {"A", "1.32", "0.75", "1.42", "0.83", "0.74", "0.62"},
-            {"G", "0.96", "1.47", "0.57", "0.75", "1.56", "0.48"},
-            {"K", "1.19", "0.9", "1.16", "0.74", "1.19", "-1.5"},
-            {"R", "0.49", "0.96", "0.98", "0.93", "1.01", "-2.53"},
-            {"I", "1.53", "0.74", "1.08", "1.6", "0.47", "1.38"},
-            {"V", "1.45", "0.73", "1.06", "1.7", "0.59", "1.08"},
-            {"Z", "1", "1", "1", "1", "1", "0"},
+            { "A", "1.32", "0.75", "1.42", "0.83", "0.74", "0.62" },
+            { "G", "0.96", "1.47", "0.57", "0.75", "1.56", "0.48" },
+            { "K", "1.19", "0.9", "1.16", "0.74", "1.19", "-1.5" },
+            { "R", "0.49", "0.96", "0.98", "0.93", "1.01", "-2.53" },
+            { "I", "1.53", "0.74", "1.08", "1.6", "0.47", "1.38" },
+            { "V", "1.45", "0.73", "1.06", "1.7", "0.59", "1.08" },
+            { "Z", "1", "1", "1", "1", "1", "0" },
         };
         for (const auto& row : rows) {
             const int r = AppendRow();
@@ -77,14 +77,14 @@ TEST(ProcSeqTest, OptionsAreCorrectedSilently)
         int Thresh;
     };
     const Case cases[] = {
-        {"blank stretch is the whole sequence", "", "", "3", 1, 10, 3},
-        {"From 8, To 3 profiles 3 to 8", "8", "3", "3", 3, 8, 3},
-        {"out of range on either side", "0", "11", "2", 1, 10, 2},
-        {"window 0 counts as 1", "", "", "0", 1, 10, 1},
-        {"window above the residue count counts as 1", "", "", "11", 1, 10, 1},
-        {"window of the whole sequence stays", "", "", "10", 1, 10, 10},
+        { "blank stretch is the whole sequence", "", "", "3", 1, 10, 3 },
+        { "From 8, To 3 profiles 3 to 8", "8", "3", "3", 3, 8, 3 },
+        { "out of range on either side", "0", "11", "2", 1, 10, 2 },
+        { "window 0 counts as 1", "", "", "0", 1, 10, 1 },
+        { "window above the residue count counts as 1", "", "", "11", 1, 10, 1 },
+        { "window of the whole sequence stays", "", "", "10", 1, 10, 10 },
         // A window wider than the stretch would leave every averaged series empty.
-        {"window wider than the stretch counts as 1", "3", "4", "5", 3, 4, 1},
+        { "window wider than the stretch counts as 1", "3", "4", "5", 3, 4, 1 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -102,18 +102,18 @@ TEST(ProcSeqTest, BadOptionsAndUnknownResiduesAreInputErrors)
     const SeqParaTable table;
     TmSeqData data;
     data.CollectOptions(QStringLiteral("x"), QString(), 4, QString());
-    data.CollectResidues({"A", "Xaa", "G", "D-Ala"}, table);
+    data.CollectResidues({ "A", "Xaa", "G", "D-Ala" }, table);
     EXPECT_FALSE(data.Validate(false));
     EXPECT_EQ(data.ValidationErrorList.ErrorText(),
-              QStringLiteral("Section: Options\r\nFrom: \"x\" Is Not Integer.\r\nAvg Window: \"\" Is Not Integer.\r\n\r\n"
-                             "Section: Sequence\r\n"
-                             "Residue 2: \"Xaa\" Is Not In Sequence Parameter Database.\r\n"
-                             "Residue 4: \"D-Ala\" Is Not In Sequence Parameter Database.\r\n\r\n"));
-    EXPECT_EQ(data.lstName, (QStringList {"A", "G"}));
+        QStringLiteral("Section: Options\r\nFrom: \"x\" Is Not Integer.\r\nAvg Window: \"\" Is Not Integer.\r\n\r\n"
+                       "Section: Sequence\r\n"
+                       "Residue 2: \"Xaa\" Is Not In Sequence Parameter Database.\r\n"
+                       "Residue 4: \"D-Ala\" Is Not In Sequence Parameter Database.\r\n\r\n"));
+    EXPECT_EQ(data.lstName, (QStringList { "A", "G" }));
     // The match is exact: case counts.
     data.Reset();
     data.CollectOptions(QString(), QString(), 1, QStringLiteral("1"));
-    data.CollectResidues({"a"}, table);
+    data.CollectResidues({ "a" }, table);
     EXPECT_FALSE(data.Validate(false));
 }
 
@@ -122,8 +122,8 @@ TEST(ProcSeqTest, MovingAveragesHoldOneValueForEachFullWindow)
     TmSeqData data;
     profile(data, "AGKRIVA", QStringLiteral("3"));
     ASSERT_EQ(data.lstAggreg.size(), 7);
-    for (const QList<double>* list : {&data.lstAggregAvg, &data.lstCoilAvg, &data.lstAlphaAvg, &data.lstSheetAvg,
-                                      &data.lstTurnAvg, &data.lstAmphiAvg})
+    for (const QList<double>* list : { &data.lstAggregAvg, &data.lstCoilAvg, &data.lstAlphaAvg, &data.lstSheetAvg,
+             &data.lstTurnAvg, &data.lstAmphiAvg })
         EXPECT_EQ(list->size(), 5);
     // Aggregation of A, G, K: (1.32 + 0.96 + 1.19) / 3; of I, V, A: (1.53 + 1.45 + 1.32) / 3.
     EXPECT_NEAR(data.lstAggregAvg[0], 3.47 / 3, Tolerance);
@@ -137,8 +137,8 @@ TEST(ProcSeqTest, MovingAveragesHoldOneValueForEachFullWindow)
     EXPECT_NEAR(data.PAmphiMin, (-1.5 - 2.53 + 0.48) / 3 - 0.1, Tolerance);
     EXPECT_NEAR(data.PAmphiMax, (1.38 + 1.08 + 0.62) / 3 + 0.1, Tolerance);
 
-    EXPECT_EQ(TmSeqProcessor::MovingAverage({1, 2}, 3).size(), 0);
-    EXPECT_EQ(TmSeqProcessor::MovingAverage({1, 2, 3}, 1), (QList<double> {1, 2, 3}));
+    EXPECT_EQ(TmSeqProcessor::MovingAverage({ 1, 2 }, 3).size(), 0);
+    EXPECT_EQ(TmSeqProcessor::MovingAverage({ 1, 2, 3 }, 1), (QList<double> { 1, 2, 3 }));
 }
 
 TEST(ProcSeqTest, DifficultSequenceNeedsFiveResidues)
@@ -182,13 +182,14 @@ TEST(ProcSeqTest, HydrophobicMomentAgainstTheAngle)
 
     // n equal hydrophobicities h give h |sin(nθ/2) / sin(θ/2)|.
     const QList<double> five(5, 0.62);
-    for (const int angle : {80, 100, 137, 180}) {
+    for (const int angle : { 80, 100, 137, 180 }) {
         SCOPED_TRACE(angle);
         const double half = angle * std::numbers::pi / 360.0;
-        EXPECT_NEAR(TmSeqProcessor::HydrophobicMoment(five, angle), 0.62 * std::abs(std::sin(5 * half) / std::sin(half)), 1e-12);
+        EXPECT_NEAR(TmSeqProcessor::HydrophobicMoment(five, angle),
+            0.62 * std::abs(std::sin(5 * half) / std::sin(half)), 1e-12);
     }
     // Alternating signs add up at 180°: |0.62 + 1.5 + 0.62 + 1.5|.
-    EXPECT_NEAR(TmSeqProcessor::HydrophobicMoment({0.62, -1.5, 0.62, -1.5}, 180), 4.24, 1e-12);
+    EXPECT_NEAR(TmSeqProcessor::HydrophobicMoment({ 0.62, -1.5, 0.62, -1.5 }, 180), 4.24, 1e-12);
     profile(data, "AKAK", QStringLiteral("1"));
     EXPECT_NEAR(data.lstHydroMoment.last(), 4.24, 1e-12);
     EXPECT_NEAR(data.PHydroMomentMax, 4.24 + 0.1, 1e-12);
@@ -206,7 +207,7 @@ TEST(ProcSeqTest, CombinedRangeTakesTheCheckedSeries)
     data.CollectCombined(true, true, false, false, false, false, true);
     TmSeqProcessor(data).Calculate();
     EXPECT_DOUBLE_EQ(data.PCombinedMin, data.PAmphiMin);
-    EXPECT_DOUBLE_EQ(data.PCombinedMax, std::max({data.PAggregMax, data.PAmphiMax, data.PDifSeqMax}));
+    EXPECT_DOUBLE_EQ(data.PCombinedMax, std::max({ data.PAggregMax, data.PAmphiMax, data.PDifSeqMax }));
 
     data.CollectCombined(false, false, false, false, false, false, false);
     TmSeqProcessor(data).Calculate();
@@ -223,8 +224,11 @@ TEST(ProcSeqTest, LongStretchesAreNumberedEveryTenthResidue)
     };
     // A stretch of 52 residues: numbers every tenth; of 51: the chosen labels every fifth.
     const Case cases[] = {
-        {21, TnSeqLabel::slBoth, 1}, {22, TnSeqLabel::slBoth, 5}, {51, TnSeqLabel::slBoth, 5},
-        {52, TnSeqLabel::slNumber, 10}, {150, TnSeqLabel::slNumber, 30},
+        { 21, TnSeqLabel::slBoth, 1 },
+        { 22, TnSeqLabel::slBoth, 5 },
+        { 51, TnSeqLabel::slBoth, 5 },
+        { 52, TnSeqLabel::slNumber, 10 },
+        { 150, TnSeqLabel::slNumber, 30 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Residues);
@@ -269,7 +273,7 @@ TEST(ProcSeqTest, ChartGeometryPlacesResiduesAndValues)
     EXPECT_EQ(crowded.BarWidth(), 1);
 
     // Ticks every (round(10 hi - 10 lo) div 5 + 1) tenths.
-    EXPECT_EQ(TmSeqChartGeometry::YTicks(-0.1, 0.1), (QList<int> {-1, 0, 1}));
-    EXPECT_EQ(TmSeqChartGeometry::YTicks(0.4, 1.6), (QList<int> {6, 9, 12, 15}));
+    EXPECT_EQ(TmSeqChartGeometry::YTicks(-0.1, 0.1), (QList<int> { -1, 0, 1 }));
+    EXPECT_EQ(TmSeqChartGeometry::YTicks(0.4, 1.6), (QList<int> { 6, 9, 12, 15 }));
     EXPECT_TRUE(TmSeqChartGeometry::YTicks(999.9, -999.9).isEmpty());
 }

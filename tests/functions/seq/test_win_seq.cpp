@@ -1,4 +1,3 @@
-#include "support/UiTestSupport.h"
 #include "data/AEDB.h"
 #include "functions/seq/Win_Seq.h"
 #include "shell/EntryLine.h"
@@ -6,6 +5,7 @@
 #include "shell/TabSet.h"
 #include "shell/Win_MDI.h"
 #include "shell/Win_OptGraphics.h"
+#include "support/UiTestSupport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -131,9 +131,10 @@ TEST_F(WinSeqTest, OpensFromItsTabWithTheSinglePagesSorted)
     EXPECT_EQ(FMain->TabSet()->TabText(FMain->TabSet()->TabIndex()).trimmed(), QStringLiteral("Seq"));
     EXPECT_TRUE(FMain->ModuleAction(QStringLiteral("mnuFuncSeq"))->isVisible());
     EXPECT_EQ(FAvgWindow->text(), QStringLiteral("5"));
-    EXPECT_EQ(Listed(), (QStringList {"a - Helix", "Aggregation", "Amphipathicity", "Difficult Seq", "Hydro Profile",
-                                      "Random Coil", Sheet, Turn}));
-    EXPECT_EQ(Listed(true), QStringList {"a - Helix"}) << "the first page checked";
+    EXPECT_EQ(Listed(),
+        (QStringList { "a - Helix", "Aggregation", "Amphipathicity", "Difficult Seq", "Hydro Profile", "Random Coil",
+            Sheet, Turn }));
+    EXPECT_EQ(Listed(true), QStringList { "a - Helix" }) << "the first page checked";
     EXPECT_EQ(FWindow->ActivePage(), QStringLiteral("a - Helix"));
     EXPECT_EQ(FPages->item(0)->icon().availableSizes().value(0), QSize(16, 16));
     EXPECT_TRUE(FWindow->findChild<QRadioButton*>(QStringLiteral("rbSingle"))->isChecked());
@@ -150,23 +151,24 @@ TEST_F(WinSeqTest, ExecProfilesTheStretchAndCheckingAPageShowsIt)
     ASSERT_TRUE((*FBoxes)->Boxes.isEmpty());
     EXPECT_EQ(FFrom->text(), QStringLiteral("2"));
     EXPECT_EQ(FTo->text(), QStringLiteral("8"));
-    EXPECT_EQ(FWindow->SeqData().lstName, (QStringList {"Gly", "Lys", "Arg", "Ile", "Val", "Ala", "Leu"}));
+    EXPECT_EQ(FWindow->SeqData().lstName, (QStringList { "Gly", "Lys", "Arg", "Ile", "Val", "Ala", "Leu" }));
     EXPECT_EQ(FWindow->SeqData().lstAlphaAvg.size(), 5);
     EXPECT_TRUE(FExec->isEnabled());
 
     ClickPage(QStringLiteral("Aggregation"));
-    EXPECT_EQ(Listed(true), QStringList {"Aggregation"}) << "one single page checked at a time";
+    EXPECT_EQ(Listed(true), QStringList { "Aggregation" }) << "one single page checked at a time";
     EXPECT_EQ(FWindow->ActivePage(), QStringLiteral("Aggregation"));
     EXPECT_TRUE(HasColour(FWindow->ActiveImage(), Fuchsia));
     Quillon::Test::SaveScreenshot(*FWindow, QStringLiteral("seqpara_aggregation"), FDir);
     const QDir pictures(qEnvironmentVariable("QUILLON_SCREENSHOT_DIR", FDir.path()));
-    for (const char* page : {"Amphipathicity", "Difficult Seq", "Hydro Profile", "a - Helix"})
-        EXPECT_TRUE(FWindow->DrawPage(QLatin1String(page), true)
-                        .save(pictures.filePath(QStringLiteral("seqpara_page_%1.png").arg(QLatin1String(page).left(5)))));
+    for (const char* page : { "Amphipathicity", "Difficult Seq", "Hydro Profile", "a - Helix" })
+        EXPECT_TRUE(
+            FWindow->DrawPage(QLatin1String(page), true)
+                .save(pictures.filePath(QStringLiteral("seqpara_page_%1.png").arg(QLatin1String(page).left(5)))));
 
     // Unchecking the shown page leaves it checked.
     FPages->item(1)->setCheckState(Qt::Unchecked);
-    EXPECT_EQ(Listed(true), QStringList {"Aggregation"});
+    EXPECT_EQ(Listed(true), QStringList { "Aggregation" });
 
     // Amphipathicity bars: blue for K, R averages below zero, red for I, V, A above.
     ClickPage(QStringLiteral("Amphipathicity"));
@@ -215,8 +217,8 @@ TEST_F(WinSeqTest, InputErrorsAreShownAndNothingIsDrawn)
     ASSERT_EQ((*FBoxes)->Boxes.size(), 1);
     EXPECT_EQ((*FBoxes)->Boxes[0].Caption, QStringLiteral("Input Error"));
     EXPECT_EQ((*FBoxes)->Boxes[0].Text,
-              QStringLiteral("Section: Options\r\nAvg Window: \"w\" Is Not Integer.\r\n\r\n"
-                             "Section: Sequence\r\nResidue 3: \"X\" Is Not In Sequence Parameter Database.\r\n\r\n"));
+        QStringLiteral("Section: Options\r\nAvg Window: \"w\" Is Not Integer.\r\n\r\n"
+                       "Section: Sequence\r\nResidue 3: \"X\" Is Not In Sequence Parameter Database.\r\n\r\n"));
     EXPECT_FALSE(hasInk(FWindow->ActiveImage(), FWindow->ActiveImage().rect()));
     EXPECT_TRUE(FExec->isEnabled());
 
@@ -232,8 +234,8 @@ TEST_F(WinSeqTest, CombinedModeOverlaysTheCheckedSeries)
 {
     Send(QStringLiteral("AGKRIVALEKAGKRIVALEK"));
     ClickMode("rbCombined");
-    EXPECT_EQ(Listed(true), (QStringList {"a - Helix", "Aggregation", "Amphipathicity", "Difficult Seq", "Random Coil",
-                                          Sheet, Turn}));
+    EXPECT_EQ(Listed(true),
+        (QStringList { "a - Helix", "Aggregation", "Amphipathicity", "Difficult Seq", "Random Coil", Sheet, Turn }));
     EXPECT_EQ(FWindow->ActivePage(), QStringLiteral("Combined"));
     // Switching runs the calculation again with the first residue entered.
     ASSERT_EQ(FWindow->SeqData().lstName.size(), 20);
