@@ -277,6 +277,8 @@ TEST_F(WinSeqTest, CopyAndPrintThePageShownInBlackAndWhite)
     EXPECT_EQ(copied.size(), QSize(TmWin_Seq::PageWidth, TmWin_Seq::PageHeight));
     EXPECT_FALSE(HasColour(copied, Fuchsia)) << "black and white";
     EXPECT_TRUE(hasInk(copied, copied.rect()));
+    EXPECT_TRUE(copied.save(QDir(qEnvironmentVariable("QUILLON_SCREENSHOT_DIR", FDir.path()))
+                                .filePath(QStringLiteral("seqpara_copy_bw.png"))));
     EXPECT_TRUE(HasColour(FWindow->ActiveImage(), Fuchsia)) << "the window shows colour again";
 
     FUi->Script<TmWin_OptPrintCopy>([](TmWin_OptPrintCopy&) { return static_cast<int>(QDialog::Accepted); });
