@@ -4,6 +4,7 @@
 #include "Definition.h"
 #include "GraphicOption.h"
 #include "MessageBox.h"
+#include "UiServices.h"
 #include "data/AEDB.h"
 
 #include <QCheckBox>
@@ -177,6 +178,24 @@ bool TmWin_OptPrintCopy::IsSpectra() const
 bool TmWin_OptPrintCopy::IsColored() const
 {
     return FColored->isChecked();
+}
+
+bool TmWin_OptPrintCopy::AskForPicture(QWidget* parent, bool& bColored)
+{
+    TmWin_OptPrintCopy dialog(parent);
+    dialog.FTable->setEnabled(false);
+    if (UiServices::Get().ExecDialog(dialog) != QDialog::Accepted)
+        return false;
+    bColored = dialog.IsColored();
+    return true;
+}
+
+void TmWin_OptPrintCopy::GivePicture(const QImage& picture, bool bPrint)
+{
+    if (bPrint)
+        LmFormHelper::PrintImage(picture, UiServices::Printer(), UiServices::Get().ScreenPixelsPerInch());
+    else
+        LmFormHelper::CopyImageToClipboard(picture);
 }
 
 } // namespace Quillon::Presentation

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QImage;
 class QComboBox;
 class QRadioButton;
 
@@ -38,6 +39,14 @@ public:
 
     [[nodiscard]] bool IsSpectra() const;
     [[nodiscard]] bool IsColored() const;
+
+    /**
+     * @brief Asks a chart that has no table how to give its picture ("Table" disabled).
+     * @return whether OK was pressed; bColored then says whether the picture is wanted in colour.
+     */
+    [[nodiscard]] static bool AskForPicture(QWidget* parent, bool& bColored);
+    /** @brief Copies the picture, or prints it at its on-screen size on the printer the main window chose. */
+    static void GivePicture(const QImage& picture, bool bPrint);
 
 private:
     QRadioButton* FSpectra = nullptr;

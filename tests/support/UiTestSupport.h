@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QImage>
 #include <QPrinter>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -116,6 +117,16 @@ inline QString SaveScreenshot(QWidget& widget, const QString& sName, const QTemp
     const QString path = QDir(keep.isEmpty() ? dir.path() : keep).filePath(sName + QStringLiteral(".png"));
     EXPECT_TRUE(widget.grab().save(path)) << path.toStdString();
     return path;
+}
+
+/** @return whether any pixel of the picture has exactly this colour (alpha aside). */
+inline bool HasColour(const QImage& image, QRgb colour)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF))
+                return true;
+    return false;
 }
 
 /** @brief A function window that records what the main window hands it. */

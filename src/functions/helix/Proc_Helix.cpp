@@ -1,8 +1,6 @@
 #include "Proc_Helix.h"
 
 #include "MathHelper.h"
-#include "notation/SeqTransFacade.h"
-#include "notation/SeqUtility.h"
 
 #include <QLine>
 
@@ -13,8 +11,6 @@
 namespace Quillon::Logic {
 
 namespace {
-
-const QString OptionsSection = QStringLiteral("Options");
 
 int roundInt(double value)
 {
@@ -72,43 +68,11 @@ TmHelixData::TmHelixData()
     Reset();
 }
 
-void TmHelixData::Reset()
-{
-    TmDataCollectorBase::Reset();
-    AvgStart = 1;
-    AvgEnd = 0;
-    lstName.clear();
-}
-
-void TmHelixData::CollectOptions(const QString& sAvgStart, const QString& sAvgEnd, int totalResidueCount)
-{
-    const QString start = sAvgStart.trimmed().isEmpty() ? QStringLiteral("1") : sAvgStart;
-    const QString end = sAvgEnd.trimmed().isEmpty() ? QString::number(totalResidueCount) : sAvgEnd;
-    AvgStart = TryParseInteger(OptionsSection, QStringLiteral("From"), start);
-    if (AvgStart <= 0 || AvgStart > totalResidueCount)
-        AvgStart = 1;
-    AvgEnd = TryParseInteger(OptionsSection, QStringLiteral("To"), end);
-    if (AvgEnd <= 0 || AvgEnd > totalResidueCount)
-        AvgEnd = totalResidueCount;
-    if (AvgEnd < AvgStart)
-        std::swap(AvgStart, AvgEnd);
-}
-
 void TmHelixData::CollectResidues(const QStringList& lstResidues)
 {
     const qsizetype last = std::min<qsizetype>(AvgEnd, lstResidues.size());
     for (qsizetype p = std::max(AvgStart, 1); p <= last; ++p)
         lstName.append(lstResidues[p - 1]);
-}
-
-QStringList TmHelixData::ResiduesOfSequence(const QString& ASeq)
-{
-    QStringList residues;
-    const QString linear = SeqTransFacade::GetSeqLinear(ASeq);
-    SeqTransFacade::LinearSeqToList(linear, residues, SeqUtility::GetSeqCodeBase(linear));
-    if (!residues.isEmpty() && SeqUtility::IsGroup(residues.last()))
-        residues.removeLast();
-    return residues;
 }
 
 TmHelixProcessor::TmHelixProcessor(const TmHelixData& seqData)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/DataCollector.h"
+#include "functions/StretchData.h"
 
 #include <QLine>
 #include <QList>
@@ -22,30 +22,12 @@ enum class TnHelixMark { hmNone, hmName, hmNumber, hmBoth };
 [[nodiscard]] std::optional<TnHelixMark> HelixMarkFromText(const QString& sText);
 
 /** @brief The collector of the helix function: the drawn stretch and its residue names. */
-class TmHelixData : public TmDataCollectorBase
+class TmHelixData : public TmStretchData
 {
 public:
     TmHelixData();
-
-    void Reset() override;
-    /**
-     * @brief The stretch from the "From " and "To " texts: blank means the whole sequence, a value out of
-     * range is put back in range, and the two are swapped when To is below From. Errors under "Options".
-     */
-    void CollectOptions(const QString& sAvgStart, const QString& sAvgEnd, int totalResidueCount);
     /** @brief Appends the residues from AvgStart to AvgEnd (1-based, inclusive) of the list to lstName. */
     void CollectResidues(const QStringList& lstResidues);
-
-    /**
-     * @return the residues of a sequence as the window's residue row takes them: linearised, split in its
-     * own code base, a terminal group at the end dropped.
-     * @throws Corvane::Exception for unbalanced brackets.
-     */
-    [[nodiscard]] static QStringList ResiduesOfSequence(const QString& ASeq);
-
-    int AvgStart = 1;
-    int AvgEnd = 0;
-    QStringList lstName;
 };
 
 /** @brief Sizes the drawing works with; text sizes come from whatever canvas the picture is drawn on. */

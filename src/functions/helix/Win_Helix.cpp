@@ -6,8 +6,7 @@
 #include "notation/SeqUtility.h"
 #include "shell/FormHelper.h"
 #include "shell/GraphicOption.h"
-#include "shell/StringGrid.h"
-#include "shell/UiServices.h"
+#include "shell/CTL_ResidueRow.h"
 #include "shell/Win_OptGraphics.h"
 
 #include <QComboBox>
@@ -28,11 +27,6 @@
 namespace Quillon::Presentation {
 
 namespace {
-
-constexpr int StartColumns = 1000;
-constexpr int FirstColumnWidth = 76;
-constexpr int ColumnWidth = 30;
-constexpr int VisibleColumns = 19;
 
 QImage blankPicture()
 {
@@ -82,27 +76,7 @@ TmWin_Helix::TmWin_Helix(QWidget* parent)
     base->setObjectName(QStringLiteral("pnlBase"));
 
     QGroupBox* sequence = LmFormHelper::BoldGroupBox(QStringLiteral("Sequence"), QStringLiteral("grpSequence"), base);
-    FResidues = new TmStringGrid(sequence);
-    FResidues->setObjectName(QStringLiteral("grdResidues"));
-    FResidues->SetColCount(StartColumns);
-    FResidues->SetRowCount(2);
-    FResidues->SetFixedCols(1);
-    FResidues->SetEditable(true);
-    FResidues->SetCells(0, 0, QStringLiteral(" Residue No.:"));
-    FResidues->SetCells(0, 1, QStringLiteral(" H --  "));
-    for (int col = 1; col < FResidues->ColCount(); ++col)
-        FResidues->SetCells(col, 0, QString::number(col));
-    // The row labels are never cut: the first column is at least as wide as its bold caption.
-    QFont bold = FResidues->horizontalHeader()->font();
-    bold.setBold(true);
-    FFirstColumnWidth = std::max(FirstColumnWidth, QFontMetrics(bold).horizontalAdvance(FResidues->Cells(0, 0)) + 12);
-    FResidues->SetColWidths(0, FFirstColumnWidth);
-    for (int col = 1; col < FResidues->ColCount(); ++col)
-        FResidues->SetColWidths(col, ColumnWidth);
-    FResidues->horizontalHeader()->setMinimumSectionSize(ColumnWidth);
-    FResidues->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    FResidues->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    connect(FResidues, &QTableWidget::currentCellChanged, this, [this](int, int col, int, int) { GrowColumns(col); });
+    FResidues = new TmCTL_ResidueRow(sequence);
     (new QVBoxLayout(sequence))->addWidget(FResidues);
 
     QGroupBox* options = LmFormHelper::BoldGroupBox(QStringLiteral("Options"), QStringLiteral("grpOptions"), base);
@@ -157,11 +131,7 @@ TmWin_Helix::TmWin_Helix(QWidget* parent)
     layout->addLayout(pictures);
 
     LmFormHelper::UseNormalFontInside({sequence, options});
-    // The residue row shows 19 columns and its two rows, with the scroll bar below.
-    const int rowHeight = FResidues->verticalHeader()->defaultSectionSize();
-    FResidues->setFixedHeight(FResidues->horizontalHeader()->sizeHint().height() + rowHeight
-                              + FResidues->horizontalScrollBar()->sizeHint().height() + 2 * FResidues->frameWidth());
-    FResidues->setFixedWidth(FFirstColumnWidth + (VisibleColumns - 1) * ColumnWidth + 2 * FResidues->frameWidth());
+    FResidues->FitVisibleColumns();
     base->adjustSize();
     base->setFixedSize(base->sizeHint());
     setMinimumSize(base->size());
@@ -174,30 +144,6 @@ TmWin_Helix::TmWin_Helix(QWidget* parent)
 }
 
 TmWin_Helix::~TmWin_Helix() = default;
-
-void TmWin_Helix::resizeEvent(QResizeEvent* event)
-{
-    TmWin_FuncXChildTemplate::resizeEvent(event);
-    // The row keeps its first column and 18 residue columns in view.
-    FResidues->SetColWidths(0, FFirstColumnWidth);
-}
-
-void TmWin_Helix::GrowColumns(int iCol)
-{
-    if (iCol >= 0 && FResidues->ColCount() < iCol + 16)
-        AddColumns(5);
-}
-
-void TmWin_Helix::AddColumns(int iCount)
-{
-    const int old = FResidues->ColCount();
-    FResidues->SetColCount(old + iCount);
-    for (int col = old; col < FResidues->ColCount(); ++col) {
-        FResidues->SetCells(col, 0, QString::number(col));
-        FResidues->SetCells(col, 1, QString());
-        FResidues->SetColWidths(col, ColumnWidth);
-    }
-}
 
 void TmWin_Helix::BlankPictures()
 {
@@ -215,25 +161,12 @@ void TmWin_Helix::ShowPictures()
     FNetView->setPixmap(QPixmap::fromImage(FNetImage));
 }
 
-QStringList TmWin_Helix::CollectRow()
-{
-    QStringList residues;
-    for (int col = 1; col < FResidues->ColCount(); ++col) {
-        const QString cell = FResidues->Cells(col, 1);
-        if (!cell.isEmpty())
-            residues.append(cell);
-    }
-    for (int col = 1; col < FResidues->ColCount(); ++col)
-        FResidues->SetCells(col, 1, residues.value(col - 1));
-    return residues;
-}
-
 void TmWin_Helix::btnExecClick()
 {
     RunCalculation([this] {
         BlankPictures();
         TrimEntries();
-        const QStringList residues = CollectRow();
+        const QStringList residues = FResidues->CollectRow();
         if (residues.isEmpty()) {
             Corvane::MessageBox::Show(QStringLiteral("Information"), QStringLiteral("No residues have been entered."),
                                       Corvane::TmMsgDlgType::mtInformation);
@@ -269,8 +202,7 @@ void TmWin_Helix::btnExecClick()
 void TmWin_Helix::btnClearClick()
 {
     FHelixData->Reset();
-    for (int col = 1; col < FResidues->ColCount(); ++col)
-        FResidues->SetCells(col, 1, QString());
+    FResidues->ClearResidues();
     BlankPictures();
 }
 
@@ -279,33 +211,18 @@ void TmWin_Helix::SeqDnLoad(const QString& /*AName*/, const QString& ASeq)
     btnClearClick();
     FFrom->clear();
     FTo->clear();
-    const QStringList residues = Logic::TmHelixData::ResiduesOfSequence(ASeq);
-    if (FResidues->ColCount() <= residues.size())
-        AddColumns(static_cast<int>(residues.size()) + 1 - FResidues->ColCount());
-    for (int i = 0; i < residues.size(); ++i)
-        FResidues->SetCells(i + 1, 1, residues[i]);
-    FResidues->scrollToItem(FResidues->item(0, 0));
+    FResidues->SetResidues(Logic::TmHelixData::ResiduesOfSequence(ASeq));
 }
 
 void TmWin_Helix::Toggle321()
 {
     TrimEntries();
-    const Database::TmMemoryData& table = ReferenceDatabase().tbl321;
-    for (int col = 1; col < FResidues->ColCount(); ++col) {
-        const QString name = FResidues->Cells(col, 1);
-        if (!name.isEmpty())
-            FResidues->SetCells(col, 1, Logic::SeqUtility::Residue321(name, table));
-    }
+    FResidues->Toggle321(ReferenceDatabase().tbl321);
 }
 
 void TmWin_Helix::Toggle123()
 {
-    const Database::TmMemoryData& table = ReferenceDatabase().tbl321;
-    for (int col = 1; col < FResidues->ColCount(); ++col) {
-        const QString name = FResidues->Cells(col, 1);
-        if (name.size() == 1)
-            FResidues->SetCells(col, 1, Logic::SeqUtility::Residue123(name, table));
-    }
+    FResidues->Toggle123(ReferenceDatabase().tbl321);
 }
 
 void TmWin_Helix::CopyResult()
@@ -320,23 +237,16 @@ void TmWin_Helix::PrintResult()
 
 void TmWin_Helix::Output(bool bPrint)
 {
-    TmWin_OptPrintCopy dialog(this);
-    // The helix has pictures only, no table.
-    if (auto* table = dialog.findChild<QRadioButton*>(QStringLiteral("rbTable")))
-        table->setEnabled(false);
-    if (UiServices::Get().ExecDialog(dialog) != QDialog::Accepted)
+    bool colored = true;
+    if (!TmWin_OptPrintCopy::AskForPicture(this, colored))
         return;
-    OutputInColor = dialog.IsColored();
+    OutputInColor = colored;
     btnExecClick();
     OutputInColor = true;
     // A run that drew nothing (no residues, bad options) has shown why and leaves nothing to give.
     if (!FDrawn)
         return;
-    const QImage& picture = FNetChoice->isChecked() ? FNetImage : FWheelImage;
-    if (bPrint)
-        LmFormHelper::PrintImage(picture, UiServices::Printer(), UiServices::Get().ScreenPixelsPerInch());
-    else
-        LmFormHelper::CopyImageToClipboard(picture);
+    TmWin_OptPrintCopy::GivePicture(FNetChoice->isChecked() ? FNetImage : FWheelImage, bPrint);
     btnExecClick();
 }
 

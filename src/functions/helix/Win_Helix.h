@@ -15,7 +15,7 @@ class QRadioButton;
 
 namespace Quillon::Presentation {
 
-class TmStringGrid;
+class TmCTL_ResidueRow;
 
 /**
  * @brief "Helix Wheel/Net": a residue row, the stretch to draw and how to mark it; Exec draws the helical
@@ -54,19 +54,12 @@ public:
     /** @brief False only while a picture is drawn in black and white for copying or printing. */
     bool OutputInColor = true;
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     void Output(bool bPrint);
     void BlankPictures();
     void ShowPictures();
-    void GrowColumns(int iCol);
-    void AddColumns(int iCount);
-    /** @return the residues of the row, left to right without gaps, and rewrites the row that way. */
-    QStringList CollectRow();
 
-    TmStringGrid* FResidues = nullptr;
+    TmCTL_ResidueRow* FResidues = nullptr;
     QLineEdit* FFrom = nullptr;
     QLineEdit* FTo = nullptr;
     QComboBox* FMarkBy = nullptr;
@@ -82,7 +75,6 @@ private:
     QImage FWheelImage;
     QImage FNetImage;
     bool FDrawn = false;
-    int FFirstColumnWidth = 0;
 };
 
 } // namespace Quillon::Presentation

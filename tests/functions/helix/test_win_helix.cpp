@@ -22,6 +22,7 @@
 
 using namespace Quillon::Presentation;
 using Quillon::Logic::TnFuncIndex;
+using Quillon::Test::HasColour;
 
 namespace {
 
@@ -80,15 +81,6 @@ protected:
         for (int col = 1; col <= count; ++col)
             row << FResidues->Cells(col, 1);
         return row;
-    }
-
-    static bool HasColour(const QImage& image, QRgb colour)
-    {
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                if ((image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF))
-                    return true;
-        return false;
     }
 
     TmWin_MDI* FMain = nullptr;
