@@ -4,6 +4,7 @@
 #include "Definition.h"
 #include "GraphicOption.h"
 #include "MessageBox.h"
+#include "UiServices.h"
 #include "data/AEDB.h"
 
 #include <QCheckBox>
@@ -132,6 +133,15 @@ void TmWin_OptGraphics::Apply()
         return;
     }
     accept();
+}
+
+std::optional<bool> TmWin_OptPrintCopy::AskPicture(QWidget* parent)
+{
+    TmWin_OptPrintCopy dialog(parent);
+    dialog.FTable->setEnabled(false);
+    if (UiServices::Get().ExecDialog(dialog) != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.IsColored();
 }
 
 TmWin_OptPrintCopy::TmWin_OptPrintCopy(QWidget* parent)

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <optional>
+
 class QCheckBox;
 class QComboBox;
 class QRadioButton;
@@ -38,6 +40,12 @@ public:
 
     [[nodiscard]] bool IsSpectra() const;
     [[nodiscard]] bool IsColored() const;
+
+    /**
+     * @brief Asks how to give a chart that has a picture and no table ("Table" disabled).
+     * @return whether "Colored" was checked on OK; nothing on Cancel.
+     */
+    [[nodiscard]] static std::optional<bool> AskPicture(QWidget* parent);
 
 private:
     QRadioButton* FSpectra = nullptr;

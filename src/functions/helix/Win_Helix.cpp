@@ -320,13 +320,10 @@ void TmWin_Helix::PrintResult()
 
 void TmWin_Helix::Output(bool bPrint)
 {
-    TmWin_OptPrintCopy dialog(this);
-    // The helix has pictures only, no table.
-    if (auto* table = dialog.findChild<QRadioButton*>(QStringLiteral("rbTable")))
-        table->setEnabled(false);
-    if (UiServices::Get().ExecDialog(dialog) != QDialog::Accepted)
+    const std::optional<bool> colored = TmWin_OptPrintCopy::AskPicture(this);
+    if (!colored)
         return;
-    OutputInColor = dialog.IsColored();
+    OutputInColor = *colored;
     btnExecClick();
     OutputInColor = true;
     // A run that drew nothing (no residues, bad options) has shown why and leaves nothing to give.

@@ -16,14 +16,11 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -38,18 +35,6 @@ using Corvane::LmStringHelper;
 int round(double value)
 {
     return static_cast<int>(Corvane::LmMathHelper::RoundHalfEven(value));
-}
-
-// Fits a grid to its columns and iRows visible rows below its header.
-void fitGrid(TmStringGrid* grid, int iRows)
-{
-    int width = 2 * grid->frameWidth() + grid->verticalScrollBar()->sizeHint().width() + 2;
-    for (int col = 0; col < grid->ColCount(); ++col)
-        width += grid->ColWidths(col);
-    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    grid->setFixedWidth(width);
-    grid->setFixedHeight(grid->horizontalHeader()->sizeHint().height() + iRows * grid->verticalHeader()->defaultSectionSize()
-                         + 2 * grid->frameWidth());
 }
 
 QImage blankImage()
@@ -285,9 +270,9 @@ TmWin_ZpH::TmWin_ZpH(QWidget* parent)
     layout->addLayout(right);
 
     LmFormHelper::UseNormalFontInside({residues});
-    fitGrid(FNTerm, 4);
-    fitGrid(FMid, 9);
-    fitGrid(FCTerm, 4);
+    FitGrid(FNTerm, 4);
+    FitGrid(FMid, 9);
+    FitGrid(FCTerm, 4);
     base->adjustSize();
     base->setFixedSize(base->sizeHint());
     setMinimumSize(base->size());
@@ -390,24 +375,12 @@ void TmWin_ZpH::SeqDnLoad(const QString& /*AName*/, const QString& ASeq)
 void TmWin_ZpH::Toggle321()
 {
     TrimEntries();
-    const Database::TmMemoryData& table = ReferenceDatabase().tbl321;
-    for (TmStringGrid* grid : {FNTerm, FMid, FCTerm})
-        for (int row = 1; row < grid->RowCount(); ++row) {
-            const QString name = grid->Cells(1, row);
-            if (!name.isEmpty())
-                grid->SetCells(1, row, Logic::SeqUtility::Residue321(name, table));
-        }
+    ConvertGridResidues({FNTerm, FMid, FCTerm}, 1, true);
 }
 
 void TmWin_ZpH::Toggle123()
 {
-    const Database::TmMemoryData& table = ReferenceDatabase().tbl321;
-    for (TmStringGrid* grid : {FNTerm, FMid, FCTerm})
-        for (int row = 1; row < grid->RowCount(); ++row) {
-            const QString name = grid->Cells(1, row);
-            if (name.size() == 1)
-                grid->SetCells(1, row, Logic::SeqUtility::Residue123(name, table));
-        }
+    ConvertGridResidues({FNTerm, FMid, FCTerm}, 1, false);
 }
 
 bool TmWin_ZpH::eventFilter(QObject* watched, QEvent* event)
@@ -458,13 +431,10 @@ void TmWin_ZpH::PrintResult()
 
 void TmWin_ZpH::Output(bool bPrint)
 {
-    TmWin_OptPrintCopy dialog(this);
-    // The chart has no table to give.
-    if (auto* table = dialog.findChild<QRadioButton*>(QStringLiteral("rbTable")))
-        table->setEnabled(false);
-    if (UiServices::Get().ExecDialog(dialog) != QDialog::Accepted)
+    const std::optional<bool> colored = TmWin_OptPrintCopy::AskPicture(this);
+    if (!colored)
         return;
-    OutputInColor = dialog.IsColored();
+    OutputInColor = *colored;
     btnExecClick();
     OutputInColor = true;
     // A run refused by its input has said why and leaves no chart to give.

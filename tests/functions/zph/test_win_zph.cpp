@@ -1,4 +1,4 @@
-#include "support/UiTestSupport.h"
+#include "support/FunctionWindowTestSupport.h"
 #include "functions/zph/Win_ZpH.h"
 #include "shell/EntryLine.h"
 #include "shell/StringGrid.h"
@@ -45,17 +45,15 @@ QRgb pixel(const QImage& image, int x, int y)
 }
 
 /** The main window of a build that publishes every function, with the charge-pH window opened from its menu item. */
-class WinZpHTest : public Quillon::Test::UiFixture
+class WinZpHTest : public Quillon::Test::FunctionWindowFixture
 {
 protected:
     void SetUp() override
     {
-        UiFixture::SetUp();
+        FunctionWindowFixture::SetUp();
         qputenv("QUILLON_PUBLISH_ALL", "1");
-        FMain = new TmWin_MDI;
-        FMain->resize(1280, 900);
-        FMain->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(FMain));
+        // Opened as a user does, from its item in the Modules menu.
+        ASSERT_NE(OpenFunction<TmWin_FuncXChildTemplate>(TnFuncIndex::FNC_MW), nullptr);
         QAction* item = FMain->ModuleAction(QStringLiteral("mnuFuncZpH"));
         ASSERT_NE(item, nullptr);
         ASSERT_TRUE(item->isVisible());
@@ -76,25 +74,14 @@ protected:
 
     void TearDown() override
     {
-        delete FMain;
+        FunctionWindowFixture::TearDown();
         qunsetenv("QUILLON_PUBLISH_ALL");
-        UiFixture::TearDown();
     }
 
     void Send(const QString& seq)
     {
         FMain->EntryLine()->SetText(seq);
         QTest::mouseClick(FMain->findChild<QToolButton*>(QStringLiteral("btnSeqDnLoad")), Qt::LeftButton);
-    }
-
-    static void Type(TmStringGrid* grid, int col, int row, const QString& text)
-    {
-        grid->setFocus();
-        grid->setCurrentCell(row - 1, col);
-        for (const QChar c : text)
-            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QApplication::processEvents();
     }
 
     static QStringList Rows(TmStringGrid* grid)
@@ -106,7 +93,6 @@ protected:
         return rows;
     }
 
-    TmWin_MDI* FMain = nullptr;
     TmWin_ZpH* FWindow = nullptr;
     TmStringGrid* FNTerm = nullptr;
     TmStringGrid* FMid = nullptr;
