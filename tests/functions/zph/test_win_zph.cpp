@@ -202,7 +202,7 @@ TEST_F(WinZpHTest, TypedErrorsAreShownAndNothingIsDrawn)
     EXPECT_FALSE(hasColour(FWindow->ChartImage(), Red));
     EXPECT_TRUE(FExec->isEnabled()) << "entries are usable again after a refused run";
 
-    // Space acts as Tab, and the code toggles convert the names.
+    // The code toggles convert the names.
     Type(FNTerm, 1, 1, QStringLiteral("Gly"));
     FWindow->Toggle321();
     EXPECT_EQ(FNTerm->Cells(1, 1), QStringLiteral("G"));
