@@ -13,7 +13,6 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -36,18 +35,6 @@ void setColumnWidths(TmStringGrid* grid, std::initializer_list<int> widths)
         grid->SetColWidths(col, std::max(width, metrics.horizontalAdvance(grid->Cells(col, 0)) + 12));
         ++col;
     }
-}
-
-// Fits a grid to its columns and iRows visible rows below its header.
-void fitGrid(TmStringGrid* grid, int iRows)
-{
-    int width = 2 * grid->frameWidth() + grid->verticalScrollBar()->sizeHint().width() + 2;
-    for (int col = 0; col < grid->ColCount(); ++col)
-        width += grid->ColWidths(col);
-    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    grid->setFixedWidth(width);
-    grid->setFixedHeight(grid->horizontalHeader()->sizeHint().height() + iRows * grid->verticalHeader()->defaultSectionSize()
-                         + 2 * grid->frameWidth());
 }
 
 } // namespace
@@ -122,9 +109,9 @@ TmWin_AAA::TmWin_AAA(QWidget* parent)
     for (TmStringGrid* grid : {FOptimized, FNotOptimized})
         setColumnWidths(grid, {30, 50, 50, 74});
     setColumnWidths(FResult, {50, 50, 50, 73});
-    fitGrid(FOptimized, 11);
-    fitGrid(FNotOptimized, 7);
-    fitGrid(FResult, 13);
+    FitGrid(FOptimized, 11);
+    FitGrid(FNotOptimized, 7);
+    FitGrid(FResult, 13);
     base->adjustSize();
     base->setFixedSize(base->sizeHint());
     setMinimumSize(base->size());
@@ -201,24 +188,12 @@ void TmWin_AAA::SeqDnLoad(const QString& /*AName*/, const QString& ASeq)
 void TmWin_AAA::Toggle321()
 {
     TrimEntries();
-    const Database::TmMemoryData& table = ReferenceDatabase().tbl321;
-    for (TmStringGrid* grid : {FOptimized, FNotOptimized})
-        for (int row = 1; row < grid->RowCount(); ++row) {
-            const QString name = grid->Cells(1, row);
-            if (!name.isEmpty())
-                grid->SetCells(1, row, Logic::SeqUtility::Residue321(name, table));
-        }
+    ConvertGridResidues({FOptimized, FNotOptimized}, 1, true);
 }
 
 void TmWin_AAA::Toggle123()
 {
-    const Database::TmMemoryData& table = ReferenceDatabase().tbl321;
-    for (TmStringGrid* grid : {FOptimized, FNotOptimized})
-        for (int row = 1; row < grid->RowCount(); ++row) {
-            const QString name = grid->Cells(1, row);
-            if (name.size() == 1)
-                grid->SetCells(1, row, Logic::SeqUtility::Residue123(name, table));
-        }
+    ConvertGridResidues({FOptimized, FNotOptimized}, 1, false);
 }
 
 void TmWin_AAA::CopyResult()

@@ -65,6 +65,30 @@ void SetGridHeader(TmStringGrid* grid, const QString& sCaptions)
             grid->SetCells(col, 0, parts[col]);
 }
 
+void FitGrid(TmStringGrid* grid, int iRows)
+{
+    int width = 2 * grid->frameWidth() + grid->verticalScrollBar()->sizeHint().width() + 2;
+    for (int col = 0; col < grid->ColCount(); ++col)
+        width += grid->ColWidths(col);
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setFixedWidth(width);
+    grid->setFixedHeight(grid->horizontalHeader()->sizeHint().height() + iRows * grid->verticalHeader()->defaultSectionSize()
+                         + 2 * grid->frameWidth());
+}
+
+void ConvertGridResidues(std::initializer_list<TmStringGrid*> grids, int iCol, bool bToOneLetter)
+{
+    const Database::TmMemoryData& table = TmWin_FuncXChildTemplate::ReferenceDatabase().tbl321;
+    for (TmStringGrid* grid : grids)
+        for (int row = 1; row < grid->RowCount(); ++row) {
+            const QString name = grid->Cells(iCol, row);
+            if (bToOneLetter && !name.isEmpty())
+                grid->SetCells(iCol, row, Logic::SeqUtility::Residue321(name, table));
+            else if (!bToOneLetter && name.size() == 1)
+                grid->SetCells(iCol, row, Logic::SeqUtility::Residue123(name, table));
+        }
+}
+
 TmStringGrid* CreateEntryGrid(const QString& sObjectName, int iColCount, int iDataRows, int iFixedCols,
                               const QString& sCaptions, QWidget* parent)
 {

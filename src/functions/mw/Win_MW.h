@@ -3,6 +3,7 @@
 #include "functions/mw/Proc_MW.h"
 #include "shell/Win_FuncXChildTemplate.h"
 
+#include <initializer_list>
 #include <memory>
 
 class QGroupBox;
@@ -67,5 +68,14 @@ void SetGridHeader(TmStringGrid* grid, const QString& sCaptions);
  */
 [[nodiscard]] TmStringGrid* CreateEntryGrid(const QString& sObjectName, int iColCount, int iDataRows, int iFixedCols,
                                             const QString& sCaptions, QWidget* parent);
+
+/** @brief Fits a grid to its columns and iRows visible rows below its header, without a horizontal scroll bar. */
+void FitGrid(TmStringGrid* grid, int iRows);
+
+/**
+ * @brief Converts the residue names in column iCol of the grids below their headers: to one-letter code
+ * every name that is not empty, or to three-letter code every name of one character.
+ */
+void ConvertGridResidues(std::initializer_list<TmStringGrid*> grids, int iCol, bool bToOneLetter);
 
 } // namespace Quillon::Presentation
