@@ -3,6 +3,7 @@
 #include "base/FuncDecl.h"
 #include "data/AEDB.h"
 #include "functions/frag/Win_Frag.h"
+#include "functions/hplc/Win_HPLC.h"
 #include "shell/FormHelper.h"
 #include "shell/StringGrid.h"
 #include "shell/UiServices.h"
@@ -232,17 +233,23 @@ void TmWin_Digest::btnChromatogramClick()
     TmWin_MDI* main = TmWin_MDI::Instance();
     if (!main || !Logic::TmFuncCatalog::IsPublished(Logic::TnFuncIndex::FNC_HPLC))
         return;
-    // The HPLC window takes the fragments when it is open; opening it through the tabs would close this one.
-    for (TmWin_FuncXChildTemplate* window : main->FunctionWindows()) {
-        if (window->mFuncIndex != Logic::TnFuncIndex::FNC_HPLC)
-            continue;
-        if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
-            frame->raise();
-        for (int row = 1; row < FResult->RowCount(); ++row)
-            if (!FResult->Cells(0, row).trimmed().isEmpty())
-                window->SeqDnLoad(QString::number(row), FResult->Cells(1, row));
-        return;
+    // The first HPLC window open takes the fragments; without one a new one is made beside this window
+    // (opening it through the tabs would close this one).
+    TmWin_HPLC* hplc = nullptr;
+    for (TmWin_FuncXChildTemplate* window : main->FunctionWindows())
+        if (window->mFuncIndex == Logic::TnFuncIndex::FNC_HPLC && (hplc = qobject_cast<TmWin_HPLC*>(window)))
+            break;
+    if (!hplc) {
+        hplc = qobject_cast<TmWin_HPLC*>(main->FuncXItemList().CreateWindow(Logic::TnFuncIndex::FNC_HPLC, nullptr));
+        if (!hplc)
+            return;
     }
+    main->ShowResultWindow(hplc);
+    hplc->btnClearClick();
+    for (int row = 1; row < FResult->RowCount(); ++row)
+        if (!FResult->Cells(0, row).trimmed().isEmpty())
+            hplc->SeqDnLoad(QString::number(row), FResult->Cells(1, row));
+    hplc->btnExecClick();
 }
 
 void TmWin_Digest::SeqDnLoad(const QString& /*AName*/, const QString& ASeq)

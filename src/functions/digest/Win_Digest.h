@@ -38,7 +38,10 @@ public:
     void btnExecClick();
     /** @brief "&Clear": empties the sequence and the result. */
     void btnClearClick();
-    /** @brief "Chromatogram": hands the fragments to an open HPLC window; nothing while HPLC is not offered. */
+    /**
+     * @brief "Chromatogram": the first open HPLC window (or a new one) is cleared, takes every fragment named by
+     * its row number, and runs; nothing while HPLC is not offered.
+     */
     void btnChromatogramClick();
     /**
      * @brief Fills the method list from tblDigest again. The method chosen stays when the table still
