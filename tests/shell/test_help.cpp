@@ -83,7 +83,12 @@ TEST_F(HelpWindowTest, TheTreeShowsEveryTopicAndAClickOpensItsPage)
 // "Topic Search" (F1) opens the help on the page of the function in front, with the keyword field focused.
 TEST_F(HelpWindowTest, TopicSearchOpensThePageOfTheActiveFunction)
 {
-    for (const auto& [index, page] : {std::pair {TnFuncIndex::FNC_Iso, "iso.html"}, std::pair {TnFuncIndex::FNC_Motif, "motif.html"}}) {
+    const std::pair<TnFuncIndex, const char*> functions[] = {
+        {TnFuncIndex::FNC_MW, "mw.html"},         {TnFuncIndex::FNC_Iso, "iso.html"},   {TnFuncIndex::FNC_Frag, "frag.html"},
+        {TnFuncIndex::FNC_Lib, "lib.html"},       {TnFuncIndex::FNC_Comp, "comp.html"}, {TnFuncIndex::FNC_EA, "ea.html"},
+        {TnFuncIndex::FNC_AAA, "aaa.html"},       {TnFuncIndex::FNC_Digest, "digest.html"},
+        {TnFuncIndex::FNC_Helix, "helix.html"},   {TnFuncIndex::FNC_Motif, "motif.html"}};
+    for (const auto& [index, page] : functions) {
         SCOPED_TRACE(page);
         if (!FMain)
             ASSERT_NE(OpenFunction<TmWin_FuncXChildTemplate>(index), nullptr);
