@@ -173,10 +173,12 @@ private:
         if (!ClickNamed(FMain, "btnSeqLoader") || !ClickNamed(pane, "optBDRetrieve"))
             return false;
         // The drop-down is only pointed at: a click would open its list, which the tour does not need.
-        auto* groups = control<QComboBox>(pane, "cboSeqGroups");
+        QPointer<QComboBox> groups = control<QComboBox>(pane, "cboSeqGroups");
         if (!groups || !groups->isVisible())
             return false;
         TmQuickStartTour::GlidePointer(groups->mapToGlobal(groups->rect().center()));
+        if (!groups || !groups->isVisible())
+            return false;
         int group = groups->findText(Database::TmAESeq::SampleSeqGroupName);
         if (group < 0)
             group = std::min(1, groups->count() - 1);
@@ -185,9 +187,11 @@ private:
             emit groups->activated(group);
         }
         pause(500);
+        if (!FMain)
+            return false;
 
         // A group without rows leaves nothing to select: the upload then says what is missing.
-        auto* grid = control<QTableView>(pane, "AllGrid");
+        const QPointer<QTableView> grid = control<QTableView>(pane, "AllGrid");
         if (grid && clickRow(grid, 0)) {
             pause(300);
             for (int row = 1; row <= FurtherRows; ++row)
@@ -197,7 +201,7 @@ private:
         if (!FMain || !ClickNamed(FMain, "btnSeqUpLoad"))
             return false;
         pause(500);
-        return ClickNamed(pane, "btnCloseLoad");
+        return FMain && ClickNamed(pane, "btnCloseLoad");
     }
 
     // Step 5: the current sequence to the molecular-weight window, and its calculation.

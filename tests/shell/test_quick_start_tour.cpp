@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMouseEvent>
@@ -98,13 +99,21 @@ protected:
         const QString groups = DataDir() + QStringLiteral("/SeqGroups");
         QDir().mkpath(groups);
         Quillon::Database::TmAESeq::CreateSampleSeqGroup(groups);
+        NewMainWindow();
+        TmWin_FuncXChildTemplate::SetTourEscape(false);
+    }
+
+    /** @brief A fresh main window at the program's full size, the one before it gone, no box recorded yet. */
+    void NewMainWindow()
+    {
+        FPresses.reset();
+        delete FMain;
+        (*FBoxes)->Boxes.clear();
         FMain = new TmWin_MDI;
         FMain->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(FMain));
-        // The program's full size, as at the end of start-up.
         FMain->InitMDIHeight();
         FPresses = std::make_unique<PressRecorder>(FUi);
-        TmWin_FuncXChildTemplate::SetTourEscape(false);
     }
 
     void TearDown() override
@@ -250,6 +259,37 @@ TEST_F(QuickStartTourTest, StartsAfreshClosingTabWindowsAndClearingTheWorkList)
     EXPECT_NE(Active<TmWin_MotifResult>(), nullptr);
 }
 
+TEST_F(QuickStartTourTest, WithoutTheDefaultGroupTheSecondGroupIsTakenAndAOneRowGroupStillRunsThrough)
+{
+    FPresses.reset();
+    delete FMain;
+    FMain = nullptr;
+    {
+        Quillon::Database::TmAESeq store(DataDir() + QStringLiteral("/SeqGroups"));
+        ASSERT_TRUE(QFile::remove(store.SeqGroupFilePathName(QStringLiteral("Default"))));
+        store.NewSeqGroup(QStringLiteral("Alpha"));
+        store.NewSeqGroup(QStringLiteral("Beta"));
+        store.LoadSeqGroup(QStringLiteral("Beta"));
+        const int row = store.tblSequence.AppendRow();
+        store.tblSequence.SetText(row, 0, QStringLiteral("only"));
+        store.tblSequence.SetText(row, 1, QStringLiteral("H-Ala-Gly-OH"));
+        store.tblSequence.SetChangeMark(1);
+        store.SaveSeqGroup();
+    }
+    NewMainWindow();
+    StartTour();
+
+    // One row: it goes up through the entry pad; the motif scan then wants a second sequence.
+    TmCTL_SequenceLoaderPane* pane = FMain->SequenceLoaderPane();
+    ASSERT_EQ(pane->LoadedSequenceCount(), 1);
+    EXPECT_EQ(pane->GetSequence(1).Name, QStringLiteral("only"));
+    const QStringList boxes = BoxTexts();
+    ASSERT_EQ(boxes.size(), 3) << boxes.join(u'\n').toStdString();
+    EXPECT_TRUE(boxes[1].startsWith(QStringLiteral("Input Error/"))) << boxes[1].toStdString();
+    EXPECT_EQ(boxes[2], congratulations);
+    EXPECT_EQ(FPresses->Names().count(QStringLiteral("AllGrid")), 1);
+}
+
 TEST_F(QuickStartTourTest, EscEndsTheTourBeforeItsNextStepWithoutTheFinalBox)
 {
     struct Case
@@ -284,16 +324,7 @@ TEST_F(QuickStartTourTest, EscEndsTheTourBeforeItsNextStepWithoutTheFinalBox)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        // A fresh main window for each case.
-        FPresses.reset();
-        delete FMain;
-        (*FBoxes)->Boxes.clear();
-        FMain = new TmWin_MDI;
-        FMain->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(FMain));
-        // The program's full size, as at the end of start-up.
-        FMain->InitMDIHeight();
-        FPresses = std::make_unique<PressRecorder>(FUi);
+        NewMainWindow();
         new EscEater(FMain->statusBar());
         // Esc pressed in the introduction box is not yet the tour's: the flag is cleared after it.
         TmWin_FuncXChildTemplate::SetTourEscape(true);
