@@ -1,6 +1,7 @@
 #include "UiServices.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QDialog>
@@ -77,6 +78,16 @@ bool TmDesktopUiServices::IsOnline()
     if (!QNetworkInformation::instance() && !QNetworkInformation::loadDefaultBackend())
         return true;
     return QNetworkInformation::instance()->reachability() != QNetworkInformation::Reachability::Disconnected;
+}
+
+QPoint TmDesktopUiServices::PointerPosition()
+{
+    return QCursor::pos();
+}
+
+void TmDesktopUiServices::MovePointer(const QPoint& aPosition)
+{
+    QCursor::setPos(aPosition);
 }
 
 IUiServices& UiServices::Get()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QRect>
 #include <QString>
 
@@ -40,6 +41,10 @@ public:
     virtual bool OpenUrl(const QString& sUrl) = 0;
     /** @return whether the computer is on-line, as far as the system can tell (unknown counts as on-line). */
     [[nodiscard]] virtual bool IsOnline() = 0;
+    /** @return where the mouse pointer is, in screen coordinates. */
+    [[nodiscard]] virtual QPoint PointerPosition() = 0;
+    /** @brief Puts the mouse pointer at a point of the screen (the quick-start tour leads it). */
+    virtual void MovePointer(const QPoint& aPosition) = 0;
 };
 
 /** @brief The desktop's own dialogs and screen. */
@@ -55,6 +60,8 @@ public:
     bool OpenFolder(const QString& sPath) override;
     bool OpenUrl(const QString& sUrl) override;
     [[nodiscard]] bool IsOnline() override;
+    [[nodiscard]] QPoint PointerPosition() override;
+    void MovePointer(const QPoint& aPosition) override;
 };
 
 /** @brief The installed services (the desktop ones unless something else was installed). */

@@ -5,6 +5,7 @@
 #include "EntryLine.h"
 #include "Icons.h"
 #include "MessageBox.h"
+#include "QuickStartTour.h"
 #include "Progress.h"
 #include "StringGrid.h"
 #include "TabSet.h"
@@ -26,6 +27,7 @@
 #include <QElapsedTimer>
 #include <QDir>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -373,9 +375,7 @@ void TmWin_MDI::BuildMenus()
             window->ShowContents();
     });
     add(help, "mnuTopicSearch", QStringLiteral("Topic Search"), [this] { TopicSearch(); }, QKeySequence(Qt::Key_F1));
-    QAction* tour = add(help, "mnuQuickStart", QStringLiteral("Quick Start (Demo)"), [] {});
-    // The tour shows the loader pane and the motif window, so it waits for them.
-    tour->setEnabled(false);
+    add(help, "mnuQuickStart", QStringLiteral("Quick Start (Demo)"), &TmWin_MDI::QuickStart);
     help->addSeparator();
     FSeqIconAction = bar->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QString());
     FSeqIconAction->setObjectName(QStringLiteral("mnuSeqIcon"));
@@ -980,6 +980,40 @@ void TmWin_MDI::closeEvent(QCloseEvent* event)
         // Errors while closing are ignored.
     }
     event->accept();
+}
+
+void TmWin_MDI::QuickStart()
+{
+    TmQuickStartTour::Run(*this);
+}
+
+void TmWin_MDI::SetKeyPreview(bool bOn)
+{
+    if (bOn == FKeyPreview)
+        return;
+    FKeyPreview = bOn;
+    // Keys go to the focused control first; only an application-wide filter sees them before it.
+    if (bOn)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
+}
+
+bool TmWin_MDI::eventFilter(QObject* watched, QEvent* event)
+{
+    if (FKeyPreview && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && (widget == this || isAncestorOf(widget)))
+            TmWin_FuncXChildTemplate::SetTourEscape(true);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TmWin_MDI::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape)
+        TmWin_FuncXChildTemplate::SetTourEscape(true);
+    QMainWindow::keyPressEvent(event);
 }
 
 void TmWin_MDI::changeEvent(QEvent* event)

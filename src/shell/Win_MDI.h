@@ -117,9 +117,21 @@ public:
     /** @brief The menu item of a function in the "Modules" menu (mnuFuncAAA … mnuFuncZpH). */
     [[nodiscard]] QAction* ModuleAction(const QString& sObjectName) const;
 
+    /**
+     * @brief Key preview: every key pressed anywhere in the main window (its panes and function windows
+     * included) reaches the main window before its control; Esc then ends the quick-start tour.
+     */
+    void SetKeyPreview(bool bOn);
+    [[nodiscard]] bool KeyPreview() const { return FKeyPreview; }
+    /** @brief "Quick Start (Demo)": the guided tour through loading, sending and calculating. */
+    void QuickStart();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    /** @brief Esc in the main window ends the quick-start tour. */
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildMenus();
@@ -168,6 +180,7 @@ private:
     std::unique_ptr<Corvane::IEventPump> FPreviousEventPump;
     Logic::TmSequenceLoadDirection FArrow = Logic::TmSequenceLoadDirection::arSeqNone;
     bool FIsSeqLoaderOn = false;
+    bool FKeyPreview = false;
     bool FWatchClientArea = true;
     double FScreenScaleFactor = 1.0;
     Logic::TmMainWinInitSizeInfo FMDIWinInitSizeInfo;

@@ -181,6 +181,10 @@ TEST_F(StopProtocolTest, WhileItRunsNothingElseCanStartSwitchOrEditAndStopStillW
                 windowsMenuLive = menu->isEnabled();
         QTest::mouseClick(FWindow->Stop, Qt::LeftButton);
     };
+    // A menu item that is off before the run must stay off after it.
+    QAction* quickStart = FMain->findChild<QAction*>(QStringLiteral("mnuQuickStart"));
+    ASSERT_NE(quickStart, nullptr);
+    quickStart->setEnabled(false);
     QTest::mouseClick(FWindow->Exec, Qt::LeftButton);
 
     EXPECT_EQ(liveDuringRun, QStringList()) << "still usable while the calculation ran";
@@ -198,8 +202,6 @@ TEST_F(StopProtocolTest, WhileItRunsNothingElseCanStartSwitchOrEditAndStopStillW
     EXPECT_TRUE(result->Exec->isEnabled());
     for (QLineEdit* edit : db->findChildren<QLineEdit*>())
         EXPECT_TRUE(edit->isEnabled()) << edit->objectName().toStdString();
-    QAction* quickStart = FMain->findChild<QAction*>(QStringLiteral("mnuQuickStart"));
-    ASSERT_NE(quickStart, nullptr);
     EXPECT_FALSE(quickStart->isEnabled()) << "what was disabled before stays disabled";
 }
 

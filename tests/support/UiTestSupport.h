@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QImage>
+#include <QPoint>
 #include <QPrinter>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -90,6 +91,14 @@ public:
         ++OnlineQuestions;
         return Online;
     }
+    QPoint PointerPosition() override { return Pointer; }
+    void MovePointer(const QPoint& aPosition) override
+    {
+        Pointer = aPosition;
+        PointerMoves.append(aPosition);
+        if (OnPointerMove)
+            OnPointerMove(aPosition);
+    }
 
     QRect WorkArea {0, 0, 1280, 984};
     bool PrintAnswer = true;
@@ -101,6 +110,10 @@ public:
     bool OpenUrlWorks = true;
     bool Online = true;
     int OnlineQuestions = 0;
+    /** @brief The pointer, which only MovePointer moves; every move is kept, and a test may act on each. */
+    QPoint Pointer {0, 0};
+    QList<QPoint> PointerMoves;
+    std::function<void(const QPoint&)> OnPointerMove;
     QList<DialogScript> DialogScripts;
 };
 
