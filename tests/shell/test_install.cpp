@@ -87,6 +87,9 @@ TEST(InstallTest, TheInstalledProgramsStartAndTheirDesktopFilesValidate)
         probe.connectToServer(key);
         return probe.waitForConnected(200);
     }, 20000)) << program.readAllStandardError().toStdString();
+    // The start-up ends by writing the metadata file; only then is SIGTERM surely taken as "Exit".
+    ASSERT_TRUE(QTest::qWaitFor([&prefix] { return QFileInfo::exists(prefix.filePath(QStringLiteral("bin/Corvane.quillon.MetaData.Xml"))); },
+                                60000));
     ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
     ASSERT_TRUE(program.waitForFinished(15000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);

@@ -39,35 +39,7 @@ using Quillon::Test::TmRecordingFunctionWindow;
 
 namespace {
 
-// Lets a test act from inside a running loop, where a user's clicks arrive through the event pump.
-class ActingEventPump : public Corvane::IEventPump
-{
-public:
-    explicit ActingEventPump(std::function<void()> act)
-        : FAct(std::move(act))
-    {
-    }
-    void ProcessPendingEvents() override { FAct(); }
-
-private:
-    std::function<void()> FAct;
-};
-
-// Puts the main window's own pump back however the test ends.
-class ScopedEventPump
-{
-public:
-    explicit ScopedEventPump(std::function<void()> act)
-        : FPrevious(Corvane::LmProgress::SetEventPump(std::make_unique<ActingEventPump>(std::move(act))))
-    {
-    }
-    ~ScopedEventPump() { Corvane::LmProgress::SetEventPump(std::move(FPrevious)); }
-    ScopedEventPump(const ScopedEventPump&) = delete;
-    ScopedEventPump& operator=(const ScopedEventPump&) = delete;
-
-private:
-    std::unique_ptr<Corvane::IEventPump> FPrevious;
-};
+using Quillon::Test::ScopedEventPump;
 
 class LoaderPaneTest : public Quillon::Test::UiFixture
 {

@@ -295,9 +295,15 @@ TEST_F(WinMotifTest, AStoppedScanStillOpensItsCountsSoFar)
     FWindow->findChild<QComboBox*>(QStringLiteral("cboFragMaxSize"))->setCurrentText(QStringLiteral("18"));
     auto* stop = FWindow->findChild<QPushButton*>(QStringLiteral("btnStopCalc"));
     (*FBoxes)->Answers = {Corvane::TmMsgDlgBtn::mbYes};
-    // Stop is pressed a moment after the scan has begun.
-    QTimer::singleShot(50, stop, [stop] { stop->click(); });
-    QTest::mouseClick(FExec, Qt::LeftButton);
+    // Stop is pressed once the scan has let events through a few hundred times: partway, however busy the machine.
+    int pumped = 0;
+    {
+        const Quillon::Test::ScopedEventPump pump([&pumped, stop] {
+            if (++pumped == 300)
+                stop->click();
+        });
+        QTest::mouseClick(FExec, Qt::LeftButton);
+    }
     ASSERT_EQ(Results().size(), 1);
     const QStringList listed = Listed(Results().front());
     ASSERT_FALSE(listed.isEmpty());
