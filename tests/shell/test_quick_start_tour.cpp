@@ -83,7 +83,12 @@ private:
 class EscEater : public QWidget
 {
 public:
-    using QWidget::QWidget;
+    explicit EscEater(QWidget* parent)
+        : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("escEater"));
+        setFocusPolicy(Qt::StrongFocus);
+    }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override { event->accept(); }
@@ -302,7 +307,7 @@ TEST_F(QuickStartTourTest, EscEndsTheTourBeforeItsNextStepWithoutTheFinalBox)
     };
     const Case cases[] = {
         {"main window, during the loading",
-         [](TmWin_MDI& main) -> QWidget* { return main.IsSeqLoaderOn() ? main.findChild<EscEater*>() : nullptr; }, 9},
+         [](TmWin_MDI& main) -> QWidget* { return main.IsSeqLoaderOn() ? main.findChild<QWidget*>(QStringLiteral("escEater")) : nullptr; }, 9},
         {"loader pane, during the loading",
          [](TmWin_MDI& main) -> QWidget* {
              return main.IsSeqLoaderOn() ? main.SequenceLoaderPane()->findChild<QTableView*>(QStringLiteral("AllGrid")) : nullptr;
