@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -732,16 +733,20 @@ QStringList SeqUtility::CheckIsotopeFormula(const QString& AFormula)
     const auto between = [](const QString& text, qsizetype from, qsizetype to) {
         return from < 0 || to <= from ? QString() : text.mid(from + 1, to - from - 1);
     };
+    // A number must also fit a double: "1E999" would read as infinity and carry it into every mass.
+    const auto isNumber = [](const QString& text) {
+        return number.match(text).hasMatch() && std::isfinite(text.trimmed().toDouble());
+    };
     QString t = AFormula;
     while (t.contains(u'[')) {
         const qsizetype bracket = t.indexOf(u']');
         const qsizetype colonAt = t.indexOf(u':');
         const qsizetype percentAt = t.indexOf(u'%');
         const QString weight = between(t, bracket, colonAt);
-        if (!number.match(weight).hasMatch())
+        if (!isNumber(weight))
             problems << QStringLiteral("Isotope Weight: Entry ") + weight + QStringLiteral(" is not numeric.");
         const QString abundance = between(t, colonAt, percentAt);
-        if (!number.match(abundance).hasMatch())
+        if (!isNumber(abundance))
             problems << QStringLiteral("Isotope Abundance%: Entry ") + abundance + QStringLiteral(" is not numeric.");
         // Out-of-order marks could leave an entry without a "%"; stop rather than loop for ever.
         if (percentAt < 0)

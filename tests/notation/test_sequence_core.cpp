@@ -360,6 +360,7 @@ TEST_F(SequenceCoreTest, IsotopeListCheck)
         {"[S32]31.97207:95.0%; [S33]32.97146:0.76%; [S34]33.96786:4.22%; [S36]35.96709:0.014%;", {}},
         {"[X]1e2:+5%", {}},
         {"[C12]12,0:98.89%;", {"Isotope Weight: Entry 12,0 is not numeric."}},
+        {"[O17]11E994:0%; [O18]18:1e400%;", {"Isotope Weight: Entry 11E994 is not numeric.", "Isotope Abundance%: Entry 1e400 is not numeric."}},
         {"[C12]12:x%; [C13]:1%;", {"Isotope Abundance%: Entry x is not numeric.", "Isotope Weight: Entry  is not numeric."}},
         {"[C12", {"Count Of \"[\" Is Not Equal To \"]\".", "Count Of \"[\", \"]\", \":\", \"%\" is not the same."}},
         {"[C12]12:1", {"Count Of \"[\", \"]\", \":\", \"%\" is not the same."}},
