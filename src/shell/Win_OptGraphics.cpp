@@ -192,10 +192,13 @@ bool TmWin_OptPrintCopy::AskForPicture(QWidget* parent, bool& bColored)
 
 void TmWin_OptPrintCopy::GivePicture(const QImage& picture, bool bPrint)
 {
-    if (bPrint)
-        LmFormHelper::PrintImage(picture, UiServices::Printer(), UiServices::Get().ScreenPixelsPerInch());
-    else
+    if (!bPrint) {
         LmFormHelper::CopyImageToClipboard(picture);
+        return;
+    }
+    // A screen that reports no density prints at the usual 96 pixels per inch.
+    const double ppi = UiServices::Get().ScreenPixelsPerInch();
+    LmFormHelper::PrintImage(picture, UiServices::Printer(), ppi > 0 ? ppi : 96.0);
 }
 
 } // namespace Quillon::Presentation

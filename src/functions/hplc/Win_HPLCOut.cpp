@@ -371,10 +371,7 @@ void TmWin_HPLCOut::Output(bool bPrint)
             return;
         OutputInColor = dialog.IsColored();
         DrawPicture();
-        if (bPrint)
-            LmFormHelper::PrintImage(Picture(), UiServices::Printer(), screenPixelsPerInch());
-        else
-            LmFormHelper::CopyImageToClipboard(Picture());
+        TmWin_OptPrintCopy::GivePicture(Picture(), bPrint);
         OutputInColor = true;
         DrawPicture();
         return;
