@@ -38,6 +38,8 @@ Database::TmAEDB& TmSession::Database()
                               : std::make_unique<Database::TmAEDB>(Context().QuillonDatabasePathName);
         if (!FDatabase->OpenError().isEmpty())
             LmConsole::Error(QStringLiteral("Error: ") + FDatabase->OpenError());
+        if (!FDatabase->LoadReport().isEmpty())
+            LmConsole::Error(QStringLiteral("Warning: ") + FDatabase->LoadReportText());
     }
     return *FDatabase;
 }

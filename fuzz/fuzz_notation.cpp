@@ -12,6 +12,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -92,6 +93,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size > 4096)
         return 0;
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    // Repeats may write out up to ten million characters, which every reader then walks: under the sanitizers
+    // that takes longer than the time allowed for one input. Texts whose repeat counts could reach that far
+    // (all counts multiplied, an upper bound) are left to the load tests.
+    double bound = static_cast<double>(text.size());
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != u')' || !text[i + 1].isDigit())
+            continue;
+        double count = 0;
+        for (qsizetype j = i + 1; j < text.size() && text[j].isDigit() && count < 1e12; ++j)
+            count = count * 10 + text[j].digitValue();
+        bound *= std::max(count, 1.0);
+    }
+    if (bound > 200000)
+        return 0;
     // The readers report what they cannot read by raising the common exception, which every caller shows; that
     // is an answer, as long as it says something. Anything else escaping is a fault.
     try {

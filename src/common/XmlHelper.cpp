@@ -1,10 +1,13 @@
 #include "XmlHelper.h"
 
 #include "Definition.h"
+#include "FileHelper.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QStringDecoder>
+
+#include <algorithm>
 
 namespace Corvane {
 
@@ -133,20 +136,65 @@ QString LmXmlHelper::XmlDecode(const QString& sValue)
 
 QString LmXmlHelper::LoadXML(const QString& sPath)
 {
+    QString problem;
+    return LoadXML(sPath, problem);
+}
+
+QString LmXmlHelper::LoadXML(const QString& sPath, QString& sProblem)
+{
+    sProblem.clear();
     QFile file(sPath);
     if (!file.exists())
         return {};
     if (!file.open(QIODevice::ReadOnly))
         throw EFileError(QStringLiteral("Cannot open file \"%1\". %2").arg(sPath, file.errorString()));
-    return QString::fromUtf8(file.readAll());
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw EFileError(QStringLiteral("Cannot read file \"%1\". %2").arg(sPath, file.errorString()));
+    return DecodeDocument(bytes, sProblem);
+}
+
+QString LmXmlHelper::DecodeDocument(const QByteArray& aBytes, QString& sProblem)
+{
+    sProblem.clear();
+    const auto decodeWith = [&](QStringConverter::Encoding encoding, const char* name) {
+        QStringDecoder decoder(encoding, QStringConverter::Flag::ConvertInvalidToNull);
+        const QString text = decoder.decode(aBytes);
+        sProblem = QStringLiteral("is %1 text, not UTF-8").arg(QLatin1String(name));
+        if (decoder.hasError())
+            sProblem += QStringLiteral(", and not all of it could be decoded");
+        return text;
+    };
+    // The longer marks first: a UTF-32 little-endian mark begins like the UTF-16 one.
+    if (aBytes.startsWith(QByteArray("\xFF\xFE\x00\x00", 4)))
+        return decodeWith(QStringConverter::Utf32LE, "UTF-32");
+    if (aBytes.startsWith(QByteArray("\x00\x00\xFE\xFF", 4)))
+        return decodeWith(QStringConverter::Utf32BE, "UTF-32");
+    if (aBytes.startsWith("\xFF\xFE"))
+        return decodeWith(QStringConverter::Utf16LE, "UTF-16");
+    if (aBytes.startsWith("\xFE\xFF"))
+        return decodeWith(QStringConverter::Utf16BE, "UTF-16");
+
+    const QByteArray body = aBytes.startsWith("\xEF\xBB\xBF") ? aBytes.mid(3) : aBytes;
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString text = utf8.decode(body);
+    if (!utf8.hasError())
+        return text;
+    // Text written as UTF-8 with a few bad bytes keeps its other characters; text with no UTF-8 character
+    // at all is an 8-bit file, which Latin-1 reads without losing a byte.
+    const bool anyUtf8 = std::any_of(text.cbegin(), text.cend(),
+                                     [](QChar c) { return c.unicode() >= 0x80 && c != QChar::ReplacementCharacter; });
+    if (anyUtf8) {
+        sProblem = QStringLiteral("holds bytes that are not UTF-8; they were read as replacement characters");
+        return text;
+    }
+    sProblem = QStringLiteral("is not UTF-8 text; it was read as Latin-1");
+    return QString::fromLatin1(body);
 }
 
 void LmXmlHelper::SaveXML(const QString& sText, const QString& sPath)
 {
-    QSaveFile file(sPath);
-    const QByteArray bytes = sText.toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw EFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(sPath, file.errorString()));
+    LmFileHelper::SaveFile(sPath, sText.toUtf8());
 }
 
 } // namespace Corvane

@@ -38,7 +38,16 @@ public:
     /** @return the file decoded as UTF-8; empty text when it does not exist. @throws EFileError when it cannot be read. */
     [[nodiscard]] static QString LoadXML(const QString& sPath);
     /**
-     * @brief Writes the text as UTF-8 without byte-order mark, replacing the file atomically.
+     * @brief The same, telling in sProblem what was wrong with the bytes (empty when they are UTF-8): a file
+     * whose byte-order mark names UTF-16 or UTF-32 is decoded as such, and bytes that are not UTF-8 are read
+     * as Latin-1, so that every byte still reaches the text. A UTF-8 byte-order mark is dropped.
+     */
+    [[nodiscard]] static QString LoadXML(const QString& sPath, QString& sProblem);
+    /** @brief The decoding of LoadXML for bytes already read. */
+    [[nodiscard]] static QString DecodeDocument(const QByteArray& aBytes, QString& sProblem);
+    /**
+     * @brief Writes the text as UTF-8 without byte-order mark, replacing the file atomically
+     * (LmFileHelper::SaveFile).
      * @throws EFileError with the system's text when the file cannot be written.
      */
     static void SaveXML(const QString& sText, const QString& sPath);

@@ -2,11 +2,16 @@
 
 #include "AEHelper.h"
 #include "Definition.h"
+#include "FileHelper.h"
 #include "XmlHelper.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QDir>
 #include <QList>
+
+#include <algorithm>
 
 namespace Quillon::Database {
 
@@ -91,21 +96,60 @@ void TmAEDB::WriteFile(const QString& sText)
 
 void TmAEDB::OpenAllTable()
 {
-    QString working = LmXmlHelper::LoadXML(FDatabasePathName);
+    QString encodingProblem;
+    QString working = LmXmlHelper::LoadXML(FDatabasePathName, encodingProblem);
     const QString defaults = DefaultDocument();
     QString writeError;
+    FLoadReport.clear();
+    if (!encodingProblem.isEmpty())
+        FLoadReport.append(QStringLiteral("The file ") + encodingProblem + QStringLiteral("."));
+    else if (!working.trimmed().isEmpty() && !working.contains(QStringLiteral("<Qlon_Database"))
+             && !working.contains(QStringLiteral("<Qlon_Table ")))
+        FLoadReport.append(QStringLiteral("The file holds no database document."));
+    else if (working.contains(QStringLiteral("<Qlon_Database")) && !working.contains(rootClose))
+        FLoadReport.append(QStringLiteral("The file ends before its closing tag: it is cut off."));
+    // A table the run does not load, cut off or broken, still makes the file one not to write over.
+    for (const TmMemoryData* table : FTables)
+        if (!IsLoadableTable(*table) && TmAEHelper::TableElement(working, table->TableName()) == TmAEHelper::TnTableElement::teUnclosed)
+            FLoadReport.append(table->TableName() + QStringLiteral(" (not used in this run): the table is not closed."));
+
+    // The tables the file has are read first, so that a file with anything unreadable in it is known before
+    // the completion below would write it: such a file is completed in memory only and left as it is.
+    const auto element = [](const QString& text, const TmMemoryData& table) {
+        return TmAEHelper::TableElement(text, table.TableName());
+    };
+    for (auto it = FTables.rbegin(); it != FTables.rend(); ++it) {
+        TmMemoryData& table = **it;
+        if (!IsLoadableTable(table) || element(working, table) == TmAEHelper::TnTableElement::teMissing)
+            continue;
+        QStringList problems;
+        TmAEHelper::XMLToData(working, table.TableName(), table, &problems);
+        for (const QString& problem : problems)
+            FLoadReport.append(table.TableName() + QStringLiteral(": ") + problem + QStringLiteral("."));
+    }
+    const bool damaged = !FLoadReport.isEmpty();
 
     for (auto it = FTables.rbegin(); it != FTables.rend(); ++it) {
         TmMemoryData& table = **it;
         if (!IsLoadableTable(table))
             continue;
-        const QString open = TmAEHelper::TableOpenTag(table.TableName());
-        if (!LmXmlHelper::GetTag(open, TmAEHelper::TableCloseTag(), working).isEmpty())
+        const TmAEHelper::TnTableElement inFile = element(working, table);
+        if (inFile == TmAEHelper::TnTableElement::teWhole || element(defaults, table) != TmAEHelper::TnTableElement::teWhole)
             continue;
-        const QString element = LmXmlHelper::GetTag(open, TmAEHelper::TableCloseTag(), defaults);
-        if (element.isEmpty())
+        if (damaged) {
+            // A whole table whose columns do not read stays closed, as it would in a sound file; a missing or
+            // cut-off one that cannot be used is taken from the default document for this run.
+            if (table.Active())
+                continue;
+            TmAEHelper::XMLToData(defaults, table.TableName(), table);
+            FLoadReport.append(table.TableName()
+                               + (inFile == TmAEHelper::TnTableElement::teMissing
+                                      ? QStringLiteral(": missing from the file; the built-in table is used for this run.")
+                                      : QStringLiteral(": the built-in table is used for this run.")));
             continue;
-        working = InsertTableElement(working, element);
+        }
+        working = InsertTableElement(working, LmXmlHelper::GetTag(TmAEHelper::TableOpenTag(table.TableName()),
+                                                                  TmAEHelper::TableCloseTag(), defaults));
         // Keep completing in memory when the file cannot be written, so the program still has its data.
         if (writeError.isEmpty()) {
             try {
@@ -114,19 +158,74 @@ void TmAEDB::OpenAllTable()
                 writeError = e.Message();
             }
         }
-    }
-
-    for (auto it = FTables.rbegin(); it != FTables.rend(); ++it) {
-        TmMemoryData& table = **it;
-        if (IsLoadableTable(table))
-            TmAEHelper::XMLToData(working, table.TableName(), table);
+        TmAEHelper::XMLToData(working, table.TableName(), table);
     }
     if (!writeError.isEmpty())
         throw Corvane::EFileError(writeError);
 }
 
+QString TmAEDB::LoadReportText() const
+{
+    if (FLoadReport.isEmpty())
+        return {};
+    const QString copyName = QFileInfo(FDatabasePathName).fileName() + QStringLiteral(".DAMAGED");
+    return QStringLiteral("The reference database file \"%1\" could not be read completely. It was left as it is and "
+                          "loaded as far as it could be:\n")
+               .arg(QDir::toNativeSeparators(FDatabasePathName))
+        + FLoadReport.join(u'\n')
+        + QStringLiteral("\nThe first change to the database keeps the file as \"%1\" and writes a whole new one. "
+                         "\"Recover Database\" puts the last backup back instead.")
+              .arg(copyName);
+}
+
+void TmAEDB::RewriteDamagedFile()
+{
+    const bool exists = QFileInfo::exists(FDatabasePathName);
+    const QString kept = exists ? Corvane::LmFileHelper::KeepCopy(FDatabasePathName, FDatabasePathName + QStringLiteral(".DAMAGED"))
+                                : QString();
+    if (exists && kept.isEmpty())
+        throw Corvane::EFileError(QStringLiteral("The damaged database file \"%1\" could not be kept as a copy, so it "
+                                                 "was not written over; the changes are still waiting to be written.")
+                                      .arg(QDir::toNativeSeparators(FDatabasePathName)));
+    QString ignored;
+    QString old;
+    try {
+        old = LmXmlHelper::LoadXML(FDatabasePathName, ignored);
+    } catch (const Corvane::Exception&) {
+        // The copy holds it; the tables in memory are what is written.
+    }
+
+    QString text = QStringLiteral("<Qlon_Database Name=\"Quillon60\">") + crlf + crlf;
+    for (TmMemoryData* table : FTables) {
+        const QString name = table->TableName();
+        QString element;
+        if (IsLoadableTable(*table))
+            DataToXML(*table, name, element);
+        else if (TmAEHelper::TableElement(old, name) == TmAEHelper::TnTableElement::teWhole)
+            element = LmXmlHelper::GetTag(TmAEHelper::TableOpenTag(name), TmAEHelper::TableCloseTag(), old);
+        if (!element.isEmpty())
+            text += element + crlf + crlf;
+    }
+    text += rootClose;
+    WriteFile(text);
+
+    for (TmMemoryData* table : FTables)
+        if (table->ChangeMark() == 1)
+            table->SetChangeMark(0);
+    FLoadReport.clear();
+    FDamagedCopyPathName = kept;
+}
+
 void TmAEDB::PostModifiedTable()
 {
+    const bool anyChanged = std::any_of(FTables.begin(), FTables.end(), [](const TmMemoryData* table) { return table->ChangeMark() == 1; });
+    if (!anyChanged)
+        return;
+    if (!FLoadReport.isEmpty()) {
+        RewriteDamagedFile();
+        return;
+    }
+
     QList<TmMemoryData*> written;
     QString working;
     for (auto it = FTables.rbegin(); it != FTables.rend(); ++it) {
@@ -145,8 +244,6 @@ void TmAEDB::PostModifiedTable()
         table.SetChangeMark(0);
         written.append(&table);
     }
-    if (written.isEmpty())
-        return;
     try {
         WriteFile(working);
     } catch (...) {

@@ -5,6 +5,7 @@
 #include "base/FuncDecl.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <functional>
@@ -56,13 +57,22 @@ public:
     /**
      * @brief Reads the database file, inserts every loadable table it lacks from the default document
      * (writing the file after each insertion) and loads the tables.
+     *
+     * A file that cannot be read completely (not UTF-8, a table cut off, rows or values that do not read, a
+     * table without columns) is loaded as far as it can be and left as it is: the tables it lacks, or whose
+     * columns cannot be read, come from the default document for this run, and LoadReport() says what
+     * happened.
      * @throws Corvane::EFileError when the completed file cannot be written; the tables are loaded first.
      */
     void OpenAllTable();
     /**
      * @brief Writes every table marked changed into the file and clears the marks; touches nothing when
      * no table is marked. A table missing from the file is added to it.
-     * @throws Corvane::EFileError when the file cannot be written; the tables stay marked changed.
+     *
+     * After a load that could not read the file completely, the first write first keeps a copy of the file
+     * (DamagedCopyPathName()) and then writes a whole new file from the tables in memory.
+     * @throws Corvane::EFileError when the file cannot be written (or a damaged file cannot be kept); the
+     *         tables stay marked changed.
      */
     void PostModifiedTable();
     /** @brief PostModifiedTable, then closes every table; errors while closing are ignored. */
@@ -73,6 +83,12 @@ public:
 
     /** @return the error of the load at creation (a file that could not be written), or empty. */
     [[nodiscard]] const QString& OpenError() const { return FOpenError; }
+    /** @return what the load could not read, one line each, or empty when the file read completely. */
+    [[nodiscard]] const QStringList& LoadReport() const { return FLoadReport; }
+    /** @return the message that tells the user about LoadReport(), or empty. */
+    [[nodiscard]] QString LoadReportText() const;
+    /** @return where the damaged file was kept before the database was written anew, or empty. */
+    [[nodiscard]] const QString& DamagedCopyPathName() const { return FDamagedCopyPathName; }
     /** @return how often the database file was written by this object. */
     [[nodiscard]] int FileWriteCount() const { return FFileWriteCount; }
 
@@ -81,12 +97,15 @@ public:
 
 private:
     void WriteFile(const QString& sText);
+    void RewriteDamagedFile();
     static QString InsertTableElement(const QString& sWorking, const QString& sElement);
 
     QString FDatabasePathName;
     TcProgramFolderSet FProgramFolderSet;
     std::array<TmMemoryData*, 10> FTables;
     QString FOpenError;
+    QStringList FLoadReport;
+    QString FDamagedCopyPathName;
     int FFileWriteCount = 0;
 };
 

@@ -26,7 +26,41 @@ public:
 private:
     TmMemoryData& FTable;
 };
+
+const QString anyTableOpen = QStringLiteral("<Qlon_Table ");
+
+// Where a table's content lies: from its opening tag to its closing tag, or, when that is missing or comes
+// only after another table begins, to the end of the text or that next table.
+struct TableSpan
+{
+    qsizetype Begin = -1;
+    qsizetype End = -1;
+    bool Closed = false;
+};
+
+TableSpan FindTableSpan(const QString& sXml, const QString& sTableName)
+{
+    TableSpan span;
+    const QString open = TmAEHelper::TableOpenTag(sTableName);
+    const qsizetype start = sXml.indexOf(open);
+    if (start < 0)
+        return span;
+    span.Begin = start + open.size();
+    const qsizetype close = sXml.indexOf(TmAEHelper::TableCloseTag(), span.Begin);
+    const qsizetype next = sXml.indexOf(anyTableOpen, span.Begin);
+    span.Closed = close >= 0 && (next < 0 || close < next);
+    span.End = span.Closed ? close : (next >= 0 ? next : sXml.size());
+    return span;
+}
 } // namespace
+
+TmAEHelper::TnTableElement TmAEHelper::TableElement(const QString& sXml, const QString& sTableName)
+{
+    const TableSpan span = FindTableSpan(sXml, sTableName);
+    if (span.Begin < 0)
+        return TnTableElement::teMissing;
+    return span.Closed ? TnTableElement::teWhole : TnTableElement::teUnclosed;
+}
 
 QString TmAEHelper::TableOpenTag(const QString& sTableName)
 {
@@ -38,14 +72,28 @@ QString TmAEHelper::TableCloseTag()
     return QStringLiteral("</Qlon_Table>");
 }
 
-bool TmAEHelper::XMLToData(const QString& sXml, const QString& sTableName, TmMemoryData& aTable)
+bool TmAEHelper::XMLToData(const QString& sXml, const QString& sTableName, TmMemoryData& aTable, QStringList* pProblems)
 {
-    const QString content = LmXmlHelper::GetTagContent(TableOpenTag(sTableName), TableCloseTag(), sXml);
+    const auto problem = [pProblems](const QString& text) {
+        if (pProblems)
+            pProblems->append(text);
+    };
+    const TableSpan span = FindTableSpan(sXml, sTableName);
+    const QString content = span.Begin < 0 ? QString() : sXml.mid(span.Begin, span.End - span.Begin);
     const QString schema = LmXmlHelper::GetTagContent(QStringLiteral("<Qlon_Schema>"), QStringLiteral("</Qlon_Schema>"), content);
     const QStringList columnDefs =
         LmXmlHelper::GetTagContentList(QStringLiteral("<Qlon_ColumnDef>"), QStringLiteral("</Qlon_ColumnDef>"), schema);
 
     ControlsDisabled hold(aTable);
+    int rowNumber = 0;
+    int skipped = 0;
+    const auto countSkipped = [&] {
+        if (span.Begin >= 0 && !span.Closed)
+            problem(QStringLiteral("the table is not closed (the file is cut off or damaged there); %1 row(s) were read")
+                        .arg(aTable.RecordCount()));
+        if (skipped > 0)
+            problem(QStringLiteral("%1 row(s) with a wrong number of fields were skipped").arg(skipped));
+    };
     try {
         aTable.ClearFieldDefs();
         for (const QString& def : columnDefs) {
@@ -74,11 +122,14 @@ bool TmAEHelper::XMLToData(const QString& sXml, const QString& sTableName, TmMem
         qsizetype end = 0;
         while (LmXmlHelper::FindPair(rowOpen, rowClose, content, from, start, end)) {
             anyRow = true;
+            ++rowNumber;
             const QString row = content.mid(start + rowOpen.size(), end - rowClose.size() - start - rowOpen.size());
             from = end;
             const QStringList values = LmXmlHelper::GetTagContentList(QStringLiteral("<Qlon_Field>"), QStringLiteral("</Qlon_Field>"), row);
-            if (values.size() != columns)
+            if (values.size() != columns) {
+                ++skipped;
                 continue;
+            }
             const int index = aTable.AppendRow();
             try {
                 for (int i = 0; i < columns; ++i)
@@ -93,10 +144,19 @@ bool TmAEHelper::XMLToData(const QString& sXml, const QString& sTableName, TmMem
             aTable.First();
             aTable.SortByFirstColumn();
         }
+        countSkipped();
         aTable.SetChangeMark(0);
         aTable.First();
         return true;
-    } catch (const Corvane::Exception&) {
+    } catch (const Corvane::Exception& e) {
+        countSkipped();
+        if (aTable.Active())
+            problem(QStringLiteral("reading stopped at row %1 (%2); %3 row(s) were read")
+                        .arg(rowNumber)
+                        .arg(e.Message())
+                        .arg(aTable.RecordCount()));
+        else
+            problem(QStringLiteral("the table's columns could not be read (%1)").arg(e.Message()));
         if (aTable.RecordCount() > 0)
             aTable.First();
         return false;

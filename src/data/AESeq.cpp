@@ -3,6 +3,7 @@
 #include "AEHelper.h"
 #include "DataContext.h"
 #include "Definition.h"
+#include "FileHelper.h"
 #include "MessageBox.h"
 #include "XmlHelper.h"
 
@@ -126,25 +127,39 @@ void TmAESeq::LoadSeqGroup(const QString& sGroupName)
     }
     const QString unreadable = QStringLiteral("Sequence group file: ") + sGroupName
         + QStringLiteral(" cannot be read as a sequence group; it is left as it is.");
-    // A file without a group table (truncated, or no group file) is not opened: opening it empty would
-    // let the next save write an empty group over it.
-    const QString text = LmXmlHelper::LoadXML(path);
-    if (LmXmlHelper::GetTag(TmAEHelper::TableOpenTag(tableName), TmAEHelper::TableCloseTag(), text).isEmpty()) {
+    // A file without a group table (no group file at all) is not opened: opening it empty would let the
+    // next save write an empty group over it.
+    QString encodingProblem;
+    const QString text = LmXmlHelper::LoadXML(path, encodingProblem);
+    if (TmAEHelper::TableElement(text, tableName) == TmAEHelper::TnTableElement::teMissing) {
         Corvane::MessageBox::Warning(unreadable);
         return;
     }
-    TmAEHelper::XMLToData(text, tableName, tblSequence);
+    QStringList problems;
+    TmAEHelper::XMLToData(text, tableName, tblSequence, &problems);
     if (!tblSequence.Active() || NameColumn() < 0 || SequenceColumn() < 0) {
         Corvane::MessageBox::Warning(unreadable);
         // The table was read over: the open group comes back from its file.
         const QString previous = FCurrentSeqGroupName;
         FCurrentSeqGroupName.clear();
+        FCurrentSeqGroupDamaged = false;
         DefineSequenceTable();
         if (IsSeqGroupExist(previous))
             LoadSeqGroup(previous);
         return;
     }
     FCurrentSeqGroupName = sGroupName;
+    if (!encodingProblem.isEmpty())
+        problems.prepend(QStringLiteral("The file ") + encodingProblem);
+    FCurrentSeqGroupDamaged = !problems.isEmpty();
+    if (FCurrentSeqGroupDamaged)
+        Corvane::MessageBox::Warning(
+            QStringLiteral("Sequence group file: ") + sGroupName
+            + QStringLiteral(" could not be read completely. %1 sequence(s) were read and the file was left as it is:\n")
+                  .arg(tblSequence.RecordCount())
+            + problems.join(QStringLiteral(".\n"))
+            + QStringLiteral(".\nThe first change to the group keeps the file as \"%1.Seq.DAMAGED\" and writes a whole new one.")
+                  .arg(sGroupName));
 }
 
 int TmAESeq::NameColumn() const
@@ -267,16 +282,26 @@ void TmAESeq::SaveSeqGroup()
     if (FCurrentSeqGroupName.isEmpty())
         throw Corvane::Exception(EditMessage(TnSeqGroupEdit::sgeNoGroup));
     const QString path = SeqGroupFilePathName(FCurrentSeqGroupName);
-    QString fileText = LmXmlHelper::LoadXML(path);
     const QString open = TmAEHelper::TableOpenTag(tableName);
-    // A file removed or emptied behind our back is rebuilt, so the sequences in memory are not lost.
-    if (LmXmlHelper::GetTag(open, TmAEHelper::TableCloseTag(), fileText).isEmpty())
+    QString fileText;
+    if (FCurrentSeqGroupDamaged) {
+        // What could not be read stays in a copy; the group is written anew from what is in memory.
+        if (QFileInfo::exists(path) && Corvane::LmFileHelper::KeepCopy(path, path + QStringLiteral(".DAMAGED")).isEmpty())
+            throw Corvane::EFileError(QStringLiteral("Sequence group file: ") + FCurrentSeqGroupName
+                                      + QStringLiteral(" could not be kept as a copy, so it was not written over."));
         fileText = NewSeqGroupText();
+    } else {
+        fileText = LmXmlHelper::LoadXML(path);
+        // A file removed or emptied behind our back is rebuilt, so the sequences in memory are not lost.
+        if (LmXmlHelper::GetTag(open, TmAEHelper::TableCloseTag(), fileText).isEmpty())
+            fileText = NewSeqGroupText();
+    }
     QString element;
     TmAEHelper::DataToXML(tblSequence, tableName, element);
     fileText = LmXmlHelper::SetTag(open, TmAEHelper::TableCloseTag(), fileText, element);
     LmXmlHelper::SaveXML(fileText, path);
     tblSequence.SetChangeMark(0);
+    FCurrentSeqGroupDamaged = false;
 }
 
 void TmAESeq::NewSeqGroup(const QString& sGroupName)

@@ -34,11 +34,15 @@ public:
 
     [[nodiscard]] const QString& CurrentSeqGroupName() const { return FCurrentSeqGroupName; }
     [[nodiscard]] const QString& SeqDataDirectory() const { return FSeqDataDirectory; }
+    /** @return whether the open group's file could be read only in part and has not been written since. */
+    [[nodiscard]] bool CurrentSeqGroupDamaged() const { return FCurrentSeqGroupDamaged; }
 
     /**
      * @brief Loads the group into tblSequence and makes it current. An empty name does nothing; a missing
      * file, or one without a readable group table, shows the "Warning" box and changes nothing (the file
-     * is left as it is and the open group stays current).
+     * is left as it is and the open group stays current). A file that can be read only in part (cut off,
+     * not UTF-8, rows of the wrong width) is opened with the sequences that can be read, left as it is, and
+     * the "Warning" box says so; the first save then keeps it as "<name>.Seq.DAMAGED" and writes a new file.
      * @throws Corvane::Exception for a name that is no plain file name.
      */
     void LoadSeqGroup(const QString& sGroupName);
@@ -98,6 +102,7 @@ private:
 
     QString FSeqDataDirectory;
     QString FCurrentSeqGroupName;
+    bool FCurrentSeqGroupDamaged = false;
 };
 
 /** @return the sequence store of the run. @throws Corvane::Exception when none exists. */

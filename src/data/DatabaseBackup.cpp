@@ -1,10 +1,11 @@
 #include "DatabaseBackup.h"
 
+#include "Definition.h"
+#include "FileHelper.h"
 #include "MessageBox.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace Quillon::Database {
 
@@ -20,8 +21,12 @@ bool CopyFileOver(const QString& sSource, const QString& sTarget)
     const QByteArray bytes = source.readAll();
     if (source.error() != QFileDevice::NoError)
         return false;
-    QSaveFile target(sTarget);
-    return target.open(QIODevice::WriteOnly) && target.write(bytes) == bytes.size() && target.commit();
+    try {
+        Corvane::LmFileHelper::SaveFile(sTarget, bytes);
+        return true;
+    } catch (const Corvane::EFileError&) {
+        return false;
+    }
 }
 
 bool BackupDatabase(const QString& sDatabasePathName)

@@ -268,6 +268,8 @@ TmWin_MDI::TmWin_MDI(QWidget* parent)
 
     if (!FAEDB->OpenError().isEmpty())
         Corvane::MessageBox::Error(FAEDB->OpenError());
+    if (!FAEDB->LoadReport().isEmpty())
+        Corvane::MessageBox::Warning(FAEDB->LoadReportText());
 }
 
 TmWin_MDI* TmWin_MDI::Instance()

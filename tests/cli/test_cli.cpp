@@ -732,15 +732,17 @@ TEST_F(CliGroupTest, BackupAndRecoverCopyAsTheMenuCommandsDo)
     ASSERT_FALSE(good.isEmpty()) << "the database was built when the command opened it";
     EXPECT_EQ(Quillon::Test::ReadBytes(db + QStringLiteral(".BAK")), good) << "the older backup is replaced";
 
-    // A damaged file is completed when the database opens (its text stays, after the tables put back), kept
-    // as .OLD, and the backup takes its place.
+    // A damaged file is reported when the database opens and left as it is, kept as .OLD, and the backup
+    // takes its place.
     Quillon::Test::WriteBytes(db, "corrupted");
     r = Run({"db", "recover"});
     EXPECT_EQ(r.Exit, 0) << r.Err.toStdString();
     EXPECT_EQ(r.Out, QByteArray("Database recovery succeeded.\n"));
-    EXPECT_TRUE(r.Err.isEmpty()) << "the confirmation is answered, not printed";
+    EXPECT_TRUE(r.Err.startsWith("Warning: The reference database file")) << r.Err.toStdString();
+    EXPECT_TRUE(r.Err.contains("The file holds no database document."));
+    EXPECT_FALSE(r.Err.contains("Proceed?")) << "the confirmation is answered, not printed";
     EXPECT_EQ(Quillon::Test::ReadBytes(db), good) << "and the database was not written back over it";
-    EXPECT_TRUE(Quillon::Test::ReadBytes(db + QStringLiteral(".OLD")).endsWith("corrupted"));
+    EXPECT_EQ(Quillon::Test::ReadBytes(db + QStringLiteral(".OLD")), QByteArray("corrupted"));
 
     // Without a backup the current file is still kept as .OLD first.
     QFile::remove(db + QStringLiteral(".BAK"));

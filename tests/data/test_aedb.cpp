@@ -187,17 +187,22 @@ TEST_F(AEDBTest, GarbageAndTruncatedFilesLoadWhatTheyCanAndKeepTheirText)
     const QByteArray garbage("\x00\x01garbage <Qlon_Table Name=\"tblAmino\"> no end \xff\xfe", 42);
     WriteBytes(DatabasePath(), garbage);
     CreateStores();
-    EXPECT_EQ(FDB->tblAmino.RecordCount(), 81) << "the inserted default table is found first";
+    EXPECT_EQ(FDB->tblAmino.RecordCount(), 81) << "a table that cannot be read comes from the default";
     EXPECT_EQ(FDB->tblElement.RecordCount(), 84);
+    EXPECT_FALSE(FDB->LoadReport().isEmpty());
     DestroyStores();
+    EXPECT_EQ(fileText(DatabasePath()), garbage);
 
     const QByteArray defaults = TmAEDB::DefaultDocument().toUtf8();
     const QByteArray truncated = defaults.left(defaults.indexOf("<Qlon_Table Name=\"tblElement\">") + 2000);
     WriteBytes(DatabasePath(), truncated);
     CreateStores();
-    EXPECT_EQ(FDB->tblElement.RecordCount(), 84);
+    EXPECT_GT(FDB->tblElement.RecordCount(), 0) << "the rows before the cut";
+    EXPECT_LT(FDB->tblElement.RecordCount(), 84);
     EXPECT_EQ(FDB->tblFrag.RecordCount(), 56);
-    EXPECT_TRUE(fileText(DatabasePath()).endsWith(truncated)) << "the user's text stays behind the inserted tables";
+    EXPECT_EQ(FDB->FileWriteCount(), 0);
+    DestroyStores();
+    EXPECT_EQ(fileText(DatabasePath()), truncated) << "a cut-off file is not completed on disk";
 }
 
 TEST_F(AEDBTest, WritingAChangedTableLeavesEveryOtherByteOfTheFile)

@@ -429,7 +429,12 @@ TEST_F(WinDBTest, ATableThatDidNotLoadIsReportedAndEditsAreRefused)
 {
     Open(derivFile(column("Cause", "ftString", "30") + column("Difference", "ftNumber", "0"), row("Methyl", "14")));
     Check(QStringLiteral("Derivative"));
-    EXPECT_EQ(BoxTexts(), QStringList {"Error|Field 'Difference' is of an unknown type"});
+    // The program said at start what it could not read; the window says it again when the table is chosen.
+    const QStringList boxes = BoxTexts();
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Warning|The reference database file"))) << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[0].contains(QStringLiteral("tblDeriv: the table's columns could not be read (Field 'Difference' is of an unknown type).")));
+    EXPECT_EQ(boxes[1], QStringLiteral("Error|Field 'Difference' is of an unknown type"));
     EXPECT_TRUE(Labels().isEmpty());
     EXPECT_EQ(FGrid->model()->columnCount(), 0);
 
