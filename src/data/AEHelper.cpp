@@ -81,6 +81,8 @@ bool TmAEHelper::XMLToData(const QString& sXml, const QString& sTableName, TmMem
     const TableSpan span = FindTableSpan(sXml, sTableName);
     const QString content = span.Begin < 0 ? QString() : sXml.mid(span.Begin, span.End - span.Begin);
     const QString schema = LmXmlHelper::GetTagContent(QStringLiteral("<Qlon_Schema>"), QStringLiteral("</Qlon_Schema>"), content);
+    // Rows follow the schema: a column name that holds a row's tags is not a row.
+    const qsizetype schemaEnd = content.indexOf(QStringLiteral("</Qlon_Schema>"));
     const QStringList columnDefs =
         LmXmlHelper::GetTagContentList(QStringLiteral("<Qlon_ColumnDef>"), QStringLiteral("</Qlon_ColumnDef>"), schema);
 
@@ -117,7 +119,7 @@ bool TmAEHelper::XMLToData(const QString& sXml, const QString& sTableName, TmMem
         bool anyRow = false;
         const QString rowOpen = QStringLiteral("<Qlon_Row>");
         const QString rowClose = QStringLiteral("</Qlon_Row>");
-        qsizetype from = 0;
+        qsizetype from = schemaEnd < 0 ? 0 : schemaEnd;
         qsizetype start = 0;
         qsizetype end = 0;
         while (LmXmlHelper::FindPair(rowOpen, rowClose, content, from, start, end)) {

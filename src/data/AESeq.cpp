@@ -185,8 +185,14 @@ TnSeqGroupEdit TmAESeq::AddSequence(const QString& sName, const QString& sSeq)
     if (FindSequenceRow(sName) >= 0)
         return TnSeqGroupEdit::sgeAlreadyThere;
     const int row = tblSequence.AppendRow();
-    tblSequence.SetText(row, NameColumn(), sName);
-    tblSequence.SetText(row, SequenceColumn(), sSeq);
+    try {
+        tblSequence.SetText(row, NameColumn(), sName);
+        tblSequence.SetText(row, SequenceColumn(), sSeq);
+    } catch (...) {
+        // A hand-made group whose columns cannot hold the entry: the half-filled row goes again.
+        tblSequence.DeleteRow(row);
+        throw;
+    }
     tblSequence.SetChangeMark(1);
     SaveSeqGroup();
     return TnSeqGroupEdit::sgeDone;
@@ -235,8 +241,14 @@ int TmAESeq::AppendMissingSequences(const Corvane::TmEntityList<Logic::TmNameSeq
             continue;
         present.insert(pair(entry.Name, entry.Seq));
         const int row = tblSequence.AppendRow();
-        tblSequence.SetText(row, nameCol, entry.Name);
-        tblSequence.SetText(row, seqCol, entry.Seq);
+        try {
+            tblSequence.SetText(row, nameCol, entry.Name);
+            tblSequence.SetText(row, seqCol, entry.Seq);
+        } catch (...) {
+            tblSequence.DeleteRow(row);
+            tblSequence.EnableControls();
+            throw;
+        }
         ++added;
     }
     tblSequence.EnableControls();
