@@ -3,6 +3,7 @@
 #include "AESeq.h"
 #include "Definition.h"
 #include "MessageBox.h"
+#include "Progress.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -29,7 +30,13 @@ QString LmSeqImport::ReadTextFile(const QString& sFileName)
     QFile file(sFileName);
     if (!file.open(QIODevice::ReadOnly))
         throw Corvane::EFileError(QStringLiteral("Cannot open file \"%1\". %2").arg(sFileName, file.errorString()));
-    const QByteArray bytes = file.readAll();
+    // Read a block at a time, the window answering between blocks: a library file runs to tens of megabytes.
+    QByteArray bytes;
+    bytes.reserve(file.size());
+    while (!file.atEnd() && file.error() == QFileDevice::NoError) {
+        bytes.append(file.read(ReadBlock));
+        Corvane::LmProgress::ProcessPendingEvents();
+    }
     if (file.error() != QFileDevice::NoError)
         throw Corvane::EFileError(QStringLiteral("Cannot read file \"%1\". %2").arg(sFileName, file.errorString()));
     // Files saved as "Unicode text" carry a byte-order mark; everything else is taken as UTF-8, where a
@@ -104,7 +111,10 @@ void LmSeqImport::ParseText(const QString& sText, const TmSeqImportSettings& aSe
     const QString delimiter = aSettings.EffectiveDelimiter();
     const bool seqOnly = aSettings.Mode == TnSeqImportMode::simSeqOnly;
     int accepted = 0;
+    int count = 0;
     for (const QString& line : SplitLines(sText)) {
+        if (++count % PumpRows == 0)
+            Corvane::LmProgress::ProcessPendingEvents();
         const QStringList pieces = SplitFields(line, delimiter, aSettings.Qualifier);
         if (seqOnly && pieces.size() == 1)
             aList.Emplace(QStringLiteral("Seq_") + QString::number(++accepted), pieces[0]);
@@ -143,6 +153,8 @@ LmSeqImport::TmImportResult LmSeqImport::FinishImport(TmAESeq& aStore, const QSt
     // A name is compared as the table stores it: cut to the column's size.
     const auto stored = [nameSize](const QString& name) { return nameSize > 0 ? name.left(nameSize) : name; };
     const auto insert = [&](const QString& name, const QString& seq) {
+        if (result.Added % PumpRows == PumpRows - 1)
+            Corvane::LmProgress::ProcessPendingEvents();
         const int row = table.AppendRow();
         table.SetText(row, nameCol, name);
         table.SetText(row, seqCol, seq);
