@@ -11,6 +11,8 @@
 #include <QStringConverter>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace Quillon::Database {
 
 using Logic::TmNameSeq;
@@ -62,7 +64,8 @@ bool LmSeqImport::LoadImportFile(const QString& sFileName, QString& sText, QStri
         return false;
     }
     QString text = ReadTextFile(sFileName);
-    if (text.trimmed().isEmpty()) {
+    // Looked through, not copied: the text may be a hundred megabytes.
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); })) {
         sError = FileEmptyText;
         return false;
     }
