@@ -73,22 +73,33 @@ bool LmSeqImport::LoadImportFile(const QString& sFileName, QString& sText, QStri
     return true;
 }
 
-QStringList LmSeqImport::SplitLines(const QString& sText)
+namespace {
+
+// Calls aLine(from, length) for each line of a text: CR LF, a lone CR and a lone LF each end a line; a
+// final line end adds no line.
+template <class Line> void forEachLine(const QString& sText, Line&& aLine)
 {
-    QStringList lines;
     qsizetype start = 0;
     const qsizetype size = sText.size();
     for (qsizetype i = 0; i < size; ++i) {
         const QChar c = sText.at(i);
         if (c != u'\r' && c != u'\n')
             continue;
-        lines.append(sText.mid(start, i - start));
+        aLine(start, i - start);
         if (c == u'\r' && i + 1 < size && sText.at(i + 1) == u'\n')
             ++i;
         start = i + 1;
     }
     if (start < size)
-        lines.append(sText.mid(start));
+        aLine(start, size - start);
+}
+
+} // namespace
+
+QStringList LmSeqImport::SplitLines(const QString& sText)
+{
+    QStringList lines;
+    forEachLine(sText, [&](qsizetype from, qsizetype length) { lines.append(sText.mid(from, length)); });
     return lines;
 }
 
@@ -115,15 +126,16 @@ void LmSeqImport::ParseText(const QString& sText, const TmSeqImportSettings& aSe
     const bool seqOnly = aSettings.Mode == TnSeqImportMode::simSeqOnly;
     int accepted = 0;
     int count = 0;
-    for (const QString& line : SplitLines(sText)) {
+    // Line by line, without a list of every line first: the text may be tens of megabytes.
+    forEachLine(sText, [&](qsizetype from, qsizetype length) {
         if (++count % PumpRows == 0)
             Corvane::LmProgress::ProcessPendingEvents();
-        const QStringList pieces = SplitFields(line, delimiter, aSettings.Qualifier);
+        const QStringList pieces = SplitFields(sText.mid(from, length), delimiter, aSettings.Qualifier);
         if (seqOnly && pieces.size() == 1)
             aList.Emplace(QStringLiteral("Seq_") + QString::number(++accepted), pieces[0]);
         else if (!seqOnly && pieces.size() == 2)
             aList.Emplace(pieces[0], pieces[1]);
-    }
+    });
 }
 
 LmSeqImport::TmImportResult LmSeqImport::FinishImport(TmAESeq& aStore, const QString& sTargetName, bool bCreateGroup,
