@@ -14,7 +14,7 @@ TmBatchInput::TmBatchInput(const QStringList& aArguments)
 {
     FReadsStandardInput = aArguments.contains(QStringLiteral("-"));
     if (FReadsStandardInput)
-        ReadStandardInput();
+        FStandardInput = ReadStandardInput();
     FNamed = FReadsStandardInput || aArguments.size() > 1;
 
     bool inputTaken = false;
@@ -50,7 +50,7 @@ TmBatchInput::TmBatchInput(const QStringList& aArguments)
     }
 }
 
-void TmBatchInput::ReadStandardInput()
+QString TmBatchInput::ReadStandardInput()
 {
     QByteArray bytes;
     char chunk[65536];
@@ -65,7 +65,7 @@ void TmBatchInput::ReadStandardInput()
             continue;
         break;
     }
-    FStandardInput = QString::fromUtf8(bytes);
+    return QString::fromUtf8(bytes);
 }
 
 void TmBatchInput::ReportError(const TmBatchItem& aItem, const QString& sError) const

@@ -61,10 +61,10 @@ public:
      */
     [[nodiscard]] static bool CleanSequence(const QString& sRaw, QString& sSeq, QString& sError);
 
-private:
-    static constexpr qsizetype OutputBlock = 32768;
+    /** @return the whole of standard input as UTF-8 text, read to its end (or to Ctrl+C). */
+    [[nodiscard]] static QString ReadStandardInput();
 
-    void ReadStandardInput();
+private:
     void ReportError(const TmBatchItem& aItem, const QString& sError) const;
 
     QString FStandardInput;
@@ -102,7 +102,7 @@ template <class Calc> int TmBatchInput::Run(TmOutput& aOut, Calc&& aCalc) const
         out.append(u'\n');
         // Results go out as they come, a block at a time: a pipeline sees them early and a long batch
         // holds no more than a block.
-        if (out.size() >= OutputBlock)
+        if (out.size() >= TmOutput::Block)
             aOut.Flush();
     }
     return status;

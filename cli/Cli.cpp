@@ -1,5 +1,6 @@
 #include "Cli.h"
 
+#include "BatchInput.h"
 #include "CommandDecl.h"
 #include "Console.h"
 #include "Interrupt.h"
@@ -105,7 +106,11 @@ QString commandHelp(const QString& path, const TmCommandDecl& decl)
     }
     std::vector<TmOptionDecl> options = decl.Options;
     options.push_back({ .Name = QStringLiteral("help"), .Help = QStringLiteral("show this help") });
-    return text + QStringLiteral("\nOptions:\n") + optionTable(options);
+    text += QStringLiteral("\nOptions:\n") + optionTable(options);
+    if (decl.InputArgument >= 0)
+        text += QStringLiteral("\n%1 given as - is read from standard input.\n")
+                    .arg(decl.Arguments.split(u' ').value(decl.InputArgument).remove(u'[').remove(u']'));
+    return text;
 }
 
 QString mainHelp()
@@ -130,6 +135,7 @@ QString mainHelp()
                 if (command.Name == name)
                     describe(command);
     }
+    text += QStringLiteral("\nA sequence argument (SEQ, SEQUENCE) given as - is read from standard input.\n");
     text += QStringLiteral("\nExit status: 0 done, 1 error, 2 bad usage, 130 interrupted (Ctrl+C).\n");
     return text;
 }
@@ -203,11 +209,20 @@ int runCommand(const TmCommandDecl& decl, const QString& path, const QStringList
             return usageError(
                 QStringLiteral("%1 needs --%2 %3.").arg(path, option.Name, option.ValueName), synopsis(path, decl));
 
+    TmParsedArgs args = parsed.Args;
+    if (decl.InputArgument >= 0 && decl.InputArgument < args.Arguments().size()
+        && args.Arguments().at(decl.InputArgument) == QLatin1String("-")) {
+        QString input = TmBatchInput::ReadStandardInput();
+        while (input.endsWith(u'\n') || input.endsWith(u'\r'))
+            input.chop(1);
+        args.SetArgument(decl.InputArgument, input);
+    }
+
     TmSession session;
     session.AllTables = decl.NeedsAllTables;
     if (decl.NeedsDatabase)
         session.Database();
-    TmCommandContext context { path, decl, parsed.Args, session, out };
+    TmCommandContext context { path, decl, args, session, out };
     return decl.Run(context);
 }
 

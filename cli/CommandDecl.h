@@ -44,6 +44,7 @@ public:
 
     void AddOption(const QString& sName, const QString& sValue) { FOptions.push_back({ sName, sValue }); }
     void AddArgument(const QString& sArgument) { FArguments.append(sArgument); }
+    void SetArgument(qsizetype iIndex, const QString& sArgument) { FArguments[iIndex] = sArgument; }
 
 private:
     struct Given
@@ -71,6 +72,12 @@ struct TmCommandDecl
     QString Name;
     /** @brief The arguments as the usage line shows them after the options ("SEQ", "[SEQ ... | -]"). */
     QString Arguments;
+    /**
+     * @brief The argument (from 0) that a lone "-" may stand for: the command then gets the whole of standard
+     * input in its place, its last line end removed. A sequence longer than the command line allows (about
+     * 128 KB an argument on Linux) comes this way. -1: none.
+     */
+    int InputArgument = -1;
     int MinArguments = 0;
     /** @brief The most arguments it takes; -1: any number. */
     int MaxArguments = 0;

@@ -24,6 +24,9 @@ constexpr int ExitInterrupted = 130;
 class TmOutput
 {
 public:
+    /** @brief How much text a long listing gathers before it flushes: a pipeline sees it early, memory stays low. */
+    static constexpr qsizetype Block = 32768;
+
     void Write(QStringView sText) { FText.append(sText); }
     void Line(QStringView sText)
     {

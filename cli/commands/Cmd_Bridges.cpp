@@ -24,6 +24,7 @@ TmCommandDecl Bridges()
     return {
         .Name = QStringLiteral("bridges"),
         .Arguments = QStringLiteral("SEQ"),
+        .InputArgument = 0,
         .MinArguments = 1,
         .MaxArguments = 1,
         .Summary = QStringLiteral("Print the number of amide and disulfide bridges of the cyclic brackets."),

@@ -22,6 +22,7 @@ TmCommandDecl Check()
     return {
         .Name = QStringLiteral("check"),
         .Arguments = QStringLiteral("SEQ"),
+        .InputArgument = 0,
         .MinArguments = 1,
         .MaxArguments = 1,
         .Summary

@@ -19,6 +19,7 @@ TmCommandDecl Codebase()
     return {
         .Name = QStringLiteral("codebase"),
         .Arguments = QStringLiteral("SEQ"),
+        .InputArgument = 0,
         .MinArguments = 1,
         .MaxArguments = 1,
         .Summary = QStringLiteral("Print the code base of a sequence: 1 (one-letter) or 3 (three-letter)."),

@@ -25,6 +25,7 @@ TmCommandDecl Convert()
     return {
         .Name = QStringLiteral("convert"),
         .Arguments = QStringLiteral("SEQ"),
+        .InputArgument = 0,
         .MinArguments = 1,
         .MaxArguments = 1,
         .Summary = QStringLiteral("Convert a sequence to one-letter (1) or three-letter (3) code."),

@@ -82,6 +82,7 @@ TmCommandDecl EA()
     return {
         .Name = QStringLiteral("ea"),
         .Arguments = QStringLiteral("[SEQ]"),
+        .InputArgument = 0,
         .MaxArguments = 1,
         .Summary = QStringLiteral(
             "Print the elemental analysis as the Elemental Analysis window shows it: the formula weight and "

@@ -28,6 +28,7 @@ TmCommandDecl Formula()
     return {
         .Name = QStringLiteral("formula"),
         .Arguments = QStringLiteral("SEQ"),
+        .InputArgument = 0,
         .MinArguments = 1,
         .MaxArguments = 1,
         .Summary = QStringLiteral(

@@ -57,6 +57,7 @@ TmCommandDecl Frag()
     return {
         .Name = QStringLiteral("frag"),
         .Arguments = QStringLiteral("SEQ"),
+        .InputArgument = 0,
         .MinArguments = 1,
         .MaxArguments = 1,
         .Summary = QStringLiteral(

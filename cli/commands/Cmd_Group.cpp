@@ -238,6 +238,7 @@ TmCommandDecl Group()
              .Run = runImport},
             {.Name = QStringLiteral("add"),
              .Arguments = QStringLiteral("GROUP NAME SEQUENCE"),
+             .InputArgument = 2,
              .MinArguments = 3,
              .MaxArguments = 3,
              .Summary = QStringLiteral(

@@ -46,14 +46,23 @@ int run(TmCommandContext& context)
     }
 
     Logic::TmHPLCData data(context.Session.Database());
+    bool inputTaken = false;
     for (const QString& text : args.Values(QStringLiteral("peptide"))) {
         const qsizetype eq = text.indexOf(u'=');
         if (eq < 0)
             return context.UsageError(QStringLiteral("--peptide takes NAME=SEQ."));
+        QString raw = text.mid(eq + 1);
+        // A sequence too long for the command line comes on standard input, read once.
+        if (raw == QLatin1String("-")) {
+            if (inputTaken)
+                return context.UsageError(QStringLiteral("Only one --peptide can read standard input."));
+            inputTaken = true;
+            raw = TmBatchInput::ReadStandardInput();
+        }
         QString seq;
         QString message;
         Logic::TmHPLCPeptideInput peptide;
-        if (!TmBatchInput::CleanSequence(text.mid(eq + 1), seq, message)
+        if (!TmBatchInput::CleanSequence(raw, seq, message)
             || !data.PeptideFromSequence(text.left(eq), seq, peptide, message)) {
             LmConsole::Error(text.left(eq) + QStringLiteral(": ") + message);
             return ExitError;
@@ -93,7 +102,7 @@ TmCommandDecl HPLC()
         .Options = {
             {.Name = QStringLiteral("peptide"),
              .ValueName = QStringLiteral("NAME=SEQ"),
-             .Help = QStringLiteral("a peptide of the list: a unique name and its linear sequence"),
+             .Help = QStringLiteral("a peptide of the list: a unique name and its linear sequence (- reads it from standard input)"),
              .Repeatable = true,
              .Required = true},
             {.Name = QStringLiteral("ph"),

@@ -114,6 +114,7 @@ TmCommandDecl Helix()
     return {
         .Name = QStringLiteral("helix"),
         .Arguments = QStringLiteral("SEQ"),
+        .InputArgument = 0,
         .MinArguments = 1,
         .MaxArguments = 1,
         .Summary = QStringLiteral(

@@ -81,6 +81,7 @@ TmCommandDecl Iso()
     return {
         .Name = QStringLiteral("iso"),
         .Arguments = QStringLiteral("[SEQ]"),
+        .InputArgument = 0,
         .MaxArguments = 1,
         .Summary = QStringLiteral(
             "Print the isotopic profile as the spectrum window's table copy gives it (m/Z, frequency in %, "

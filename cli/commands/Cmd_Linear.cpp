@@ -19,6 +19,7 @@ TmCommandDecl Linear()
     return {
         .Name = QStringLiteral("linear"),
         .Arguments = QStringLiteral("SEQ"),
+        .InputArgument = 0,
         .MinArguments = 1,
         .MaxArguments = 1,
         .Summary = QStringLiteral("Print the linear chain: salt, side chains, cyclic brackets and pseudo residues "

@@ -48,11 +48,20 @@ int run(TmCommandContext& context)
         &data.lstTurnAvg, &data.lstCoilAvg, &data.lstDifSeq };
     context.Out.Line(QStringLiteral("Position\tResidue\tAggregation\tAmphipathicity\ta - Helix\t\u00DF - Sheet\t"
                                     "\u00DF - Turn\tRandom Coil\tDifficult Seq"));
+    // Built in place and handed on a block at a time: a profile of a million residues is tens of megabytes.
+    QString& out = context.Out.Text();
     for (int k = 0; k < data.lstName.size(); ++k) {
-        QString line = QString::number(data.AvgStart + k) + u'\t' + data.lstName[k];
-        for (const QList<double>* values : series)
-            line += u'\t' + (k < values->size() ? number(values->at(k)) : QString());
-        context.Out.Line(line);
+        out += QString::number(data.AvgStart + k);
+        out += u'\t';
+        out += data.lstName[k];
+        for (const QList<double>* values : series) {
+            out += u'\t';
+            if (k < values->size())
+                out += number(values->at(k));
+        }
+        out += u'\n';
+        if (out.size() >= TmOutput::Block)
+            context.Out.Flush();
     }
     context.Out.Line(QString());
     context.Out.Line(QStringLiteral("Angle\tHydrophobic Moment"));
@@ -69,6 +78,7 @@ TmCommandDecl SeqPara()
     return {
         .Name = QStringLiteral("seqpara"),
         .Arguments = QStringLiteral("SEQ"),
+        .InputArgument = 0,
         .MinArguments = 1,
         .MaxArguments = 1,
         .Summary = QStringLiteral(

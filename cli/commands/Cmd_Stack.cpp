@@ -20,6 +20,7 @@ TmCommandDecl Stack()
     return {
         .Name = QStringLiteral("stack"),
         .Arguments = QStringLiteral("SEQ"),
+        .InputArgument = 0,
         .MinArguments = 1,
         .MaxArguments = 1,
         .Summary = QStringLiteral(

@@ -27,6 +27,7 @@ TmCommandDecl Tokens()
     return {
         .Name = QStringLiteral("tokens"),
         .Arguments = QStringLiteral("SEQ"),
+        .InputArgument = 0,
         .MinArguments = 1,
         .MaxArguments = 1,
         .Summary = QStringLiteral("Print the residues of the linear chain, one per line."),

@@ -3,12 +3,15 @@
 #include "AESeq.h"
 #include "Definition.h"
 #include "MessageBox.h"
+#include "Progress.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QStringConverter>
 #include <QStringDecoder>
+
+#include <algorithm>
 
 namespace Quillon::Database {
 
@@ -29,7 +32,13 @@ QString LmSeqImport::ReadTextFile(const QString& sFileName)
     QFile file(sFileName);
     if (!file.open(QIODevice::ReadOnly))
         throw Corvane::EFileError(QStringLiteral("Cannot open file \"%1\". %2").arg(sFileName, file.errorString()));
-    const QByteArray bytes = file.readAll();
+    // Read a block at a time, the window answering between blocks: a library file runs to tens of megabytes.
+    QByteArray bytes;
+    bytes.reserve(file.size());
+    while (!file.atEnd() && file.error() == QFileDevice::NoError) {
+        bytes.append(file.read(ReadBlock));
+        Corvane::LmProgress::ProcessPendingEvents();
+    }
     if (file.error() != QFileDevice::NoError)
         throw Corvane::EFileError(QStringLiteral("Cannot read file \"%1\". %2").arg(sFileName, file.errorString()));
     // Files saved as "Unicode text" carry a byte-order mark; everything else is taken as UTF-8, where a
@@ -55,7 +64,8 @@ bool LmSeqImport::LoadImportFile(const QString& sFileName, QString& sText, QStri
         return false;
     }
     QString text = ReadTextFile(sFileName);
-    if (text.trimmed().isEmpty()) {
+    // Looked through, not copied: the text may be a hundred megabytes.
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); })) {
         sError = FileEmptyText;
         return false;
     }
@@ -63,22 +73,33 @@ bool LmSeqImport::LoadImportFile(const QString& sFileName, QString& sText, QStri
     return true;
 }
 
-QStringList LmSeqImport::SplitLines(const QString& sText)
+namespace {
+
+// Calls aLine(from, length) for each line of a text: CR LF, a lone CR and a lone LF each end a line; a
+// final line end adds no line.
+template <class Line> void forEachLine(const QString& sText, Line&& aLine)
 {
-    QStringList lines;
     qsizetype start = 0;
     const qsizetype size = sText.size();
     for (qsizetype i = 0; i < size; ++i) {
         const QChar c = sText.at(i);
         if (c != u'\r' && c != u'\n')
             continue;
-        lines.append(sText.mid(start, i - start));
+        aLine(start, i - start);
         if (c == u'\r' && i + 1 < size && sText.at(i + 1) == u'\n')
             ++i;
         start = i + 1;
     }
     if (start < size)
-        lines.append(sText.mid(start));
+        aLine(start, size - start);
+}
+
+} // namespace
+
+QStringList LmSeqImport::SplitLines(const QString& sText)
+{
+    QStringList lines;
+    forEachLine(sText, [&](qsizetype from, qsizetype length) { lines.append(sText.mid(from, length)); });
     return lines;
 }
 
@@ -104,13 +125,17 @@ void LmSeqImport::ParseText(const QString& sText, const TmSeqImportSettings& aSe
     const QString delimiter = aSettings.EffectiveDelimiter();
     const bool seqOnly = aSettings.Mode == TnSeqImportMode::simSeqOnly;
     int accepted = 0;
-    for (const QString& line : SplitLines(sText)) {
-        const QStringList pieces = SplitFields(line, delimiter, aSettings.Qualifier);
+    int count = 0;
+    // Line by line, without a list of every line first: the text may be tens of megabytes.
+    forEachLine(sText, [&](qsizetype from, qsizetype length) {
+        if (++count % PumpRows == 0)
+            Corvane::LmProgress::ProcessPendingEvents();
+        const QStringList pieces = SplitFields(sText.mid(from, length), delimiter, aSettings.Qualifier);
         if (seqOnly && pieces.size() == 1)
             aList.Emplace(QStringLiteral("Seq_") + QString::number(++accepted), pieces[0]);
         else if (!seqOnly && pieces.size() == 2)
             aList.Emplace(pieces[0], pieces[1]);
-    }
+    });
 }
 
 LmSeqImport::TmImportResult LmSeqImport::FinishImport(TmAESeq& aStore, const QString& sTargetName, bool bCreateGroup,
@@ -143,6 +168,8 @@ LmSeqImport::TmImportResult LmSeqImport::FinishImport(TmAESeq& aStore, const QSt
     // A name is compared as the table stores it: cut to the column's size.
     const auto stored = [nameSize](const QString& name) { return nameSize > 0 ? name.left(nameSize) : name; };
     const auto insert = [&](const QString& name, const QString& seq) {
+        if (result.Added % PumpRows == PumpRows - 1)
+            Corvane::LmProgress::ProcessPendingEvents();
         const int row = table.AppendRow();
         table.SetText(row, nameCol, name);
         table.SetText(row, seqCol, seq);

@@ -46,6 +46,14 @@ public:
     static const QString NoDelimiterText;     ///< "Select or enter a delimiter."
 
     /**
+     * @brief Reading, parsing and inserting let the window system process pending events (the event pump of
+     * Corvane::LmProgress) every ReadBlock bytes and every PumpRows lines; the caller keeps the user's input
+     * away meanwhile.
+     */
+    static constexpr qint64 ReadBlock = 1 << 20;
+    static constexpr int PumpRows = 1024;
+
+    /**
      * @brief Reads a whole import file as text. Bytes are decoded as UTF-8 with invalid sequences replaced
      * (U+FFFD), unless a byte-order mark names UTF-16 or UTF-32; the mark is dropped.
      * @throws Corvane::EFileError with the system's text when the file cannot be read.

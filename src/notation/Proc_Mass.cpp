@@ -70,40 +70,65 @@ QString formatGeneral15(long double value, QChar decimalSeparator)
         return QStringLiteral("NAN");
     if (std::isinf(value))
         return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+    // Both conversions round the exact binary value correctly, so a value a double holds exactly gives the
+    // same digits through the double's much faster path. Long result lists (a profile of a million
+    // residues) are written this way, so the text is built in one buffer without passing allocations.
     char buffer[64];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
-    const std::string text(buffer, written.ptr);
-    const std::size_t ePos = text.find('e');
-    std::string mantissa = text.substr(0, ePos);
-    const int exponent = std::stoi(text.substr(ePos + 1));
-    const bool negative = mantissa.front() == '-';
-    if (negative)
-        mantissa.erase(0, 1);
-    std::string digits;
-    for (const char c : mantissa)
-        if (c != '.')
-            digits += c;
-    while (digits.size() > 1 && digits.back() == '0')
-        digits.pop_back();
+    const double asDouble = static_cast<double>(value);
+    const auto written = static_cast<long double>(asDouble) == value
+        ? std::to_chars(buffer, buffer + sizeof buffer, asDouble, std::chars_format::scientific, 14)
+        : std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
+    const char* ePos = std::find(buffer, written.ptr, 'e');
+    int exponent = 0;
+    std::from_chars(ePos + (ePos[1] == '+' ? 2 : 1), written.ptr, exponent);
+    const bool negative = buffer[0] == '-';
+    char digits[32];
+    int count = 0;
+    for (const char* c = buffer + (negative ? 1 : 0); c < ePos; ++c)
+        if (*c != '.')
+            digits[count++] = *c;
+    while (count > 1 && digits[count - 1] == '0')
+        --count;
 
-    QString result;
-    const QString separator(decimalSeparator);
+    QChar out[64];
+    int length = 0;
+    const auto put = [&out, &length](QChar c) { out[length++] = c; };
+    const auto putDigits = [&](int from, int to) {
+        for (int i = from; i < to; ++i)
+            put(QLatin1Char(digits[i]));
+    };
+    if (negative)
+        put(u'-');
     if (exponent >= 15 || exponent < -5) {
-        result = QString::fromLatin1(digits.substr(0, 1));
-        if (digits.size() > 1)
-            result += separator + QString::fromLatin1(digits.substr(1));
-        result += QLatin1Char('E') + QString::number(exponent);
+        putDigits(0, 1);
+        if (count > 1) {
+            put(decimalSeparator);
+            putDigits(1, count);
+        }
+        put(u'E');
+        char exponentText[8];
+        const auto end = std::to_chars(exponentText, exponentText + sizeof exponentText, exponent).ptr;
+        for (const char* c = exponentText; c < end; ++c)
+            put(QLatin1Char(*c));
     } else if (exponent >= 0) {
-        const auto intDigits = static_cast<std::size_t>(exponent + 1);
-        if (digits.size() <= intDigits)
-            result = QString::fromLatin1(digits + std::string(intDigits - digits.size(), '0'));
-        else
-            result = QString::fromLatin1(digits.substr(0, intDigits)) + separator
-                + QString::fromLatin1(digits.substr(intDigits));
+        const int intDigits = exponent + 1;
+        if (count <= intDigits) {
+            putDigits(0, count);
+            for (int i = count; i < intDigits; ++i)
+                put(u'0');
+        } else {
+            putDigits(0, intDigits);
+            put(decimalSeparator);
+            putDigits(intDigits, count);
+        }
     } else {
-        result = QLatin1Char('0') + separator + QString(-exponent - 1, u'0') + QString::fromLatin1(digits);
+        put(u'0');
+        put(decimalSeparator);
+        for (int i = 0; i < -exponent - 1; ++i)
+            put(u'0');
+        putDigits(0, count);
     }
-    return negative ? QLatin1Char('-') + result : result;
+    return QString(out, length);
 }
 
 // What the merging needs of one composition, read once in list order.

@@ -5,6 +5,7 @@
 #include "Definition.h"
 #include "FileHelper.h"
 #include "MessageBox.h"
+#include "Progress.h"
 #include "StringGrid.h"
 #include "data/AESeq.h"
 
@@ -23,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -253,11 +255,11 @@ QWidget* TmWin_OptImportSeq::BuildOptionsPage()
     layout->addWidget(FSample);
     layout->addStretch(1);
 
-    connect(FNameSeqPair, &QRadioButton::toggled, this, [this] { ParseFile(); });
+    connect(FNameSeqPair, &QRadioButton::toggled, this, [this] { OptionsChanged(); });
     connect(FFieldDelimiter, &QComboBox::currentIndexChanged, this, &TmWin_OptImportSeq::OptionsChanged);
     connect(FTextQualifier, &QComboBox::currentIndexChanged, this, &TmWin_OptImportSeq::OptionsChanged);
-    connect(FOtherDelimiter, &QLineEdit::returnPressed, this, [this] { ParseFile(); });
-    connect(FOtherQualifier, &QLineEdit::returnPressed, this, [this] { ParseFile(); });
+    connect(FOtherDelimiter, &QLineEdit::returnPressed, this, [this] { OptionsChanged(); });
+    connect(FOtherQualifier, &QLineEdit::returnPressed, this, [this] { OptionsChanged(); });
     return page;
 }
 
@@ -370,6 +372,10 @@ void TmWin_OptImportSeq::ShowPage(int iIndex)
 
 void TmWin_OptImportSeq::Next()
 {
+    // The window answers while a large file is worked on; a second click waits for the first to end.
+    if (FBusy)
+        return;
+    const QScopedValueRollback<bool> busy(FBusy, true);
     switch (PageIndex()) {
     case 0:
         if (LeaveSource())
@@ -392,6 +398,8 @@ void TmWin_OptImportSeq::Next()
 
 void TmWin_OptImportSeq::Back()
 {
+    if (FBusy)
+        return;
     if (PageIndex() > 0)
         ShowPage(PageIndex() - 1);
 }
@@ -446,6 +454,7 @@ bool TmWin_OptImportSeq::ReadSettings(TmSeqImportSettings& aSettings) const
 
 bool TmWin_OptImportSeq::ParseFile()
 {
+    const QScopedValueRollback<bool> busy(FBusy, true);
     TmSeqImportSettings settings;
     if (!ReadSettings(settings)) {
         MessageBox::Information(LmSeqImport::NoDelimiterText);
@@ -464,6 +473,8 @@ void TmWin_OptImportSeq::FillSample()
     FSample->SetRowCount(FEntries.Count() + 1);
     int row = 1;
     for (const TmNameSeq& entry : std::as_const(FEntries)) {
+        if (row % LmSeqImport::PumpRows == 0)
+            Corvane::LmProgress::ProcessPendingEvents();
         FSample->SetCells(0, row, displayText(entry.Name));
         FSample->SetCells(1, row, displayText(entry.Seq));
         ++row;
@@ -475,7 +486,9 @@ void TmWin_OptImportSeq::OptionsChanged()
 {
     FOtherDelimiter->setVisible(FFieldDelimiter->currentText() == otherItem);
     FOtherQualifier->setVisible(FTextQualifier->currentText() == otherItem);
-    ParseFile();
+    // A change made while a large file is worked on waits for Next, which parses again.
+    if (!FBusy)
+        ParseFile();
 }
 
 void TmWin_OptImportSeq::ShowPreview(int iRow)

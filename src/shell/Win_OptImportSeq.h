@@ -106,6 +106,8 @@ private:
     QString FFileName;
     QString FFileText;
     Database::TnSeqImportMode FParsedMode = Database::TnSeqImportMode::simNameSeqPair;
+    /** @brief A large file is being read, parsed or imported: the events processed meanwhile start nothing. */
+    bool FBusy = false;
     Corvane::TmEntityList<Logic::TmNameSeq> FEntries;
     int FPreviewRow = 0;
     QString FTargetDBName;

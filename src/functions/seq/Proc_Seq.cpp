@@ -4,6 +4,7 @@
 #include "data/MemoryData.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -137,12 +138,25 @@ QList<double> TmSeqProcessor::MovingAverage(const QList<double>& lstValues, int 
 
 double TmSeqProcessor::HydrophobicMoment(const QList<double>& lstHydrophob, int iDegrees)
 {
+    // Residue k turns by k * iDegrees whole degrees: a table of the 360 degrees serves every residue, which
+    // keeps a profile of a million residues at 101 angles quick.
+    const int step = ((iDegrees % 360) + 360) % 360;
+    std::array<double, 360> sines {};
+    std::array<double, 360> cosines {};
+    for (int d = 0; d < 360; ++d) {
+        const double angle = static_cast<double>(d) * std::numbers::pi / 180.0;
+        sines[d] = std::sin(angle);
+        cosines[d] = std::cos(angle);
+    }
     double s = 0;
     double c = 0;
-    for (qsizetype k = 0; k < lstHydrophob.size(); ++k) {
-        const double angle = static_cast<double>(k) * iDegrees * std::numbers::pi / 180.0;
-        s += lstHydrophob[k] * std::sin(angle);
-        c += lstHydrophob[k] * std::cos(angle);
+    int degree = 0;
+    for (const double value : lstHydrophob) {
+        s += value * sines[degree];
+        c += value * cosines[degree];
+        degree += step;
+        if (degree >= 360)
+            degree -= 360;
     }
     return std::sqrt(s * s + c * c);
 }
