@@ -1,6 +1,7 @@
 #include "AEHelper.h"
 
 #include "Definition.h"
+#include "Progress.h"
 #include "XmlHelper.h"
 
 namespace Quillon::Database {
@@ -29,6 +30,14 @@ private:
 
 const QString anyTableOpen = QStringLiteral("<Qlon_Table ");
 
+int eventScopes = 0;
+
+void letEventsRun(int row)
+{
+    if (eventScopes > 0 && (row & 1023) == 0)
+        Corvane::LmProgress::ProcessPendingEvents();
+}
+
 // Where a table's content lies: from its opening tag to its closing tag, or, when that is missing or comes
 // only after another table begins, to the end of the text or that next table.
 struct TableSpan
@@ -53,6 +62,21 @@ TableSpan FindTableSpan(const QString& sXml, const QString& sTableName)
     return span;
 }
 } // namespace
+
+TmTableEventScope::TmTableEventScope()
+{
+    ++eventScopes;
+}
+
+TmTableEventScope::~TmTableEventScope()
+{
+    --eventScopes;
+}
+
+bool TmTableEventScope::Active()
+{
+    return eventScopes > 0;
+}
 
 TmAEHelper::TnTableElement TmAEHelper::TableElement(const QString& sXml, const QString& sTableName)
 {
@@ -124,7 +148,7 @@ bool TmAEHelper::XMLToData(const QString& sXml, const QString& sTableName, TmMem
         qsizetype end = 0;
         while (LmXmlHelper::FindPair(rowOpen, rowClose, content, from, start, end)) {
             anyRow = true;
-            ++rowNumber;
+            letEventsRun(++rowNumber);
             const QString row = content.mid(start + rowOpen.size(), end - rowClose.size() - start - rowOpen.size());
             from = end;
             const QStringList values = LmXmlHelper::GetTagContentList(QStringLiteral("<Qlon_Field>"), QStringLiteral("</Qlon_Field>"), row);
@@ -185,6 +209,7 @@ bool TmAEHelper::DataToXML(TmMemoryData& aTable, const QString& sTableName, QStr
         sXml += QStringLiteral("</Qlon_Schema>") + crlf;
         const int columns = aTable.FieldCount();
         for (int row = 0; row < aTable.RecordCount(); ++row) {
+            letEventsRun(row + 1);
             sXml += QStringLiteral("  <Qlon_Row>") + crlf;
             for (int col = 0; col < columns; ++col)
                 sXml += QStringLiteral("    <Qlon_Field>") + LmXmlHelper::XmlEncode(aTable.Text(row, col))

@@ -7,6 +7,20 @@
 
 namespace Quillon::Database {
 
+/**
+ * @brief While one lives, reading and writing a table lets pending events run every 1024 rows, so a long group
+ * does not freeze the window. Only a window that refuses a second start while it works opens one.
+ */
+class TmTableEventScope
+{
+public:
+    TmTableEventScope();
+    ~TmTableEventScope();
+    TmTableEventScope(const TmTableEventScope&) = delete;
+    TmTableEventScope& operator=(const TmTableEventScope&) = delete;
+    [[nodiscard]] static bool Active();
+};
+
 /** @brief Reads and writes tables in the system's tagged document format. */
 class TmAEHelper
 {

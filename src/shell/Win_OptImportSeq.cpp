@@ -1,5 +1,7 @@
 #include "Win_OptImportSeq.h"
 
+#include "data/AEHelper.h"
+
 #include "FormHelper.h"
 
 #include "Definition.h"
@@ -7,6 +9,7 @@
 #include "MessageBox.h"
 #include "Progress.h"
 #include "StringGrid.h"
+#include "data/AEHelper.h"
 #include "data/AESeq.h"
 
 #include <QComboBox>
@@ -528,6 +531,8 @@ void TmWin_OptImportSeq::Finish()
         target = FExistingDBName->currentText();
     }
     try {
+        // Next refuses a second start while this works, so a long group may let the window answer.
+        const Database::TmTableEventScope answering;
         const LmSeqImport::TmImportResult result =
             LmSeqImport::FinishImport(Database::AESeq(), target, newGroup, FParsedMode, FEntries);
         if (!result.Done)

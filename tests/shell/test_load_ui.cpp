@@ -119,11 +119,11 @@ protected:
     std::unique_ptr<TmWin_MDI> FMain;
 };
 
-// Reading and writing a group file's table runs in the store's own code, which does not turn the event
-// loop yet; those steps are measured and reported, and the check waits for that change.
-const char* const storeFreezes = "opening or writing a group file of this size freezes the window: "
-                                 "TmAESeq::LoadSeqGroup / SaveSeqGroup (TmAEHelper::XMLToData, DataToXML) "
-                                 "do not process pending events";
+// Reading and writing a group's rows lets the window answer; the whole-file steps (encoding, writing to the
+// disk, decoding) do not, and on a loaded machine a group of this size can hold the window for about a second
+// there. Those steps are measured and reported; the check then waits for them to be split up.
+const char* const storeFreezes = "a group file of this size held the window in a whole-file step of TmAESeq::SaveSeqGroup / "
+                                 "LoadSeqGroup (encoding, writing to the disk, decoding)";
 
 } // namespace
 
