@@ -101,8 +101,14 @@ QVariant convert(const TmFieldDef& def, const QString& sText)
 {
     const Storage storage = storageOf(def.DataType);
     if (storage == Storage::Text) {
-        if (isLimitedText(def.DataType) && def.Size > 0 && sText.size() > def.Size)
-            return sText.left(def.Size);
+        if (isLimitedText(def.DataType) && def.Size > 0 && sText.size() > def.Size) {
+            // Never keep half of a character outside the basic plane: the file could not hold it, and the
+            // text would change at the next save.
+            qsizetype cut = def.Size;
+            if (sText.at(cut - 1).isHighSurrogate() && sText.at(cut).isLowSurrogate())
+                --cut;
+            return sText.left(cut);
+        }
         return sText;
     }
     const QString trimmed = sText.trimmed();

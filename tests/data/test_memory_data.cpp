@@ -50,6 +50,12 @@ TEST(MemoryDataTest, ConversionOfTextToColumnTypes)
     defineResidueTable(table);
     const int row = appendRow(table, QStringLiteral("LongName"), QStringLiteral(" -0.98472 "), QStringLiteral("12"));
     EXPECT_EQ(table.Text(row, 0), QStringLiteral("LongN")) << "a text longer than the column is cut to its size";
+    // A cut through a character outside the basic plane (two UTF-16 units) drops the whole character; a lone
+    // half would be written to the file as a replacement character and the name would change at each save.
+    table.SetText(row, 0, QStringLiteral("Abcd\U0001F600x"));
+    EXPECT_EQ(table.Text(row, 0), QStringLiteral("Abcd"));
+    table.SetText(row, 0, QStringLiteral("Abc\U0001F600x"));
+    EXPECT_EQ(table.Text(row, 0), QStringLiteral("Abc\U0001F600"));
     EXPECT_DOUBLE_EQ(table.AsFloat(row, 1), -0.98472);
     EXPECT_EQ(table.Value(row, 2).toInt(), 12);
 
