@@ -1,6 +1,5 @@
 // Faults the fuzz targets of the document readers showed in group files that the program itself never writes
-// (a hand-edited or damaged file). Each test states what must hold; those that wait for a fix in the sequence
-// store or the document reader are skipped with the reason.
+// (a hand-edited or damaged file). Each test states what must hold.
 #include "Definition.h"
 #include "data/AESeq.h"
 #include "support/TestSupport.h"
@@ -56,24 +55,25 @@ protected:
 
 TEST_F(ReaderFaultTest, AGroupReadOnlyInPartKeepsTheUnreadRowsInItsFile)
 {
-    GTEST_SKIP() << "waits for a fix in TmAESeq::LoadSeqGroup: a group whose reading stopped at a row is opened, "
-                    "and the next save drops every row after that one";
     // A third column of numbers, and a row whose number is not one: the reading stops there.
     const QByteArray file
         = groupFile(columnDef("NAME", "ftString") + columnDef("SEQUENCE", "ftMemo") + columnDef("MW", "ftFloat"),
             row({ "A1", "AG", "1.5" }) + row({ "B2", "KK", "x" }) + row({ "C3", "PP", "2" }));
     WriteBytes(GroupPath(), file);
     FSeq->LoadSeqGroup(QStringLiteral("G"));
-    if (FSeq->CurrentSeqGroupName() == QLatin1String("G"))
-        ASSERT_EQ(FSeq->AddSequence(QStringLiteral("new"), QStringLiteral("GG")), TnSeqGroupEdit::sgeDone);
-    const QByteArray after = ReadBytes(GroupPath());
-    EXPECT_TRUE(after.contains("B2") && after.contains("C3")) << after.constData();
+    ASSERT_EQ(FSeq->CurrentSeqGroupName(), QStringLiteral("G"));
+    EXPECT_TRUE(FSeq->CurrentSeqGroupDamaged());
+    EXPECT_EQ(ReadBytes(GroupPath()), file) << "loading leaves the file as it is";
+    ASSERT_EQ(FSeq->AddSequence(QStringLiteral("new"), QStringLiteral("GG")), TnSeqGroupEdit::sgeDone);
+    // The rows after the bad one were never read: the file they are in is kept beside the new one.
+    EXPECT_EQ(ReadBytes(GroupPath() + QStringLiteral(".DAMAGED")), file);
+    TmAESeq fresh(FSeq->SeqDataDirectory());
+    fresh.LoadSeqGroup(QStringLiteral("G"));
+    EXPECT_EQ(names(fresh), "A1|new");
 }
 
 TEST_F(ReaderFaultTest, ARefusedSequenceLeavesTheOpenGroupAsItWas)
 {
-    GTEST_SKIP() << "waits for a fix in TmAESeq::AddSequence: a name the NAME column cannot hold raises the "
-                    "conversion error after the row was appended, and the half-filled row stays for the next save";
     WriteBytes(
         GroupPath(), groupFile(columnDef("NAME", "ftFloat") + columnDef("SEQUENCE", "ftMemo"), row({ "1", "AG" })));
     FSeq->LoadSeqGroup(QStringLiteral("G"));
@@ -84,9 +84,6 @@ TEST_F(ReaderFaultTest, ARefusedSequenceLeavesTheOpenGroupAsItWas)
 
 TEST_F(ReaderFaultTest, AColumnNameHoldingMarkupDoesNotChangeTheRowsAtASave)
 {
-    GTEST_SKIP() << "waits for a fix in TmAEHelper: column names are written as they stand and rows are looked for "
-                    "in the schema too, so a name that holds a row's tags reads back as one more row at every save "
-                    "(or, with a tag left open, swallows the rows after it)";
     const QByteArray file = groupFile(columnDef("NAME", "ftString") + columnDef("SEQUENCE", "ftMemo")
             + columnDef("Note" + row({ "x", "y", "z" }).trimmed(), "ftMemo"),
         row({ "A1", "AG", "first" }));
