@@ -8,6 +8,7 @@
 #include "data/AESeq.h"
 
 #include <QDir>
+#include <QFile>
 #include <QString>
 
 #include <algorithm>
@@ -23,6 +24,7 @@ using Fuzz::TableTexts;
 
 QString folder;
 QString groupPath;
+QString damagedCopy;
 
 // Whether every row of `part` is in `whole`, each row of `whole` standing for one row of `part` at most.
 bool holdsEveryRow(QList<QStringList> whole, const QList<QStringList>& part)
@@ -43,6 +45,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     folder = QDir(Fuzz::StartFileTarget(argc, argv)).filePath(QStringLiteral("SeqGroups"));
     QDir().mkpath(folder);
     groupPath = QDir(folder).filePath(QStringLiteral("G.Seq"));
+    damagedCopy = groupPath + QStringLiteral(".DAMAGED");
     return 0;
 }
 
@@ -52,6 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const QByteArray input(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     Fuzz::WriteInputFile(groupPath, input);
+    QFile::remove(damagedCopy);
 
     TableTexts before;
     TableTexts after;
@@ -62,23 +66,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             require(Fuzz::ReadFile(groupPath) == input, "a group file that is not opened is left as it was");
             return 0;
         }
+        // Column names are written as they stand, so a name holding markup does not read back as itself.
         if (Fuzz::NameHoldsMarkup(store.tblSequence))
             return 0;
-        // Known fault, pinned by the skipped tests in tests/data/test_reader_faults.cpp: a group read only up
-        // to a row that does not convert is opened, and the next save drops the rows after it.
-        Database::TmMemoryData probe(QStringLiteral("tblSequence"));
-        if (!Database::TmAEHelper::XMLToData(QString::fromUtf8(input), QStringLiteral("tblSequence"), probe))
-            return 0;
+        require(Fuzz::ReadFile(groupPath) == input, "opening a group leaves its file as it was");
+        const bool damaged = store.CurrentSeqGroupDamaged();
         before = TableTexts::Of(store.tblSequence);
         TnSeqGroupEdit edit = TnSeqGroupEdit::sgeDone;
         try {
             edit = store.AddSequence(QStringLiteral("fuzz-added"), QStringLiteral("AG"));
         } catch (const Corvane::Exception& e) {
             require(!e.Message().isEmpty(), "a refused sequence says why");
-            // Known fault (same tests): the refused row stays in memory, half filled, until the next save.
             require(Fuzz::ReadFile(groupPath) == input, "a sequence that is refused leaves the file as it was");
+            require(TableTexts::Of(store.tblSequence).Rows == before.Rows, "a refused sequence leaves no row behind");
             return 0;
         }
+        // A group that could be read only in part is kept, byte for byte, before it is written anew.
+        if (damaged && edit == TnSeqGroupEdit::sgeDone)
+            require(Fuzz::ReadFile(damagedCopy) == input, "a damaged group is kept before it is written over");
         after = TableTexts::Of(store.tblSequence);
         if (edit == TnSeqGroupEdit::sgeDone)
             require(after.Rows.size() == before.Rows.size() + 1, "an added sequence is one more row");
