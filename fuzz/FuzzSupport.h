@@ -12,7 +12,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
@@ -62,18 +61,26 @@ inline bool NameHoldsMarkup(const Database::TmMemoryData& table)
 }
 
 /**
- * @brief What a target that writes files starts with: the application, silent message boxes and a temporary
- * folder, in memory where the system offers it (every save of a document is synced to disk, and the disk
- * would set the pace). @return the folder.
+ * @brief What a target that writes files starts with: the application, silent message boxes and a folder of
+ * its own, in memory where the system offers it (every save of a document is synced to disk, and the disk
+ * would set the pace). libFuzzer ends the process without running destructors, so the folder is named after
+ * the process and the folders of processes that are gone are removed here. @return the folder.
  */
 inline QString StartFileTarget(int* argc, char*** argv)
 {
     static QCoreApplication app(*argc, *argv);
-    const QString shm = QStringLiteral("/dev/shm");
-    static QTemporaryDir dir((QDir(shm).exists() ? shm : QDir::tempPath()) + QStringLiteral("/quillon-fuzz-XXXXXX"));
-    require(dir.isValid(), "a temporary folder is made");
     Corvane::MessageBox::SetService(std::make_unique<SilentBoxes>());
-    return dir.path();
+    const QString shm = QStringLiteral("/dev/shm");
+    QDir base(QDir(shm).exists() ? shm : QDir::tempPath());
+    const QString prefix = QStringLiteral("quillon-fuzz-");
+    for (const QString& name : base.entryList({ prefix + QLatin1Char('*') }, QDir::Dirs)) {
+        const QString pid = name.mid(prefix.size());
+        if (!QDir(QStringLiteral("/proc/") + pid).exists())
+            QDir(base.filePath(name)).removeRecursively();
+    }
+    const QString folder = base.filePath(prefix + QString::number(QCoreApplication::applicationPid()));
+    require(QDir().mkpath(folder), "a folder of its own is made");
+    return folder;
 }
 
 /** @brief A table as the document would write it: open or not, its column definitions and every cell's text. */
