@@ -8,6 +8,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <optional>
 
 namespace Corvane {
 
@@ -157,25 +158,19 @@ QString LmXmlHelper::LoadXML(const QString& sPath, QString& sProblem)
 QString LmXmlHelper::DecodeDocument(const QByteArray& aBytes, QString& sProblem)
 {
     sProblem.clear();
-    const auto decodeWith = [&](QStringConverter::Encoding encoding, const char* name) {
-        QStringDecoder decoder(encoding, QStringConverter::Flag::ConvertInvalidToNull);
+    // Qt tells the encoding a byte-order mark names; any mark but UTF-8's means the file is not UTF-8.
+    const std::optional<QStringConverter::Encoding> marked = QStringConverter::encodingForData(aBytes);
+    if (marked && *marked != QStringConverter::Utf8) {
+        QStringDecoder decoder(*marked, QStringConverter::Flag::ConvertInvalidToNull);
         const QString text = decoder.decode(aBytes);
-        sProblem = QStringLiteral("is %1 text, not UTF-8").arg(QLatin1String(name));
+        // "UTF-16LE" and the like: the byte order does not matter to the reader.
+        sProblem = QStringLiteral("is %1 text, not UTF-8").arg(QLatin1String(QStringConverter::nameForEncoding(*marked)).left(6));
         if (decoder.hasError())
             sProblem += QStringLiteral(", and not all of it could be decoded");
         return text;
-    };
-    // The longer marks first: a UTF-32 little-endian mark begins like the UTF-16 one.
-    if (aBytes.startsWith(QByteArray("\xFF\xFE\x00\x00", 4)))
-        return decodeWith(QStringConverter::Utf32LE, "UTF-32");
-    if (aBytes.startsWith(QByteArray("\x00\x00\xFE\xFF", 4)))
-        return decodeWith(QStringConverter::Utf32BE, "UTF-32");
-    if (aBytes.startsWith("\xFF\xFE"))
-        return decodeWith(QStringConverter::Utf16LE, "UTF-16");
-    if (aBytes.startsWith("\xFE\xFF"))
-        return decodeWith(QStringConverter::Utf16BE, "UTF-16");
+    }
 
-    const QByteArray body = aBytes.startsWith("\xEF\xBB\xBF") ? aBytes.mid(3) : aBytes;
+    const QByteArray body = marked ? aBytes.mid(3) : aBytes;
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     const QString text = utf8.decode(body);
     if (!utf8.hasError())
