@@ -89,11 +89,11 @@ public:
      * (a collector's rows, a scratch list) does not allocate for every item. Kept items are overwritten
      * by the next Emplace; only plain record types are kept.
      */
-    void ClearKeepingStorage()
+    void ClearKeepingStorage(std::size_t iMaxSpare = MaxSpare)
     {
         if constexpr (Recyclable) {
             for (auto& item : FEntityItems)
-                if (FSpare.size() < MaxSpare)
+                if (FSpare.size() < iMaxSpare)
                     FSpare.push_back(std::move(item));
         }
         FEntityItems.clear();
@@ -122,6 +122,24 @@ public:
             }
         }
         FEntityItems.push_back(std::make_unique<T>(std::forward<Args>(args)...));
+        return *FEntityItems.back();
+    }
+
+    /**
+     * @brief Appends an item for the caller to overwrite field by field: a kept one as its last use left
+     * it, with the storage of its texts and lists, or else a new one. Saves the allocations of a list
+     * refilled with items of the same shape.
+     */
+    T& EmplaceReused()
+    {
+        if constexpr (Recyclable) {
+            if (!FSpare.empty()) {
+                FEntityItems.push_back(std::move(FSpare.back()));
+                FSpare.pop_back();
+                return *FEntityItems.back();
+            }
+        }
+        FEntityItems.push_back(std::make_unique<T>());
         return *FEntityItems.back();
     }
 

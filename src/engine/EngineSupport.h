@@ -13,6 +13,15 @@
 namespace Quillon::Logic::EngineDetail {
 
 /**
+ * @brief One step of the mass sum. A term of count 0 leaves the sum as it is (the sum is never −0), so a
+ * sum that skips such terms, or is carried over from a shared beginning, is the same to the bit.
+ */
+[[nodiscard]] inline double AddMassTerm(double fSum, std::int32_t iCount, double fMW)
+{
+    return fSum + static_cast<double>(iCount) * fMW;
+}
+
+/**
  * @brief Mass of a count vector: sum of count × MW in list order, less (N − 1) waters for N > 1 residues.
  * Every mass of the engine goes through this one expression, so a scan and a later decoding agree to the bit.
  */
@@ -23,7 +32,7 @@ template <class MWAt, class IDAt>
     std::int64_t residues = 0;
     for (int i = 0; i < iCount; ++i) {
         residues += static_cast<std::int64_t>(idAt(i)) * aCounts[i];
-        sum = sum + static_cast<double>(aCounts[i]) * mwAt(i);
+        sum = AddMassTerm(sum, aCounts[i], mwAt(i));
     }
     return sum - PeptideBondWaterMW(residues);
 }

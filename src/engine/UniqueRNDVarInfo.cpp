@@ -322,34 +322,38 @@ QString TmUniqueRNDVarInfo::CountArrayToNameSerial(std::span<const std::int32_t>
 
 QString TmUniqueRNDVarInfo::CountsToNameSerial(const std::int32_t* aCounts) const
 {
-    // Compositions are written by the thousand: each text is made at its full length in one go.
+    // Compositions are written by the thousand: each text is measured, then written at its length in one go.
     const auto& items = RNDVarParaList.EntityItems();
+    const auto digitsOf = [](std::int64_t value) {
+        qsizetype digits = value < 0 ? 2 : 1;
+        for (value = value < 0 ? -value : value; value >= 10; value /= 10)
+            ++digits;
+        return digits;
+    };
     qsizetype length = 0;
     for (std::size_t i = 0; i < items.size(); ++i)
         if (aCounts[i] != 0)
-            length += 11 + items[i]->Name.size();
+            length += digitsOf(aCounts[i]) + items[i]->Name.size();
     QString result(length, Qt::Uninitialized);
-    char16_t* const begin = reinterpret_cast<char16_t*>(result.data());
-    char16_t* out = begin;
-    std::array<char16_t, 12> digits {};
+    char16_t* out = reinterpret_cast<char16_t*>(result.data());
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (aCounts[i] == 0)
             continue;
         std::int64_t value = aCounts[i];
+        const qsizetype digits = digitsOf(value);
         if (value < 0) {
-            *out++ = u'-';
+            *out = u'-';
             value = -value;
         }
-        std::size_t first = digits.size();
+        char16_t* last = out + digits;
+        out = last;
         do {
-            digits[--first] = static_cast<char16_t>(u'0' + value % 10);
+            *--last = static_cast<char16_t>(u'0' + value % 10);
             value /= 10;
         } while (value != 0);
-        out = std::copy(digits.begin() + static_cast<std::ptrdiff_t>(first), digits.end(), out);
         const QString& name = items[i]->Name;
-        out = std::copy(name.utf16(), name.utf16() + name.size(), out);
+        out = std::copy_n(reinterpret_cast<const char16_t*>(name.constData()), name.size(), out);
     }
-    result.truncate(out - begin);
     return result;
 }
 

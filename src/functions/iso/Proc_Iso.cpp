@@ -5,10 +5,15 @@
 #include "StringHelper.h"
 #include "data/AEDB.h"
 #include "engine/BigLoop_RandomRowRepeater.h"
+#include "engine/EngineSupport.h"
 #include "notation/SeqTransFacade.h"
 #include "notation/SeqUtility.h"
 
+#include <QHash>
+
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -57,12 +62,44 @@ long double RowBinomial(int m, int n)
     return memo.emplace(key, TmBigLoop_RandomRowRepeater::Binomial(m, n)).first->second;
 }
 
+// q to the power n, kept for later runs as the binomials are: a power of long double costs a few hundred
+// nanoseconds, and a run of a large formula needs a few dozen of them.
+long double RememberedPower(long double q, std::int32_t n)
+{
+    // The bytes that hold the value: the x87 format's 80 bits sit in a wider, padded object.
+    constexpr std::size_t valueBytes = std::numeric_limits<long double>::digits == 64 ? 10 : sizeof(long double);
+    struct Key
+    {
+        std::array<unsigned char, sizeof(long double)> Bits;
+        std::int32_t N;
+        bool operator==(const Key&) const = default;
+    };
+    struct Hash
+    {
+        std::size_t operator()(const Key& k) const
+        {
+            std::size_t h = static_cast<std::uint32_t>(k.N);
+            for (const unsigned char b : k.Bits)
+                h = h * 131 + b;
+            return h;
+        }
+    };
+    thread_local std::unordered_map<Key, long double, Hash> memo;
+    Key key {{}, n};
+    std::memcpy(key.Bits.data(), &q, valueBytes);
+    if (const auto found = memo.find(key); found != memo.end())
+        return found->second;
+    if (memo.size() > 100000)
+        memo.clear();
+    return memo.emplace(key, std::pow(q, static_cast<long double>(n))).first->second;
+}
+
 // One composition a row can contribute: its counts, the engine's weight for it, and a key that sorts as the
 // engine lists the row's compositions.
 struct RowChoice
 {
     long double Freq = 0.0L;
-    std::vector<std::pair<int, std::int32_t>> Counts; // variable index, count
+    std::vector<std::pair<int, std::int32_t>> Counts; // variable index, count; for rows multiplied out in a group
     std::vector<std::int64_t> Order;
 };
 
@@ -71,6 +108,9 @@ struct GroupComposition
 {
     std::vector<std::pair<int, std::int32_t>> Counts;
     long double Probability = 0.0L;
+    long double LogProbability = 0.0L;
+    // The abundance power of each of its counts, looked up once instead of at every composition it is part of.
+    std::vector<long double> Powers;
     // The choices (one per row of the group) that give it, in the order the rows are multiplied.
     std::vector<std::vector<std::int32_t>> Combos;
 };
@@ -80,6 +120,19 @@ struct RowGroup
     std::vector<int> Rows;
     std::vector<GroupComposition> Compositions; // most probable first
 };
+
+// The logarithm of a count, from a table for the counts of everyday formulas: the walk from a row's most
+// probable composition outwards takes two at every step.
+long double LogOf(std::int64_t n)
+{
+    constexpr std::int64_t tableSize = 1 << 16;
+    thread_local std::vector<long double> table;
+    if (n < 0 || n >= tableSize)
+        return std::log(static_cast<long double>(n));
+    for (auto i = static_cast<std::int64_t>(table.size()); i <= n; ++i)
+        table.push_back(std::log(static_cast<long double>(i)));
+    return table[static_cast<std::size_t>(n)];
+}
 
 /**
  * The compositions of one row of r sites over k isotopes, found from the most probable outwards without
@@ -123,7 +176,7 @@ public:
             for (std::size_t i = 0; i < k; ++i)
                 for (std::size_t j = 0; j < k; ++j)
                     if (i != j && FMode[i] > 0 && std::isfinite(FLogQ[j])) {
-                        const long double step = Step(FMode, i, j);
+                        const long double step = Step(FMode.data(), i, j);
                         if (step > best) {
                             best = step;
                             from = i;
@@ -150,25 +203,65 @@ public:
         std::vector<std::pair<std::vector<std::int32_t>, long double>> found;
         if (FMode.empty() || FLogMode < logFloor)
             return found;
-        std::set<std::vector<std::int32_t>> seen {FMode};
-        found.emplace_back(FMode, FLogMode);
+        // The compositions met so far, k counts each, and a hash table over them (chained by index).
         const std::size_t k = FMode.size();
-        for (std::size_t next = 0; next < found.size(); ++next) {
+        std::vector<std::int32_t> flat(FMode);
+        std::vector<long double> logPs {FLogMode};
+        std::vector<std::uint32_t> nextInChain {UINT32_MAX};
+        std::vector<std::uint32_t> heads(64, UINT32_MAX);
+        const auto hashOf = [k](const std::int32_t* c) {
+            std::uint64_t h = 1469598103934665603ULL;
+            for (std::size_t i = 0; i < k; ++i)
+                h = (h ^ static_cast<std::uint32_t>(c[i])) * 1099511628211ULL;
+            return h;
+        };
+        const auto link = [&](std::uint32_t index) {
+            std::uint32_t& head = heads[hashOf(flat.data() + index * k) & (heads.size() - 1)];
+            nextInChain[index] = head;
+            head = index;
+        };
+        const auto seen = [&](const std::int32_t* c) {
+            for (std::uint32_t at = heads[hashOf(c) & (heads.size() - 1)]; at != UINT32_MAX; at = nextInChain[at])
+                if (std::equal(c, c + k, flat.data() + static_cast<std::size_t>(at) * k))
+                    return true;
+            return false;
+        };
+        link(0);
+        std::vector<std::int32_t> moved(k);
+        for (std::size_t next = 0; next < logPs.size(); ++next) {
             if (!stepper.Step())
                 break;
             for (std::size_t i = 0; i < k; ++i)
                 for (std::size_t j = 0; j < k; ++j) {
-                    if (i == j || found[next].first[i] == 0 || !std::isfinite(FLogQ[j]))
+                    const std::int32_t* from = flat.data() + next * k;
+                    if (i == j || from[i] == 0 || !std::isfinite(FLogQ[j]))
                         continue;
-                    std::vector<std::int32_t> moved = found[next].first;
-                    const long double logP = found[next].second + Step(moved, i, j);
+                    const long double logP = logPs[next] + Step(from, i, j);
+                    if (logP < logFloor)
+                        continue;
+                    std::copy_n(from, k, moved.begin());
                     --moved[i];
                     ++moved[j];
-                    if (!seen.insert(moved).second || logP < logFloor)
+                    if (seen(moved.data()))
                         continue;
-                    found.emplace_back(std::move(moved), logP);
+                    flat.insert(flat.end(), moved.begin(), moved.end());
+                    logPs.push_back(logP);
+                    nextInChain.push_back(UINT32_MAX);
+                    if (logPs.size() * 2 > heads.size()) {
+                        // Keep the table at most half full: rebuild it twice as large.
+                        heads.assign(heads.size() * 2, UINT32_MAX);
+                        for (std::uint32_t at = 0; at < logPs.size(); ++at)
+                            link(at);
+                    } else {
+                        link(static_cast<std::uint32_t>(logPs.size() - 1));
+                    }
                 }
         }
+        found.reserve(logPs.size());
+        for (std::size_t c = 0; c < logPs.size(); ++c)
+            found.emplace_back(std::vector<std::int32_t>(flat.begin() + static_cast<std::ptrdiff_t>(c * k),
+                                                         flat.begin() + static_cast<std::ptrdiff_t>((c + 1) * k)),
+                               logPs[c]);
         return found;
     }
 
@@ -186,9 +279,9 @@ public:
 
 private:
     // The change of log-probability when one atom moves from isotope i to isotope j.
-    [[nodiscard]] long double Step(const std::vector<std::int32_t>& c, std::size_t i, std::size_t j) const
+    [[nodiscard]] long double Step(const std::int32_t* c, std::size_t i, std::size_t j) const
     {
-        return std::log(static_cast<long double>(c[i])) - std::log(static_cast<long double>(c[j]) + 1) + FLogQ[j] - FLogQ[i];
+        return LogOf(c[i]) - LogOf(c[j] + 1) + FLogQ[j] - FLogQ[i];
     }
 
     [[nodiscard]] long double LogP(const std::vector<std::int32_t>& c) const
@@ -243,6 +336,33 @@ std::vector<TmIsotopeEntry> ParseIsotopeList(const QString& sIsotopes)
     return entries;
 }
 
+namespace {
+
+struct TmCheckedIsotopes
+{
+    QStringList Problems;
+    std::vector<TmIsotopeEntry> Entries;
+};
+
+// An isotope list checked and read. The element table's lists are read at every run, and reading their numbers
+// costs more than the scan of a small formula, so each distinct text is checked and read once. The answer
+// holds until the next call.
+const TmCheckedIsotopes& CheckedIsotopeList(const QString& sIsotopes)
+{
+    thread_local QHash<QString, TmCheckedIsotopes> memo;
+    if (const auto found = memo.constFind(sIsotopes); found != memo.constEnd())
+        return *found;
+    if (memo.size() > 4096)
+        memo.clear();
+    TmCheckedIsotopes checked;
+    checked.Problems = SeqUtility::CheckIsotopeFormula(sIsotopes);
+    if (checked.Problems.isEmpty())
+        checked.Entries = ParseIsotopeList(sIsotopes);
+    return *memo.insert(sIsotopes, std::move(checked));
+}
+
+} // namespace
+
 QString LabelledIsotopeName(const QString& sName)
 {
     if (sName.contains(u'*') || !sName.endsWith(u']'))
@@ -263,7 +383,8 @@ void TmIsoData::Reset()
     TmDataCollectorBase::Reset();
     FRowBinFreqListCollection.Clear();
     FUniqueRNDVarInfo.RNDVarParaList.Clear();
-    FMWFreqSeqZList.Clear();
+    // A chemist runs the profile again and again: the compositions' items and texts serve the next run.
+    FMWFreqSeqZList.ClearKeepingStorage(65536);
     RatioFreq123Seq123MarkedList.Clear();
     FBinFreqList.Clear();
     FRowAlternatives.clear();
@@ -324,13 +445,12 @@ void TmIsoData::CollectVariables(const TmIsoInput& aInput)
             continue;
         }
         const QString isotopes = FIsotopeCol < 0 ? QString() : FDB.tblElement.Text(row, FIsotopeCol);
-        const QStringList problems = SeqUtility::CheckIsotopeFormula(isotopes);
+        const auto& [problems, entries] = CheckedIsotopeList(isotopes);
         if (!problems.isEmpty()) {
             ValidationErrorList.AddValidationError(
                 elements, prefix + QStringLiteral(" isotope formula in Element database is not valid -- ") + problems.join(crlf));
             continue;
         }
-        const std::vector<TmIsotopeEntry> entries = ParseIsotopeList(isotopes);
         // An element without isotopes would silently empty the whole profile.
         if (entries.empty()) {
             ValidationErrorList.AddValidationError(elements, prefix + QStringLiteral(" has no isotope in Element database."));
@@ -350,12 +470,11 @@ void TmIsoData::CollectVariables(const TmIsoInput& aInput)
             continue;
         const QString prefix = rowField(i + 1) + QStringLiteral(" Symbol ") + symbol;
         const QString definition = row.Definition.trimmed();
-        const QStringList problems = SeqUtility::CheckIsotopeFormula(definition);
+        const auto& [problems, entries] = CheckedIsotopeList(definition);
         if (!problems.isEmpty()) {
             ValidationErrorList.AddValidationError(labelled, prefix + QStringLiteral(" Definition is not valid -- ") + problems.join(crlf));
             continue;
         }
-        const std::vector<TmIsotopeEntry> entries = ParseIsotopeList(definition);
         if (entries.empty()) {
             ValidationErrorList.AddValidationError(labelled, prefix + QStringLiteral(" Definition holds no isotope."));
             continue;
@@ -492,20 +611,25 @@ long double TmIsoProcessor::PowerOf(int iVar, std::int32_t iCount)
     const auto at = static_cast<std::size_t>(iCount);
     if (iCount < 0 || at > 1000000)
         return std::pow(FFractions[static_cast<std::size_t>(iVar)], static_cast<long double>(iCount));
+    // Counts far beyond the table (a scan near a large row's most probable composition) are looked up
+    // one by one rather than filling the table up to them.
+    if (at > powers.size() + 64)
+        return RememberedPower(FFractions[static_cast<std::size_t>(iVar)], iCount);
     if (powers.size() <= at)
         powers.resize(at + 1, -1.0L);
     if (powers[at] < 0)
-        powers[at] = std::pow(FFractions[static_cast<std::size_t>(iVar)], static_cast<long double>(iCount));
+        powers[at] = RememberedPower(FFractions[static_cast<std::size_t>(iVar)], iCount);
     return powers[at];
 }
 
-bool TmIsoProcessor::TestExact(const std::int32_t* aCounts, long double fFreq, TmMWFreqSeqZ& aKept)
+bool TmIsoProcessor::TestExact(const std::int32_t* aCounts, const long double* aPowers, long double fFreq,
+                               TmMWFreqSeqZ& aKept)
 {
     const int n = static_cast<int>(FFractions.size());
     long double factor = 1.0L;
     for (int v = 0; v < n; ++v)
         if (aCounts[v] != 0)
-            factor *= PowerOf(v, aCounts[v]);
+            factor *= aPowers != nullptr ? aPowers[v] : PowerOf(v, aCounts[v]);
     const auto percent = static_cast<double>(fFreq * factor * 100.0L);
     const double mass = FIsoData.FUniqueRNDVarInfo.CountArrayToMW({aCounts, static_cast<std::size_t>(n)});
     if (!(percent >= FIsoData.PercentThresh && mass >= 0.0001))
@@ -574,7 +698,7 @@ void buildGroup(TmIsoData& data, int varCount, RowGroup& aGroup, const std::vect
         std::vector<std::pair<int, std::int32_t>> counts(sum.begin(), sum.end());
         const auto [it, added] = index.emplace(counts, aGroup.Compositions.size());
         if (added) {
-            aGroup.Compositions.push_back({std::move(counts), 0.0L, {}});
+            aGroup.Compositions.push_back({std::move(counts), 0.0L, 0.0L, {}, {}});
             weight.push_back(0.0L);
         }
         aGroup.Compositions[it->second].Combos.push_back(choice);
@@ -594,9 +718,276 @@ void buildGroup(TmIsoData& data, int varCount, RowGroup& aGroup, const std::vect
         for (const auto& [v, n] : aGroup.Compositions[c].Counts)
             p *= powerOf(v, n);
         aGroup.Compositions[c].Probability = p;
+        aGroup.Compositions[c].LogProbability = p > 0 ? std::log(p) : -std::numeric_limits<long double>::infinity();
     }
     std::stable_sort(aGroup.Compositions.begin(), aGroup.Compositions.end(),
                      [](const GroupComposition& a, const GroupComposition& b) { return a.Probability > b.Probability; });
+}
+
+
+/**
+ * The walk of the common case, where every group is one row and each of its compositions one choice of that
+ * row, and the rows' variables do not interleave. The percentage's product and the mass's sum run over the
+ * variables in order, so with the groups walked in variable order each group adds its own terms to what the
+ * groups before it built: the numbers are to the bit those of the whole-vector formulas of TestExact, and a
+ * composition's text is the groups' parts joined. Every kept composition is a flat record until the walk
+ * ends; the list is then made in the order multiplying all rows gives.
+ * @return false, having done nothing, when the rows are not of this kind.
+ */
+bool ScanLean(TmIsoData& data, std::vector<RowGroup>& groups, const std::vector<std::vector<RowChoice>>& choices,
+              const std::vector<std::vector<std::uint32_t>>& rankOf, long double cut, Corvane::TmProgressStepper& stepper)
+{
+    const std::size_t groupCount = groups.size();
+    for (std::size_t g = 0; g < groupCount; ++g) {
+        if (groups[g].Rows.size() != 1 || groups[g].Compositions.empty())
+            return false;
+        for (const GroupComposition& composition : groups[g].Compositions)
+            if (composition.Combos.size() != 1 || composition.Counts.empty())
+                return false;
+    }
+    // The walk order: groups by their first variable, each wholly after the ones before it.
+    std::vector<std::size_t> walk(groupCount);
+    std::iota(walk.begin(), walk.end(), std::size_t {0});
+    const auto firstVar = [&](std::size_t g) {
+        int first = std::numeric_limits<int>::max();
+        for (const GroupComposition& composition : groups[g].Compositions)
+            first = std::min(first, composition.Counts.front().first);
+        return first;
+    };
+    std::sort(walk.begin(), walk.end(), [&](std::size_t a, std::size_t b) { return firstVar(a) < firstVar(b); });
+    int lastVar = -1;
+    for (const std::size_t g : walk) {
+        int last = lastVar;
+        for (const GroupComposition& composition : groups[g].Compositions) {
+            if (composition.Counts.front().first <= lastVar)
+                return false;
+            last = std::max(last, composition.Counts.back().first);
+        }
+        lastVar = last;
+    }
+    // The order multiplying all rows gives is the rows' ranks compared row by row: read as the digits of one
+    // number when that fits in 64 bits.
+    const auto rowCount = static_cast<int>(choices.size());
+    std::vector<std::uint64_t> stride(static_cast<std::size_t>(rowCount), 1);
+    std::uint64_t span = 1;
+    for (int r = rowCount; r-- > 0;) {
+        stride[static_cast<std::size_t>(r)] = span;
+        if (__builtin_mul_overflow(span, std::max<std::uint64_t>(rankOf[static_cast<std::size_t>(r)].size(), 1), &span))
+            return false;
+    }
+
+    // Flat copies of what the walk reads, in walk order.
+    struct Term
+    {
+        long double Power;
+        double MW;
+        std::int64_t ID;
+        std::int32_t Count;
+    };
+    struct Level
+    {
+        int Row = 0;
+        // The natural logarithm of each composition's probability: the walk only compares these with the
+        // threshold, which its margin leaves far wider than their rounding.
+        std::vector<double> LogProbability;
+        std::vector<long double> Weight;
+        std::vector<std::uint64_t> Key;
+        // Composition c's terms are TermBegin[c] up to TermBegin[c + 1].
+        std::vector<std::size_t> TermBegin;
+        std::vector<QString> Text;
+    };
+    const auto& variables = data.FUniqueRNDVarInfo.RNDVarParaList;
+    std::vector<Term> terms;
+    std::vector<Level> levels(groupCount);
+    std::vector<std::int32_t> part(static_cast<std::size_t>(variables.Count()), 0);
+    for (std::size_t d = 0; d < groupCount; ++d) {
+        const RowGroup& group = groups[walk[d]];
+        Level& level = levels[d];
+        level.Row = group.Rows.front();
+        const auto row = static_cast<std::size_t>(level.Row);
+        level.TermBegin.push_back(terms.size());
+        for (const GroupComposition& composition : group.Compositions) {
+            const auto choice = static_cast<std::size_t>(composition.Combos.front().front());
+            level.LogProbability.push_back(static_cast<double>(composition.LogProbability));
+            level.Weight.push_back(choices[row][choice].Freq);
+            level.Key.push_back(rankOf[row][choice] * stride[row]);
+            for (std::size_t i = 0; i < composition.Counts.size(); ++i) {
+                const auto [v, n] = composition.Counts[i];
+                const TmRNDVarPara& variable = variables[v];
+                terms.push_back({composition.Powers[i], variable.MW, variable.ID, n});
+                part[static_cast<std::size_t>(v)] = n;
+            }
+            level.TermBegin.push_back(terms.size());
+            level.Text.push_back(data.FUniqueRNDVarInfo.CountArrayToNameSerial(part));
+            for (const auto& [v, n] : composition.Counts)
+                part[static_cast<std::size_t>(v)] = 0;
+        }
+    }
+    std::vector<double> logBestFrom(groupCount + 1, 0.0);
+    for (std::size_t d = groupCount; d-- > 0;)
+        logBestFrom[d] = logBestFrom[d + 1] + levels[d].LogProbability.front();
+    // Row r's level, for the weight, which is a product in row order: built along the walk when the walk
+    // goes in row order, else at each whole composition.
+    std::vector<std::size_t> levelOfRow(static_cast<std::size_t>(rowCount));
+    bool rowOrder = true;
+    for (std::size_t d = 0; d < groupCount; ++d) {
+        levelOfRow[static_cast<std::size_t>(levels[d].Row)] = d;
+        rowOrder = rowOrder && levels[d].Row == static_cast<int>(d);
+    }
+
+    // Each kept composition: its order key and its place in the flat records.
+    // They live from run to run, so a run appends to storage the last one grew; a very large run's storage
+    // is handed back at its end.
+    struct KeptRecords
+    {
+        std::vector<std::pair<std::uint64_t, std::uint32_t>> Order;
+        std::vector<double> Percent;
+        std::vector<double> MW;
+        std::vector<std::uint32_t> Picks; // groupCount per kept composition
+    };
+    thread_local KeptRecords records;
+    auto& kept = records.Order;
+    auto& keptPercent = records.Percent;
+    auto& keptMW = records.MW;
+    auto& keptPicks = records.Picks;
+    kept.clear();
+    keptPercent.clear();
+    keptMW.clear();
+    keptPicks.clear();
+    struct Release
+    {
+        KeptRecords& Records;
+        ~Release()
+        {
+            if (Records.Order.capacity() > (1U << 16))
+                Records = KeptRecords();
+        }
+    } release {records};
+    // What the levels above d have built: probability, weight, the percentage's product, the mass's sum,
+    // residues, key.
+    std::vector<double> logPartial(groupCount + 1, 0.0);
+    std::vector<long double> weight(groupCount + 1, 1.0L);
+    std::vector<long double> factor(groupCount + 1, 1.0L);
+    std::vector<double> mass(groupCount + 1, 0.0);
+    std::vector<std::int64_t> residues(groupCount + 1, 0);
+    std::vector<std::uint64_t> key(groupCount + 1, 0);
+    std::vector<std::uint32_t> pick(groupCount, 0);
+    const bool prune = cut > 0;
+    const double logCut = prune ? static_cast<double>(std::log(cut)) - 1e-9 : 0.0;
+    const double threshold = data.PercentThresh;
+
+    // Depth first over the levels; the last level's compositions under one path are walked in a loop of
+    // their own, with the path's numbers held in registers: most of the walk's steps are there.
+    const std::size_t last = groupCount - 1;
+    std::size_t depth = 0;
+    std::uint32_t steps = 0;
+    for (;;) {
+        if (depth == last) {
+            const Level& level = levels[last];
+            const double logBase = logPartial[last];
+            const long double weightBase = weight[last];
+            const long double factorBase = factor[last];
+            const double massBase = mass[last];
+            const std::int64_t residuesBase = residues[last];
+            const std::uint64_t keyBase = key[last];
+            for (std::size_t c = 0; c < level.LogProbability.size(); ++c) {
+                // The events and the stop flag every so many steps: a step here is a few nanoseconds.
+                if ((++steps & 255) == 0 && !stepper.Step())
+                    return true;
+                if (prune && !(logBase + level.LogProbability[c] >= logCut))
+                    break;
+                // A whole composition: the test of TestExact, the weight formed in row order as there.
+                long double w = weightBase * level.Weight[c];
+                long double f = factorBase;
+                double m = massBase;
+                std::int64_t n = residuesBase;
+                for (std::size_t t = level.TermBegin[c]; t < level.TermBegin[c + 1]; ++t) {
+                    f *= terms[t].Power;
+                    m = EngineDetail::AddMassTerm(m, terms[t].Count, terms[t].MW);
+                    n += terms[t].ID * terms[t].Count;
+                }
+                if (!rowOrder) {
+                    pick[last] = static_cast<std::uint32_t>(c);
+                    w = 1.0L;
+                    for (int r = 0; r < rowCount; ++r) {
+                        const std::size_t d = levelOfRow[static_cast<std::size_t>(r)];
+                        w = w * levels[d].Weight[pick[d]];
+                    }
+                }
+                const auto percent = static_cast<double>(w * f * 100.0L);
+                const double mw = m - PeptideBondWaterMW(n);
+                if (percent >= threshold && mw >= 0.0001) {
+                    kept.emplace_back(keyBase + level.Key[c], static_cast<std::uint32_t>(keptPercent.size()));
+                    keptPercent.push_back(percent);
+                    keptMW.push_back(mw);
+                    keptPicks.insert(keptPicks.end(), pick.begin(), pick.begin() + static_cast<std::ptrdiff_t>(last));
+                    keptPicks.push_back(static_cast<std::uint32_t>(c));
+                }
+            }
+            if (depth == 0)
+                break;
+            --depth;
+            ++pick[depth];
+            continue;
+        }
+        const Level& level = levels[depth];
+        const std::size_t c = pick[depth];
+        bool descend = false;
+        if (c < level.LogProbability.size()) {
+            if ((++steps & 255) == 0 && !stepper.Step())
+                return true;
+            const double logP = logPartial[depth] + level.LogProbability[c];
+            if (!prune || logP + logBestFrom[depth + 1] >= logCut) {
+                descend = true;
+                logPartial[depth + 1] = logP;
+                weight[depth + 1] = weight[depth] * level.Weight[c];
+                long double f = factor[depth];
+                double m = mass[depth];
+                std::int64_t n = residues[depth];
+                for (std::size_t t = level.TermBegin[c]; t < level.TermBegin[c + 1]; ++t) {
+                    f *= terms[t].Power;
+                    m = EngineDetail::AddMassTerm(m, terms[t].Count, terms[t].MW);
+                    n += terms[t].ID * terms[t].Count;
+                }
+                factor[depth + 1] = f;
+                mass[depth + 1] = m;
+                residues[depth + 1] = n;
+                key[depth + 1] = key[depth] + level.Key[c];
+            }
+        }
+        if (!descend) {
+            if (depth == 0)
+                break;
+            --depth;
+            ++pick[depth];
+            continue;
+        }
+        ++depth;
+        pick[depth] = 0;
+    }
+
+    std::sort(kept.begin(), kept.end());
+    data.FMWFreqSeqZList.Reserve(static_cast<int>(kept.size()));
+    for (const auto& [order, k] : kept) {
+        const std::uint32_t* picks = keptPicks.data() + static_cast<std::size_t>(k) * groupCount;
+        qsizetype length = 0;
+        for (std::size_t d = 0; d < groupCount; ++d)
+            length += levels[d].Text[picks[d]].size();
+        TmMWFreqSeqZ& composition = data.FMWFreqSeqZList.EmplaceReused();
+        composition.MW = keptMW[k];
+        composition.Freq = keptPercent[k];
+        composition.Z = 0;
+        composition.Seq.resize(length);
+        // Texts of a few characters each: a plain loop beats a library copy.
+        char16_t* out = reinterpret_cast<char16_t*>(composition.Seq.data());
+        for (std::size_t d = 0; d < groupCount; ++d) {
+            const QString& text = levels[d].Text[picks[d]];
+            const char16_t* from = reinterpret_cast<const char16_t*>(text.constData());
+            for (qsizetype i = 0; i < text.size(); ++i)
+                *out++ = from[i];
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -700,17 +1091,20 @@ void TmIsoProcessor::ScanExact()
                 return;
             auto& rowChoices = choices[static_cast<std::size_t>(r)];
             const auto& alternatives = varOf[static_cast<std::size_t>(r)];
+            rowChoices.reserve(found.size());
+            groups[g].Compositions.reserve(found.size());
             for (std::size_t c = 0; c < found.size(); ++c) {
                 const auto& [composition, logP] = found[c];
                 RowChoice choice;
                 choice.Freq = marginals[g].Weight(composition);
+                GroupComposition merged {{}, std::exp(logP), logP, {}, {{static_cast<std::int32_t>(c)}}};
                 for (std::size_t i = 0; i < composition.size(); ++i) {
                     if (composition[i] != 0)
-                        choice.Counts.emplace_back(alternatives[i], composition[i]);
+                        merged.Counts.emplace_back(alternatives[i], composition[i]);
                     // The engine lists a row's compositions with more of its first alternatives first.
                     choice.Order.push_back(-static_cast<std::int64_t>(composition[i]));
                 }
-                groups[g].Compositions.push_back({choice.Counts, std::exp(logP), {{static_cast<std::int32_t>(c)}}});
+                groups[g].Compositions.push_back(std::move(merged));
                 rowChoices.push_back(std::move(choice));
             }
             std::stable_sort(groups[g].Compositions.begin(), groups[g].Compositions.end(),
@@ -719,6 +1113,15 @@ void TmIsoProcessor::ScanExact()
                 return;
         }
     }
+
+    // Each composition's counts in variable order, with their powers.
+    for (RowGroup& group : groups)
+        for (GroupComposition& composition : group.Compositions) {
+            std::sort(composition.Counts.begin(), composition.Counts.end());
+            composition.Powers.clear();
+            for (const auto& [v, n] : composition.Counts)
+                composition.Powers.push_back(PowerOf(v, n));
+        }
 
     // Each row's choices ranked as the engine lists them: the kept compositions are put in the order in which
     // multiplying all rows would meet them by comparing these ranks row by row.
@@ -741,9 +1144,13 @@ void TmIsoProcessor::ScanExact()
     for (std::size_t g = groupCount; g-- > 0;)
         bestFrom[g] = bestFrom[g + 1] * (groups[g].Compositions.empty() ? 0.0L : groups[g].Compositions.front().Probability);
 
+    if (ScanLean(data, groups, choices, rankOf, prune ? cut : 0.0L, stepper))
+        return;
+
     std::vector<std::size_t> pick(groupCount, 0);
     std::vector<long double> partial(groupCount + 1, 1.0L);
     std::vector<std::int32_t> counts(static_cast<std::size_t>(varCount), 0);
+    std::vector<long double> powers(static_cast<std::size_t>(varCount), 1.0L);
     std::vector<std::int32_t> rowChoice(static_cast<std::size_t>(rowCount), 0);
     std::vector<std::vector<std::int32_t>> tuples;
     // What is kept, and the rank of each of its rows' choices (rowCount entries per kept composition).
@@ -759,12 +1166,16 @@ void TmIsoProcessor::ScanExact()
         return w;
     };
     const auto leaf = [&] {
+        // Groups share no variable, so each count and its power come from exactly one group.
         std::fill(counts.begin(), counts.end(), 0);
         bool single = true;
         for (std::size_t g = 0; g < groupCount; ++g) {
             const GroupComposition& c = groups[g].Compositions[pick[g]];
-            for (const auto& [v, n] : c.Counts)
-                counts[static_cast<std::size_t>(v)] += n;
+            for (std::size_t i = 0; i < c.Counts.size(); ++i) {
+                const auto v = static_cast<std::size_t>(c.Counts[i].first);
+                counts[v] = c.Counts[i].second;
+                powers[v] = c.Powers[i];
+            }
             single = single && c.Combos.size() == 1;
             const auto& combo = c.Combos.front();
             for (std::size_t i = 0; i < combo.size(); ++i)
@@ -796,7 +1207,7 @@ void TmIsoProcessor::ScanExact()
             rowChoice = tuples.front();
         }
         TmMWFreqSeqZ composition;
-        if (!TestExact(counts.data(), w, composition))
+        if (!TestExact(counts.data(), powers.data(), w, composition))
             return;
         kept.push_back(std::move(composition));
         for (int r = 0; r < rowCount; ++r)
@@ -862,7 +1273,7 @@ void TmIsoProcessor::MultiplyAll()
     for (const TmBinFreq& bin : data.FBinFreqList) {
         bin.BinCode().ReadFields(data.BinCodeWidth, static_cast<int>(counts.size()), counts.data());
         TmMWFreqSeqZ composition;
-        if (TestExact(counts.data(), bin.Freq, composition))
+        if (TestExact(counts.data(), nullptr, bin.Freq, composition))
             data.FMWFreqSeqZList.Emplace(std::move(composition));
     }
 }

@@ -160,9 +160,10 @@ private:
     /**
      * @brief Tests one composition of the exact scan as the profile does: percent = weight × the product of
      * every variable's abundance raised to its count × 100; kept (appended) when it reaches the threshold
-     * and its mass is at least 0.0001. @return whether it is kept, filled into aKept.
+     * and its mass is at least 0.0001. aPowers, when given, holds each variable's power for its count.
+     * @return whether it is kept, filled into aKept.
      */
-    bool TestExact(const std::int32_t* aCounts, long double fFreq, TmMWFreqSeqZ& aKept);
+    bool TestExact(const std::int32_t* aCounts, const long double* aPowers, long double fFreq, TmMWFreqSeqZ& aKept);
     void ScanExact();
     void MultiplyAll();
     void SampleMonteCarlo();

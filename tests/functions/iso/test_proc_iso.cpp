@@ -106,6 +106,8 @@ TEST_F(ProcIsoTest, PrunedScanEqualsFullEnumeration)
         {"labelled rows", {{"C", "5"}, {"N", "2"}}, {{"C", "2", "[C13]13.00335:99%; [C12]12.0000:1%;"}, {"N", "1", "[N15]15.00011:98%; [N14]14.00307:2%;"}}},
         {"duplicated rows", {{"C", "3"}, {"O", "2"}, {"C", "4"}, {"O", "1"}}, {}},
         {"duplicated isotope in a definition", {{"H", "3"}}, {{"C", "2", "[C13]13.00335:50%; [C13]13.00335:50%;"}}},
+        {"rows out of isotope order", {{"O", "3"}, {"S", "1"}, {"H", "8"}, {"C", "4"}}, {}},
+        {"labelled row listed backwards", {{"H", "6"}}, {{"C", "3", "[C13]13.00335:99%; [C12]12.0000:1%;"}}},
     };
     for (const Case& c : cases) {
         for (const char* threshold : {"0", "0.001", "1", "50"}) {
