@@ -1,9 +1,15 @@
 // The isotopic profile's exact scan: ubiquitin and angiotensin II at the default threshold, and, where
-// IsoSpec is installed, its threshold generator on the same isotope table for comparison.
+// IsoSpec is installed, its threshold generator on the same isotope table for comparison: once reading only
+// each configuration's probability, once keeping what the profile keeps of each (mass, probability and the
+// configuration itself).
 #include "data/AEDB.h"
 #include "functions/iso/Proc_Iso.h"
 
 #include <QTemporaryDir>
+
+#include <iterator>
+#include <utility>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -56,7 +62,8 @@ void BM_IsoUbiquitin(benchmark::State& state)
 }
 BENCHMARK(BM_IsoUbiquitin)->Unit(benchmark::kMillisecond);
 
-// The kept compositions alone (masses, percentages, texts), the counterpart of IsoSpec's enumeration.
+// The kept compositions alone (masses, percentages, texts, in the order multiplying all rows gives), the
+// counterpart of IsoSpec's enumeration. Each iteration reads the rows again, as a run of the window does.
 void BM_IsoUbiquitinCompositions(benchmark::State& state)
 {
     runProfile(state, formula({{"C", 378}, {"H", 630}, {"N", 105}, {"O", 118}, {"S", 1}}), false);
@@ -93,6 +100,35 @@ void BM_IsoSpecUbiquitinThreshold(benchmark::State& state)
     state.counters["kept"] = static_cast<double>(kept);
 }
 BENCHMARK(BM_IsoSpecUbiquitinThreshold)->Unit(benchmark::kMicrosecond);
+
+// The same enumeration keeping what the profile keeps of each composition: its mass, its probability and the
+// composition itself (IsoSpec's configuration signature), in a list that serves the next run too.
+void BM_IsoSpecUbiquitinThresholdKept(benchmark::State& state)
+{
+    const int isotopeNumbers[] = {2, 2, 2, 3, 4};
+    const int atomCounts[] = {378, 630, 105, 118, 1};
+    const double masses[] = {12.0, 13.00335, 1.007825, 2.0140, 14.00307, 15.00011, 15.99491, 16.99913, 17.99916,
+                             31.97207, 32.97146, 33.96786, 35.96709};
+    const double probabilities[] = {0.9889, 0.0111, 0.99985, 0.00015, 0.9963, 0.0037, 0.99759, 0.00037, 0.00204,
+                                    0.95, 0.0076, 0.0422, 0.00014};
+    constexpr std::size_t isotopes = std::size(masses);
+    std::vector<std::pair<double, double>> kept;
+    std::vector<int> signatures;
+    for (auto _ : state) {
+        IsoSpec::IsoThresholdGenerator generator(IsoSpec::Iso(5, isotopeNumbers, atomCounts, masses, probabilities), 1e-5, true);
+        kept.clear();
+        signatures.clear();
+        while (generator.advanceToNextConfiguration()) {
+            kept.emplace_back(generator.mass(), generator.prob());
+            signatures.resize(signatures.size() + isotopes);
+            generator.get_conf_signature(signatures.data() + signatures.size() - isotopes);
+        }
+        benchmark::DoNotOptimize(kept.data());
+        benchmark::DoNotOptimize(signatures.data());
+    }
+    state.counters["kept"] = static_cast<double>(kept.size());
+}
+BENCHMARK(BM_IsoSpecUbiquitinThresholdKept)->Unit(benchmark::kMicrosecond);
 #endif
 
 // Reading the rows alone: what a run spends before the scan.

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <cmath>
 #include <limits>
@@ -78,10 +79,12 @@ long double RememberedPower(long double q, std::int32_t n)
     {
         std::size_t operator()(const Key& k) const
         {
-            std::size_t h = static_cast<std::uint32_t>(k.N);
-            for (const unsigned char b : k.Bits)
-                h = h * 131 + b;
-            return h;
+            std::array<std::uint64_t, (sizeof(long double) + 7) / 8> words {};
+            std::memcpy(words.data(), k.Bits.data(), k.Bits.size());
+            std::uint64_t h = static_cast<std::uint32_t>(k.N);
+            for (const std::uint64_t w : words)
+                h = (h ^ w) * 0x9E3779B97F4A7C15ULL;
+            return static_cast<std::size_t>(h ^ (h >> 29));
         }
     };
     thread_local std::unordered_map<Key, long double, Hash> memo;
@@ -196,13 +199,18 @@ public:
         return FMode.empty() ? -std::numeric_limits<long double>::infinity() : FLogMode;
     }
 
-    /** Every composition whose log-probability reaches logFloor, with that log-probability. */
-    [[nodiscard]] std::vector<std::pair<std::vector<std::int32_t>, long double>> Explore(long double logFloor,
-                                                                                       Corvane::TmProgressStepper& stepper) const
+    /** Compositions found by Explore: composition c's k counts start at Counts[c * k]. */
+    struct TmFound
     {
-        std::vector<std::pair<std::vector<std::int32_t>, long double>> found;
+        std::vector<std::int32_t> Counts;
+        std::vector<long double> LogP;
+    };
+
+    /** Every composition whose log-probability reaches logFloor, with that log-probability. */
+    [[nodiscard]] TmFound Explore(long double logFloor, Corvane::TmProgressStepper& stepper) const
+    {
         if (FMode.empty() || FLogMode < logFloor)
-            return found;
+            return {};
         // The compositions met so far, k counts each, and a hash table over them (chained by index).
         const std::size_t k = FMode.size();
         std::vector<std::int32_t> flat(FMode);
@@ -257,22 +265,17 @@ public:
                     }
                 }
         }
-        found.reserve(logPs.size());
-        for (std::size_t c = 0; c < logPs.size(); ++c)
-            found.emplace_back(std::vector<std::int32_t>(flat.begin() + static_cast<std::ptrdiff_t>(c * k),
-                                                         flat.begin() + static_cast<std::ptrdiff_t>((c + 1) * k)),
-                               logPs[c]);
-        return found;
+        return {std::move(flat), std::move(logPs)};
     }
 
     /** The engine's weight of a composition: the product of binomials a row of identical sites gives it. */
-    [[nodiscard]] long double Weight(const std::vector<std::int32_t>& c) const
+    [[nodiscard]] long double Weight(const std::int32_t* c) const
     {
         long double f = 1.0L;
         int remaining = FR;
-        for (const std::int32_t n : c) {
-            f = f * RowBinomial(remaining, n);
-            remaining -= n;
+        for (std::size_t i = 0; i < FMode.size(); ++i) {
+            f = f * RowBinomial(remaining, c[i]);
+            remaining -= c[i];
         }
         return f;
     }
@@ -725,6 +728,29 @@ void buildGroup(TmIsoData& data, int varCount, RowGroup& aGroup, const std::vect
 }
 
 
+// Sorts (key, index) pairs by key, all keys below span: by bytes from the lowest, as many as span needs, when
+// that is few; else by comparison.
+void SortByKey(std::vector<std::pair<std::uint64_t, std::uint32_t>>& aItems, std::uint64_t span)
+{
+    const int passes = span <= 1 ? 0 : (std::bit_width(span - 1) + 7) / 8;
+    if (passes > 3 || aItems.size() < 64) {
+        std::sort(aItems.begin(), aItems.end());
+        return;
+    }
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> other(aItems.size());
+    for (int pass = 0; pass < passes; ++pass) {
+        std::array<std::size_t, 257> start {};
+        const int shift = 8 * pass;
+        for (const auto& item : aItems)
+            ++start[((item.first >> shift) & 0xFF) + 1];
+        for (std::size_t b = 1; b < start.size(); ++b)
+            start[b] += start[b - 1];
+        for (const auto& item : aItems)
+            other[start[(item.first >> shift) & 0xFF]++] = item;
+        aItems.swap(other);
+    }
+}
+
 /**
  * The walk of the common case, where every group is one row and each of its compositions one choice of that
  * row, and the rows' variables do not interleave. The percentage's product and the mass's sum run over the
@@ -835,34 +861,19 @@ bool ScanLean(TmIsoData& data, std::vector<RowGroup>& groups, const std::vector<
         rowOrder = rowOrder && levels[d].Row == static_cast<int>(d);
     }
 
-    // Each kept composition: its order key and its place in the flat records.
-    // They live from run to run, so a run appends to storage the last one grew; a very large run's storage
-    // is handed back at its end.
-    struct KeptRecords
+    // Each kept composition: its order key and its values; the text of the levels above the last is written
+    // once for all kept compositions under one path.
+    struct KeptValues
     {
-        std::vector<std::pair<std::uint64_t, std::uint32_t>> Order;
-        std::vector<double> Percent;
-        std::vector<double> MW;
-        std::vector<std::uint32_t> Picks; // groupCount per kept composition
+        double Percent;
+        double MW;
+        std::uint32_t Prefix;
+        std::uint32_t Last;
     };
-    thread_local KeptRecords records;
-    auto& kept = records.Order;
-    auto& keptPercent = records.Percent;
-    auto& keptMW = records.MW;
-    auto& keptPicks = records.Picks;
-    kept.clear();
-    keptPercent.clear();
-    keptMW.clear();
-    keptPicks.clear();
-    struct Release
-    {
-        KeptRecords& Records;
-        ~Release()
-        {
-            if (Records.Order.capacity() > (1U << 16))
-                Records = KeptRecords();
-        }
-    } release {records};
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> kept;
+    std::vector<KeptValues> values;
+    std::vector<char16_t> prefixes;
+    std::vector<std::size_t> prefixStart {0};
     // What the levels above d have built: probability, weight, the percentage's product, the mass's sum,
     // residues, key.
     std::vector<double> logPartial(groupCount + 1, 0.0);
@@ -875,6 +886,15 @@ bool ScanLean(TmIsoData& data, std::vector<RowGroup>& groups, const std::vector<
     const bool prune = cut > 0;
     const double logCut = prune ? static_cast<double>(std::log(cut)) - 1e-9 : 0.0;
     const double threshold = data.PercentThresh;
+
+    // A composition's terms added to the product, the sum and the residue count built so far.
+    const auto addTerms = [&terms](const Level& level, std::size_t c, long double& f, double& m, std::int64_t& n) {
+        for (std::size_t t = level.TermBegin[c]; t < level.TermBegin[c + 1]; ++t) {
+            f *= terms[t].Power;
+            m = EngineDetail::AddMassTerm(m, terms[t].Count, terms[t].MW);
+            n += terms[t].ID * terms[t].Count;
+        }
+    };
 
     // Depth first over the levels; the last level's compositions under one path are walked in a loop of
     // their own, with the path's numbers held in registers: most of the walk's steps are there.
@@ -890,6 +910,7 @@ bool ScanLean(TmIsoData& data, std::vector<RowGroup>& groups, const std::vector<
             const double massBase = mass[last];
             const std::int64_t residuesBase = residues[last];
             const std::uint64_t keyBase = key[last];
+            bool prefixWritten = false;
             for (std::size_t c = 0; c < level.LogProbability.size(); ++c) {
                 // The events and the stop flag every so many steps: a step here is a few nanoseconds.
                 if ((++steps & 255) == 0 && !stepper.Step())
@@ -901,11 +922,7 @@ bool ScanLean(TmIsoData& data, std::vector<RowGroup>& groups, const std::vector<
                 long double f = factorBase;
                 double m = massBase;
                 std::int64_t n = residuesBase;
-                for (std::size_t t = level.TermBegin[c]; t < level.TermBegin[c + 1]; ++t) {
-                    f *= terms[t].Power;
-                    m = EngineDetail::AddMassTerm(m, terms[t].Count, terms[t].MW);
-                    n += terms[t].ID * terms[t].Count;
-                }
+                addTerms(level, c, f, m, n);
                 if (!rowOrder) {
                     pick[last] = static_cast<std::uint32_t>(c);
                     w = 1.0L;
@@ -917,11 +934,18 @@ bool ScanLean(TmIsoData& data, std::vector<RowGroup>& groups, const std::vector<
                 const auto percent = static_cast<double>(w * f * 100.0L);
                 const double mw = m - PeptideBondWaterMW(n);
                 if (percent >= threshold && mw >= 0.0001) {
-                    kept.emplace_back(keyBase + level.Key[c], static_cast<std::uint32_t>(keptPercent.size()));
-                    keptPercent.push_back(percent);
-                    keptMW.push_back(mw);
-                    keptPicks.insert(keptPicks.end(), pick.begin(), pick.begin() + static_cast<std::ptrdiff_t>(last));
-                    keptPicks.push_back(static_cast<std::uint32_t>(c));
+                    if (!prefixWritten) {
+                        for (std::size_t d = 0; d < last; ++d) {
+                            const QString& text = levels[d].Text[pick[d]];
+                            const auto* from = reinterpret_cast<const char16_t*>(text.constData());
+                            prefixes.insert(prefixes.end(), from, from + text.size());
+                        }
+                        prefixStart.push_back(prefixes.size());
+                        prefixWritten = true;
+                    }
+                    kept.emplace_back(keyBase + level.Key[c], static_cast<std::uint32_t>(values.size()));
+                    values.push_back({percent, mw, static_cast<std::uint32_t>(prefixStart.size() - 2),
+                                      static_cast<std::uint32_t>(c)});
                 }
             }
             if (depth == 0)
@@ -944,11 +968,7 @@ bool ScanLean(TmIsoData& data, std::vector<RowGroup>& groups, const std::vector<
                 long double f = factor[depth];
                 double m = mass[depth];
                 std::int64_t n = residues[depth];
-                for (std::size_t t = level.TermBegin[c]; t < level.TermBegin[c + 1]; ++t) {
-                    f *= terms[t].Power;
-                    m = EngineDetail::AddMassTerm(m, terms[t].Count, terms[t].MW);
-                    n += terms[t].ID * terms[t].Count;
-                }
+                addTerms(level, c, f, m, n);
                 factor[depth + 1] = f;
                 mass[depth + 1] = m;
                 residues[depth + 1] = n;
@@ -966,26 +986,21 @@ bool ScanLean(TmIsoData& data, std::vector<RowGroup>& groups, const std::vector<
         pick[depth] = 0;
     }
 
-    std::sort(kept.begin(), kept.end());
+    SortByKey(kept, span);
     data.FMWFreqSeqZList.Reserve(static_cast<int>(kept.size()));
     for (const auto& [order, k] : kept) {
-        const std::uint32_t* picks = keptPicks.data() + static_cast<std::size_t>(k) * groupCount;
-        qsizetype length = 0;
-        for (std::size_t d = 0; d < groupCount; ++d)
-            length += levels[d].Text[picks[d]].size();
+        const KeptValues& v = values[k];
+        const std::size_t prefixBegin = prefixStart[v.Prefix];
+        const std::size_t prefixLength = prefixStart[v.Prefix + 1] - prefixBegin;
+        const QString& lastText = levels[last].Text[v.Last];
         TmMWFreqSeqZ& composition = data.FMWFreqSeqZList.EmplaceReused();
-        composition.MW = keptMW[k];
-        composition.Freq = keptPercent[k];
+        composition.MW = v.MW;
+        composition.Freq = v.Percent;
         composition.Z = 0;
-        composition.Seq.resize(length);
-        // Texts of a few characters each: a plain loop beats a library copy.
+        composition.Seq.resize(static_cast<qsizetype>(prefixLength) + lastText.size());
         char16_t* out = reinterpret_cast<char16_t*>(composition.Seq.data());
-        for (std::size_t d = 0; d < groupCount; ++d) {
-            const QString& text = levels[d].Text[picks[d]];
-            const char16_t* from = reinterpret_cast<const char16_t*>(text.constData());
-            for (qsizetype i = 0; i < text.size(); ++i)
-                *out++ = from[i];
-        }
+        std::memcpy(out, prefixes.data() + prefixBegin, prefixLength * sizeof(char16_t));
+        std::memcpy(out + prefixLength, lastText.constData(), static_cast<std::size_t>(lastText.size()) * sizeof(char16_t));
     }
     return true;
 }
@@ -1091,14 +1106,17 @@ void TmIsoProcessor::ScanExact()
                 return;
             auto& rowChoices = choices[static_cast<std::size_t>(r)];
             const auto& alternatives = varOf[static_cast<std::size_t>(r)];
-            rowChoices.reserve(found.size());
-            groups[g].Compositions.reserve(found.size());
-            for (std::size_t c = 0; c < found.size(); ++c) {
-                const auto& [composition, logP] = found[c];
+            const std::size_t k = alternatives.size();
+            rowChoices.reserve(found.LogP.size());
+            groups[g].Compositions.reserve(found.LogP.size());
+            for (std::size_t c = 0; c < found.LogP.size(); ++c) {
+                const std::int32_t* composition = found.Counts.data() + c * k;
+                const long double logP = found.LogP[c];
                 RowChoice choice;
                 choice.Freq = marginals[g].Weight(composition);
+                choice.Order.reserve(k);
                 GroupComposition merged {{}, std::exp(logP), logP, {}, {{static_cast<std::int32_t>(c)}}};
-                for (std::size_t i = 0; i < composition.size(); ++i) {
+                for (std::size_t i = 0; i < k; ++i) {
                     if (composition[i] != 0)
                         merged.Counts.emplace_back(alternatives[i], composition[i]);
                     // The engine lists a row's compositions with more of its first alternatives first.

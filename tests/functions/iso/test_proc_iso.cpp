@@ -219,3 +219,39 @@ TEST_F(ProcIsoTest, SummaryAndSpectrumOfARun)
     Corvane::LmStopFlag::Clear();
     EXPECT_FALSE(collected) << "a stop while building rows ends the run";
 }
+
+// A window runs the profile again and again on one collector, whose compositions' items and texts serve the next
+// run: every run, whichever way it goes, gives what a fresh collector gives.
+TEST_F(ProcIsoTest, ARunOnAUsedCollectorEqualsAFreshOne)
+{
+    TmIsoInput peptide = Input({{"C", "60"}, {"H", "98"}, {"N", "16"}, {"O", "18"}, {"S", "1"}}, "0.001");
+    TmIsoInput glucose = Input({{"C", "6"}, {"H", "12"}, {"O", "6"}}, "0.0001");
+    TmIsoInput sampled = Input({{"C", "3"}, {"H", "4"}});
+    sampled.Method = 1;
+    sampled.SampleCount = QStringLiteral("500");
+    struct Step
+    {
+        const char* Name;
+        const TmIsoInput* Input;
+        bool Prune;
+    };
+    const Step steps[] = {{"peptide", &peptide, true}, {"glucose", &glucose, true}, {"glucose in full", &glucose, false},
+                          {"sampled", &sampled, true}, {"peptide again", &peptide, true}, {"glucose again", &glucose, true}};
+    TmIsoData used(*FDB);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.Name);
+        Corvane::LmRandom::SetSeed(11);
+        const auto again = Run(*step.Input, step.Prune, &used);
+        Corvane::LmRandom::SetSeed(11);
+        const auto fresh = Run(*step.Input, step.Prune);
+        ASSERT_FALSE(fresh.empty());
+        ASSERT_EQ(again.size(), fresh.size());
+        for (std::size_t i = 0; i < fresh.size(); ++i) {
+            EXPECT_EQ(again[i].Seq, fresh[i].Seq);
+            EXPECT_EQ(again[i].MW, fresh[i].MW);
+            EXPECT_EQ(again[i].Percent, fresh[i].Percent);
+        }
+        for (const TmMWFreqSeqZ& c : used.FMWFreqSeqZList)
+            EXPECT_EQ(c.Z, 0);
+    }
+}
