@@ -77,18 +77,24 @@ void BM_IsoAngiotensinII(benchmark::State& state)
 BENCHMARK(BM_IsoAngiotensinII)->Unit(benchmark::kMillisecond);
 
 #ifdef QUILLON_HAVE_ISOSPEC
-// The same isotopes, masses and abundances as the built-in element table.
+// Ubiquitin with the same isotopes, masses and abundances as the built-in element table.
+constexpr int isotopeNumbers[] = {2, 2, 2, 3, 4};
+constexpr int atomCounts[] = {378, 630, 105, 118, 1};
+constexpr double masses[] = {12.0, 13.00335, 1.007825, 2.0140, 14.00307, 15.00011, 15.99491, 16.99913, 17.99916,
+                             31.97207, 32.97146, 33.96786, 35.96709};
+constexpr double probabilities[] = {0.9889, 0.0111, 0.99985, 0.00015, 0.9963, 0.0037, 0.99759, 0.00037, 0.00204,
+                                    0.95, 0.0076, 0.0422, 0.00014};
+
+IsoSpec::IsoThresholdGenerator ubiquitinAtDefaultThreshold()
+{
+    return IsoSpec::IsoThresholdGenerator(IsoSpec::Iso(5, isotopeNumbers, atomCounts, masses, probabilities), 1e-5, true);
+}
+
 void BM_IsoSpecUbiquitinThreshold(benchmark::State& state)
 {
-    const int isotopeNumbers[] = {2, 2, 2, 3, 4};
-    const int atomCounts[] = {378, 630, 105, 118, 1};
-    const double masses[] = {12.0, 13.00335, 1.007825, 2.0140, 14.00307, 15.00011, 15.99491, 16.99913, 17.99916,
-                             31.97207, 32.97146, 33.96786, 35.96709};
-    const double probabilities[] = {0.9889, 0.0111, 0.99985, 0.00015, 0.9963, 0.0037, 0.99759, 0.00037, 0.00204,
-                                    0.95, 0.0076, 0.0422, 0.00014};
     std::size_t kept = 0;
     for (auto _ : state) {
-        IsoSpec::IsoThresholdGenerator generator(IsoSpec::Iso(5, isotopeNumbers, atomCounts, masses, probabilities), 1e-5, true);
+        IsoSpec::IsoThresholdGenerator generator = ubiquitinAtDefaultThreshold();
         kept = 0;
         double sum = 0;
         while (generator.advanceToNextConfiguration()) {
@@ -105,17 +111,11 @@ BENCHMARK(BM_IsoSpecUbiquitinThreshold)->Unit(benchmark::kMicrosecond);
 // composition itself (IsoSpec's configuration signature), in a list that serves the next run too.
 void BM_IsoSpecUbiquitinThresholdKept(benchmark::State& state)
 {
-    const int isotopeNumbers[] = {2, 2, 2, 3, 4};
-    const int atomCounts[] = {378, 630, 105, 118, 1};
-    const double masses[] = {12.0, 13.00335, 1.007825, 2.0140, 14.00307, 15.00011, 15.99491, 16.99913, 17.99916,
-                             31.97207, 32.97146, 33.96786, 35.96709};
-    const double probabilities[] = {0.9889, 0.0111, 0.99985, 0.00015, 0.9963, 0.0037, 0.99759, 0.00037, 0.00204,
-                                    0.95, 0.0076, 0.0422, 0.00014};
     constexpr std::size_t isotopes = std::size(masses);
     std::vector<std::pair<double, double>> kept;
     std::vector<int> signatures;
     for (auto _ : state) {
-        IsoSpec::IsoThresholdGenerator generator(IsoSpec::Iso(5, isotopeNumbers, atomCounts, masses, probabilities), 1e-5, true);
+        IsoSpec::IsoThresholdGenerator generator = ubiquitinAtDefaultThreshold();
         kept.clear();
         signatures.clear();
         while (generator.advanceToNextConfiguration()) {

@@ -92,9 +92,10 @@ public:
     void ClearKeepingStorage(std::size_t iMaxSpare = MaxSpare)
     {
         if constexpr (Recyclable) {
-            for (auto& item : FEntityItems)
+            // Kept last first, so the next fill takes them back in their old order.
+            for (auto item = FEntityItems.rbegin(); item != FEntityItems.rend(); ++item)
                 if (FSpare.size() < iMaxSpare)
-                    FSpare.push_back(std::move(item));
+                    FSpare.push_back(std::move(*item));
         }
         FEntityItems.clear();
     }

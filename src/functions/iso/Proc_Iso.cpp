@@ -751,107 +751,62 @@ void SortByKey(std::vector<std::pair<std::uint64_t, std::uint32_t>>& aItems, std
     }
 }
 
-/**
- * The walk of the common case, where every group is one row and each of its compositions one choice of that
- * row, and the rows' variables do not interleave. The percentage's product and the mass's sum run over the
- * variables in order, so with the groups walked in variable order each group adds its own terms to what the
- * groups before it built: the numbers are to the bit those of the whole-vector formulas of TestExact, and a
- * composition's text is the groups' parts joined. Every kept composition is a flat record until the walk
- * ends; the list is then made in the order multiplying all rows gives.
- * @return false, having done nothing, when the rows are not of this kind.
- */
-bool ScanLean(TmIsoData& data, std::vector<RowGroup>& groups, const std::vector<std::vector<RowChoice>>& choices,
-              const std::vector<std::vector<std::uint32_t>>& rankOf, long double cut, Corvane::TmProgressStepper& stepper)
-{
-    const std::size_t groupCount = groups.size();
-    for (std::size_t g = 0; g < groupCount; ++g) {
-        if (groups[g].Rows.size() != 1 || groups[g].Compositions.empty())
-            return false;
-        for (const GroupComposition& composition : groups[g].Compositions)
-            if (composition.Combos.size() != 1 || composition.Counts.empty())
-                return false;
-    }
-    // The walk order: groups by their first variable, each wholly after the ones before it.
-    std::vector<std::size_t> walk(groupCount);
-    std::iota(walk.begin(), walk.end(), std::size_t {0});
-    const auto firstVar = [&](std::size_t g) {
-        int first = std::numeric_limits<int>::max();
-        for (const GroupComposition& composition : groups[g].Compositions)
-            first = std::min(first, composition.Counts.front().first);
-        return first;
-    };
-    std::sort(walk.begin(), walk.end(), [&](std::size_t a, std::size_t b) { return firstVar(a) < firstVar(b); });
-    int lastVar = -1;
-    for (const std::size_t g : walk) {
-        int last = lastVar;
-        for (const GroupComposition& composition : groups[g].Compositions) {
-            if (composition.Counts.front().first <= lastVar)
-                return false;
-            last = std::max(last, composition.Counts.back().first);
-        }
-        lastVar = last;
-    }
-    // The order multiplying all rows gives is the rows' ranks compared row by row: read as the digits of one
-    // number when that fits in 64 bits.
-    const auto rowCount = static_cast<int>(choices.size());
-    std::vector<std::uint64_t> stride(static_cast<std::size_t>(rowCount), 1);
-    std::uint64_t span = 1;
-    for (int r = rowCount; r-- > 0;) {
-        stride[static_cast<std::size_t>(r)] = span;
-        if (__builtin_mul_overflow(span, std::max<std::uint64_t>(rankOf[static_cast<std::size_t>(r)].size(), 1), &span))
-            return false;
-    }
+// The common case: every row its own, each of its compositions one choice of it, and the rows' variables not
+// interleaving. The percentage's product and the mass's sum run over the variables in order, so with the rows
+// walked in variable order each row adds its own terms to what the rows before it built: the numbers are to
+// the bit those of the whole-vector formulas of TestExact, and a composition's text is the rows' parts joined.
 
-    // Flat copies of what the walk reads, in walk order.
-    struct Term
-    {
-        long double Power;
-        double MW;
-        std::int64_t ID;
-        std::int32_t Count;
-    };
-    struct Level
-    {
-        int Row = 0;
-        // The natural logarithm of each composition's probability: the walk only compares these with the
-        // threshold, which its margin leaves far wider than their rounding.
-        std::vector<double> LogProbability;
-        std::vector<long double> Weight;
-        std::vector<std::uint64_t> Key;
-        // Composition c's terms are TermBegin[c] up to TermBegin[c + 1].
-        std::vector<std::size_t> TermBegin;
-        std::vector<QString> Text;
-    };
-    const auto& variables = data.FUniqueRNDVarInfo.RNDVarParaList;
-    std::vector<Term> terms;
-    std::vector<Level> levels(groupCount);
-    std::vector<std::int32_t> part(static_cast<std::size_t>(variables.Count()), 0);
-    for (std::size_t d = 0; d < groupCount; ++d) {
-        const RowGroup& group = groups[walk[d]];
-        Level& level = levels[d];
-        level.Row = group.Rows.front();
-        const auto row = static_cast<std::size_t>(level.Row);
-        level.TermBegin.push_back(terms.size());
-        for (const GroupComposition& composition : group.Compositions) {
-            const auto choice = static_cast<std::size_t>(composition.Combos.front().front());
-            level.LogProbability.push_back(static_cast<double>(composition.LogProbability));
-            level.Weight.push_back(choices[row][choice].Freq);
-            level.Key.push_back(rankOf[row][choice] * stride[row]);
-            for (std::size_t i = 0; i < composition.Counts.size(); ++i) {
-                const auto [v, n] = composition.Counts[i];
-                const TmRNDVarPara& variable = variables[v];
-                terms.push_back({composition.Powers[i], variable.MW, variable.ID, n});
-                part[static_cast<std::size_t>(v)] = n;
-            }
-            level.TermBegin.push_back(terms.size());
-            level.Text.push_back(data.FUniqueRNDVarInfo.CountArrayToNameSerial(part));
-            for (const auto& [v, n] : composition.Counts)
-                part[static_cast<std::size_t>(v)] = 0;
-        }
+// One term of a row's composition: a variable's power, mass, residue id and count.
+struct LeanTerm
+{
+    long double Power;
+    double MW;
+    std::int64_t ID;
+    std::int32_t Count;
+};
+
+// One row's compositions as the walk reads them, most probable first.
+struct LeanLevel
+{
+    int Row = 0;
+    // The natural logarithm of each composition's probability: the walk only compares these with the
+    // threshold, which its margin leaves far wider than their rounding.
+    std::vector<double> LogProbability;
+    // The engine's weight of the row's choice.
+    std::vector<long double> Weight;
+    // The composition's rank among the row's, in the order multiplying the rows gives, times the row's place
+    // value: the sum over the rows orders the kept compositions.
+    std::vector<std::uint64_t> Key;
+    // Composition c's terms are TermBegin[c] up to TermBegin[c + 1].
+    std::vector<std::size_t> TermBegin;
+    std::vector<QString> Text;
+};
+
+// The place value of each row's rank in the order key (row 0 the most significant), and the key's span; false
+// when the key does not fit in 64 bits.
+bool PlaceValues(const std::vector<std::size_t>& aSizes, std::vector<std::uint64_t>& aStride, std::uint64_t& aSpan)
+{
+    aStride.assign(aSizes.size(), 1);
+    aSpan = 1;
+    for (std::size_t r = aSizes.size(); r-- > 0;) {
+        aStride[r] = aSpan;
+        if (__builtin_mul_overflow(aSpan, std::max<std::uint64_t>(aSizes[r], 1), &aSpan))
+            return false;
     }
+    return true;
+}
+
+/**
+ * Walks the levels (in variable order) depth first and fills the list with the kept compositions in the order
+ * multiplying all rows gives. Every kept composition is a flat record until the walk ends.
+ */
+void WalkLevels(TmIsoData& data, const std::vector<LeanLevel>& levels, const std::vector<LeanTerm>& terms, int rowCount,
+                std::uint64_t span, long double cut, Corvane::TmProgressStepper& stepper)
+{
+    const std::size_t groupCount = levels.size();
     std::vector<double> logBestFrom(groupCount + 1, 0.0);
     for (std::size_t d = groupCount; d-- > 0;)
-        logBestFrom[d] = logBestFrom[d + 1] + levels[d].LogProbability.front();
+        logBestFrom[d] = logBestFrom[d + 1] + *std::max_element(levels[d].LogProbability.begin(), levels[d].LogProbability.end());
     // Row r's level, for the weight, which is a product in row order: built along the walk when the walk
     // goes in row order, else at each whole composition.
     std::vector<std::size_t> levelOfRow(static_cast<std::size_t>(rowCount));
@@ -888,7 +843,7 @@ bool ScanLean(TmIsoData& data, std::vector<RowGroup>& groups, const std::vector<
     const double threshold = data.PercentThresh;
 
     // A composition's terms added to the product, the sum and the residue count built so far.
-    const auto addTerms = [&terms](const Level& level, std::size_t c, long double& f, double& m, std::int64_t& n) {
+    const auto addTerms = [&terms](const LeanLevel& level, std::size_t c, long double& f, double& m, std::int64_t& n) {
         for (std::size_t t = level.TermBegin[c]; t < level.TermBegin[c + 1]; ++t) {
             f *= terms[t].Power;
             m = EngineDetail::AddMassTerm(m, terms[t].Count, terms[t].MW);
@@ -903,7 +858,7 @@ bool ScanLean(TmIsoData& data, std::vector<RowGroup>& groups, const std::vector<
     std::uint32_t steps = 0;
     for (;;) {
         if (depth == last) {
-            const Level& level = levels[last];
+            const LeanLevel& level = levels[last];
             const double logBase = logPartial[last];
             const long double weightBase = weight[last];
             const long double factorBase = factor[last];
@@ -914,7 +869,7 @@ bool ScanLean(TmIsoData& data, std::vector<RowGroup>& groups, const std::vector<
             for (std::size_t c = 0; c < level.LogProbability.size(); ++c) {
                 // The events and the stop flag every so many steps: a step here is a few nanoseconds.
                 if ((++steps & 255) == 0 && !stepper.Step())
-                    return true;
+                    return;
                 if (prune && !(logBase + level.LogProbability[c] >= logCut))
                     break;
                 // A whole composition: the test of TestExact, the weight formed in row order as there.
@@ -954,12 +909,12 @@ bool ScanLean(TmIsoData& data, std::vector<RowGroup>& groups, const std::vector<
             ++pick[depth];
             continue;
         }
-        const Level& level = levels[depth];
+        const LeanLevel& level = levels[depth];
         const std::size_t c = pick[depth];
         bool descend = false;
         if (c < level.LogProbability.size()) {
             if ((++steps & 255) == 0 && !stepper.Step())
-                return true;
+                return;
             const double logP = logPartial[depth] + level.LogProbability[c];
             if (!prune || logP + logBestFrom[depth + 1] >= logCut) {
                 descend = true;
@@ -999,9 +954,177 @@ bool ScanLean(TmIsoData& data, std::vector<RowGroup>& groups, const std::vector<
         composition.Z = 0;
         composition.Seq.resize(static_cast<qsizetype>(prefixLength) + lastText.size());
         char16_t* out = reinterpret_cast<char16_t*>(composition.Seq.data());
-        std::memcpy(out, prefixes.data() + prefixBegin, prefixLength * sizeof(char16_t));
+        // A profile of one row has no prefix, and an empty vector no data to copy from.
+        if (prefixLength > 0)
+            std::memcpy(out, prefixes.data() + prefixBegin, prefixLength * sizeof(char16_t));
         std::memcpy(out + prefixLength, lastText.constData(), static_cast<std::size_t>(lastText.size()) * sizeof(char16_t));
     }
+}
+
+/**
+ * The common case from the groups the general scan built.
+ * @return false, having done nothing, when the rows are not of this kind.
+ */
+bool ScanLean(TmIsoData& data, std::vector<RowGroup>& groups, const std::vector<std::vector<RowChoice>>& choices,
+              const std::vector<std::vector<std::uint32_t>>& rankOf, long double cut, Corvane::TmProgressStepper& stepper)
+{
+    const std::size_t groupCount = groups.size();
+    for (std::size_t g = 0; g < groupCount; ++g) {
+        if (groups[g].Rows.size() != 1 || groups[g].Compositions.empty())
+            return false;
+        for (const GroupComposition& composition : groups[g].Compositions)
+            if (composition.Combos.size() != 1 || composition.Counts.empty())
+                return false;
+    }
+    // The walk order: groups by their first variable, each wholly after the ones before it.
+    std::vector<std::size_t> walk(groupCount);
+    std::iota(walk.begin(), walk.end(), std::size_t {0});
+    const auto firstVar = [&](std::size_t g) {
+        int first = std::numeric_limits<int>::max();
+        for (const GroupComposition& composition : groups[g].Compositions)
+            first = std::min(first, composition.Counts.front().first);
+        return first;
+    };
+    std::sort(walk.begin(), walk.end(), [&](std::size_t a, std::size_t b) { return firstVar(a) < firstVar(b); });
+    int lastVar = -1;
+    for (const std::size_t g : walk) {
+        int last = lastVar;
+        for (const GroupComposition& composition : groups[g].Compositions) {
+            if (composition.Counts.front().first <= lastVar)
+                return false;
+            last = std::max(last, composition.Counts.back().first);
+        }
+        lastVar = last;
+    }
+    const auto rowCount = static_cast<int>(choices.size());
+    std::vector<std::size_t> sizes;
+    for (const auto& ranks : rankOf)
+        sizes.push_back(ranks.size());
+    std::vector<std::uint64_t> stride;
+    std::uint64_t span = 1;
+    if (!PlaceValues(sizes, stride, span))
+        return false;
+
+    const auto& variables = data.FUniqueRNDVarInfo.RNDVarParaList;
+    std::vector<LeanTerm> terms;
+    std::vector<LeanLevel> levels(groupCount);
+    std::vector<std::int32_t> part(static_cast<std::size_t>(variables.Count()), 0);
+    for (std::size_t d = 0; d < groupCount; ++d) {
+        const RowGroup& group = groups[walk[d]];
+        LeanLevel& level = levels[d];
+        level.Row = group.Rows.front();
+        const auto row = static_cast<std::size_t>(level.Row);
+        level.TermBegin.push_back(terms.size());
+        for (const GroupComposition& composition : group.Compositions) {
+            const auto choice = static_cast<std::size_t>(composition.Combos.front().front());
+            level.LogProbability.push_back(static_cast<double>(composition.LogProbability));
+            level.Weight.push_back(choices[row][choice].Freq);
+            level.Key.push_back(rankOf[row][choice] * stride[row]);
+            for (std::size_t i = 0; i < composition.Counts.size(); ++i) {
+                const auto [v, n] = composition.Counts[i];
+                const TmRNDVarPara& variable = variables[v];
+                terms.push_back({composition.Powers[i], variable.MW, variable.ID, n});
+                part[static_cast<std::size_t>(v)] = n;
+            }
+            level.TermBegin.push_back(terms.size());
+            level.Text.push_back(data.FUniqueRNDVarInfo.CountArrayToNameSerial(part));
+            for (const auto& [v, n] : composition.Counts)
+                part[static_cast<std::size_t>(v)] = 0;
+        }
+    }
+    WalkLevels(data, levels, terms, rowCount, span, cut, stepper);
+    return true;
+}
+
+/**
+ * The common case straight from the rows' explorations, when every row is explored on its own and the rows'
+ * variables do not interleave: each row's compositions above its floor become a level without passing through
+ * the general scan's tables. @return false, having kept nothing, when the rows are not of this kind.
+ */
+template <class PowerOf>
+bool ScanRows(TmIsoData& data, const std::vector<TmMarginal>& marginals, const std::vector<std::vector<int>>& varOf,
+              const std::vector<long double>& logBest, long double logAll, long double cut,
+              Corvane::TmProgressStepper& stepper, PowerOf powerOf)
+{
+    const std::size_t rowCount = marginals.size();
+    std::vector<std::size_t> walk(rowCount);
+    std::iota(walk.begin(), walk.end(), std::size_t {0});
+    const auto firstVar = [&](std::size_t r) { return *std::min_element(varOf[r].begin(), varOf[r].end()); };
+    const auto lastVar = [&](std::size_t r) { return *std::max_element(varOf[r].begin(), varOf[r].end()); };
+    for (const auto& vars : varOf)
+        if (vars.empty())
+            return false;
+    std::sort(walk.begin(), walk.end(), [&](std::size_t a, std::size_t b) { return firstVar(a) < firstVar(b); });
+    for (std::size_t d = 1; d < rowCount; ++d)
+        if (lastVar(walk[d - 1]) >= firstVar(walk[d]))
+            return false;
+
+    std::vector<TmMarginal::TmFound> found(rowCount);
+    std::vector<std::size_t> sizes(rowCount);
+    for (std::size_t r = 0; r < rowCount; ++r) {
+        // A composition below this cannot reach the threshold even with the best of every other row.
+        const long double logFloor = std::log(cut) - (logAll - logBest[r]) - 1e-6L;
+        found[r] = marginals[r].Explore(logFloor, stepper);
+        if (Corvane::LmStopFlag::IsSet() || found[r].LogP.empty())
+            return true;
+        sizes[r] = found[r].LogP.size();
+    }
+    std::vector<std::uint64_t> stride;
+    std::uint64_t span = 1;
+    if (!PlaceValues(sizes, stride, span))
+        return false;
+
+    const auto& variables = data.FUniqueRNDVarInfo.RNDVarParaList;
+    std::vector<LeanTerm> terms;
+    std::vector<LeanLevel> levels(rowCount);
+    std::vector<std::int32_t> part(static_cast<std::size_t>(variables.Count()), 0);
+    std::vector<std::uint32_t> rank;
+    std::vector<std::uint32_t> byOrder;
+    std::vector<std::pair<int, std::int32_t>> counts;
+    for (std::size_t d = 0; d < rowCount; ++d) {
+        const std::size_t r = walk[d];
+        const TmMarginal::TmFound& row = found[r];
+        const std::size_t k = varOf[r].size();
+        const auto countsOf = [&](std::uint32_t c) { return row.Counts.data() + static_cast<std::size_t>(c) * k; };
+        // The engine lists a row's compositions with more of its first alternatives first.
+        byOrder.resize(sizes[r]);
+        std::iota(byOrder.begin(), byOrder.end(), 0U);
+        std::sort(byOrder.begin(), byOrder.end(), [&](std::uint32_t a, std::uint32_t b) {
+            return std::lexicographical_compare(countsOf(b), countsOf(b) + k, countsOf(a), countsOf(a) + k);
+        });
+        rank.resize(sizes[r]);
+        for (std::uint32_t position = 0; position < byOrder.size(); ++position)
+            rank[byOrder[position]] = position;
+        // The level lists them most probable first.
+        std::iota(byOrder.begin(), byOrder.end(), 0U);
+        std::stable_sort(byOrder.begin(), byOrder.end(),
+                         [&](std::uint32_t a, std::uint32_t b) { return row.LogP[a] > row.LogP[b]; });
+
+        LeanLevel& level = levels[d];
+        level.Row = static_cast<int>(r);
+        level.TermBegin.push_back(terms.size());
+        for (const std::uint32_t c : byOrder) {
+            const std::int32_t* composition = countsOf(c);
+            level.LogProbability.push_back(static_cast<double>(row.LogP[c]));
+            level.Weight.push_back(marginals[r].Weight(composition));
+            level.Key.push_back(rank[c] * stride[r]);
+            counts.clear();
+            for (std::size_t i = 0; i < k; ++i)
+                if (composition[i] != 0)
+                    counts.emplace_back(varOf[r][i], composition[i]);
+            std::sort(counts.begin(), counts.end());
+            for (const auto& [v, n] : counts) {
+                const TmRNDVarPara& variable = variables[v];
+                terms.push_back({powerOf(v, n), variable.MW, variable.ID, n});
+                part[static_cast<std::size_t>(v)] = n;
+            }
+            level.TermBegin.push_back(terms.size());
+            level.Text.push_back(data.FUniqueRNDVarInfo.CountArrayToNameSerial(part));
+            for (const auto& [v, n] : counts)
+                part[static_cast<std::size_t>(v)] = 0;
+        }
+    }
+    WalkLevels(data, levels, terms, static_cast<int>(rowCount), span, cut, stepper);
     return true;
 }
 
@@ -1095,6 +1218,10 @@ void TmIsoProcessor::ScanExact()
         const long double logAll = std::accumulate(logBest.begin(), logBest.end(), 0.0L);
         if (!std::isfinite(logAll))
             return; // some row can never be probable enough
+        if (std::all_of(lazy.begin(), lazy.end(), [](bool explored) { return explored; })
+            && ScanRows(data, marginals, varOf, logBest, logAll, cut, stepper,
+                        [this](int v, std::int32_t n) { return PowerOf(v, n); }))
+            return;
         for (std::size_t g = 0; g < groups.size(); ++g) {
             if (!lazy[g])
                 continue;
