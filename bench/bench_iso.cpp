@@ -70,6 +70,23 @@ void BM_IsoUbiquitinCompositions(benchmark::State& state)
 }
 BENCHMARK(BM_IsoUbiquitinCompositions)->Unit(benchmark::kMicrosecond);
 
+// The scan alone, from rows read once: what IsoSpec's generator does from the arrays it is given.
+void BM_IsoUbiquitinScan(benchmark::State& state)
+{
+    TmIsoData data(isoDatabase());
+    if (!data.CollectInput(formula({{"C", 378}, {"H", 630}, {"N", 105}, {"O", 118}, {"S", 1}}), false)) {
+        state.SkipWithError("input refused");
+        return;
+    }
+    for (auto _ : state) {
+        data.FMWFreqSeqZList.ClearKeepingStorage(65536);
+        TmIsoProcessor(data).Compose();
+        benchmark::DoNotOptimize(data.FMWFreqSeqZList.Count());
+    }
+    state.counters["kept"] = data.FMWFreqSeqZList.Count();
+}
+BENCHMARK(BM_IsoUbiquitinScan)->Unit(benchmark::kMicrosecond);
+
 void BM_IsoAngiotensinII(benchmark::State& state)
 {
     runProfile(state, formula({{"C", 50}, {"H", 71}, {"N", 13}, {"O", 12}}));
