@@ -782,6 +782,32 @@ struct LeanLevel
     std::vector<QString> Text;
 };
 
+/**
+ * Appends one composition to a level: its log-probability, weight and order key, its counts (in variable order)
+ * as terms with their powers, and its part of the text. aPart is all zeros before and after.
+ */
+template <class PowerAt>
+void AddToLevel(const TmUniqueRNDVarInfo& aInfo, LeanLevel& aLevel, std::vector<LeanTerm>& aTerms,
+                std::vector<std::int32_t>& aPart, double fLogProbability, long double fWeight, std::uint64_t iKey,
+                const std::vector<std::pair<int, std::int32_t>>& aCounts, PowerAt powerAt)
+{
+    if (aLevel.TermBegin.empty())
+        aLevel.TermBegin.push_back(aTerms.size());
+    aLevel.LogProbability.push_back(fLogProbability);
+    aLevel.Weight.push_back(fWeight);
+    aLevel.Key.push_back(iKey);
+    for (std::size_t i = 0; i < aCounts.size(); ++i) {
+        const auto [v, n] = aCounts[i];
+        const TmRNDVarPara& variable = aInfo.RNDVarParaList[v];
+        aTerms.push_back({powerAt(i), variable.MW, variable.ID, n});
+        aPart[static_cast<std::size_t>(v)] = n;
+    }
+    aLevel.TermBegin.push_back(aTerms.size());
+    aLevel.Text.push_back(aInfo.CountArrayToNameSerial(aPart));
+    for (const auto& [v, n] : aCounts)
+        aPart[static_cast<std::size_t>(v)] = 0;
+}
+
 // The place value of each row's rank in the order key (row 0 the most significant), and the key's span; false
 // when the key does not fit in 64 bits.
 bool PlaceValues(const std::vector<std::size_t>& aSizes, std::vector<std::uint64_t>& aStride, std::uint64_t& aSpan)
@@ -1005,31 +1031,19 @@ bool ScanLean(TmIsoData& data, std::vector<RowGroup>& groups, const std::vector<
     if (!PlaceValues(sizes, stride, span))
         return false;
 
-    const auto& variables = data.FUniqueRNDVarInfo.RNDVarParaList;
     std::vector<LeanTerm> terms;
     std::vector<LeanLevel> levels(groupCount);
-    std::vector<std::int32_t> part(static_cast<std::size_t>(variables.Count()), 0);
+    std::vector<std::int32_t> part(static_cast<std::size_t>(data.FUniqueRNDVarInfo.RNDVarParaList.Count()), 0);
     for (std::size_t d = 0; d < groupCount; ++d) {
         const RowGroup& group = groups[walk[d]];
         LeanLevel& level = levels[d];
         level.Row = group.Rows.front();
         const auto row = static_cast<std::size_t>(level.Row);
-        level.TermBegin.push_back(terms.size());
         for (const GroupComposition& composition : group.Compositions) {
             const auto choice = static_cast<std::size_t>(composition.Combos.front().front());
-            level.LogProbability.push_back(static_cast<double>(composition.LogProbability));
-            level.Weight.push_back(choices[row][choice].Freq);
-            level.Key.push_back(rankOf[row][choice] * stride[row]);
-            for (std::size_t i = 0; i < composition.Counts.size(); ++i) {
-                const auto [v, n] = composition.Counts[i];
-                const TmRNDVarPara& variable = variables[v];
-                terms.push_back({composition.Powers[i], variable.MW, variable.ID, n});
-                part[static_cast<std::size_t>(v)] = n;
-            }
-            level.TermBegin.push_back(terms.size());
-            level.Text.push_back(data.FUniqueRNDVarInfo.CountArrayToNameSerial(part));
-            for (const auto& [v, n] : composition.Counts)
-                part[static_cast<std::size_t>(v)] = 0;
+            AddToLevel(data.FUniqueRNDVarInfo, level, terms, part, static_cast<double>(composition.LogProbability),
+                       choices[row][choice].Freq, rankOf[row][choice] * stride[row], composition.Counts,
+                       [&composition](std::size_t i) { return composition.Powers[i]; });
         }
     }
     WalkLevels(data, levels, terms, rowCount, span, cut, stepper);
@@ -1074,10 +1088,9 @@ bool ScanRows(TmIsoData& data, const std::vector<TmMarginal>& marginals, const s
     if (!PlaceValues(sizes, stride, span))
         return false;
 
-    const auto& variables = data.FUniqueRNDVarInfo.RNDVarParaList;
     std::vector<LeanTerm> terms;
     std::vector<LeanLevel> levels(rowCount);
-    std::vector<std::int32_t> part(static_cast<std::size_t>(variables.Count()), 0);
+    std::vector<std::int32_t> part(static_cast<std::size_t>(data.FUniqueRNDVarInfo.RNDVarParaList.Count()), 0);
     std::vector<std::uint32_t> rank;
     std::vector<std::uint32_t> byOrder;
     std::vector<std::pair<int, std::int32_t>> counts;
@@ -1102,26 +1115,16 @@ bool ScanRows(TmIsoData& data, const std::vector<TmMarginal>& marginals, const s
 
         LeanLevel& level = levels[d];
         level.Row = static_cast<int>(r);
-        level.TermBegin.push_back(terms.size());
         for (const std::uint32_t c : byOrder) {
             const std::int32_t* composition = countsOf(c);
-            level.LogProbability.push_back(static_cast<double>(row.LogP[c]));
-            level.Weight.push_back(marginals[r].Weight(composition));
-            level.Key.push_back(rank[c] * stride[r]);
             counts.clear();
             for (std::size_t i = 0; i < k; ++i)
                 if (composition[i] != 0)
                     counts.emplace_back(varOf[r][i], composition[i]);
             std::sort(counts.begin(), counts.end());
-            for (const auto& [v, n] : counts) {
-                const TmRNDVarPara& variable = variables[v];
-                terms.push_back({powerOf(v, n), variable.MW, variable.ID, n});
-                part[static_cast<std::size_t>(v)] = n;
-            }
-            level.TermBegin.push_back(terms.size());
-            level.Text.push_back(data.FUniqueRNDVarInfo.CountArrayToNameSerial(part));
-            for (const auto& [v, n] : counts)
-                part[static_cast<std::size_t>(v)] = 0;
+            AddToLevel(data.FUniqueRNDVarInfo, level, terms, part, static_cast<double>(row.LogP[c]),
+                       marginals[r].Weight(composition), rank[c] * stride[r], counts,
+                       [&](std::size_t i) { return powerOf(counts[i].first, counts[i].second); });
         }
     }
     WalkLevels(data, levels, terms, static_cast<int>(rowCount), span, cut, stepper);
