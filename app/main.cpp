@@ -15,7 +15,7 @@ namespace {
 
 // Set by SIGINT or SIGTERM; the event loop then closes the main window as "Exit" does, so changed
 // tables are written before the program ends.
-std::atomic<bool> quitRequested {false};
+std::atomic<bool> quitRequested { false };
 
 void requestQuit(int)
 {

@@ -26,7 +26,7 @@ Quillon::Database::TmAEDB& compDatabase()
     return db;
 }
 
-const char* const TenBlocks[] = {"G", "A", "S", "P", "V", "T", "L", "N", "D", "K"};
+const char* const TenBlocks[] = { "G", "A", "S", "P", "V", "T", "L", "N", "D", "K" };
 
 TmCompInput tenBlockInput()
 {
@@ -34,7 +34,7 @@ TmCompInput tenBlockInput()
     input.TargetMW = QStringLiteral("1000");
     input.Threshold = QStringLiteral("0.5");
     for (const char* name : TenBlocks)
-        input.Blocks.append({QLatin1String(name), QStringLiteral("0"), QStringLiteral("8")});
+        input.Blocks.append({ QLatin1String(name), QStringLiteral("0"), QStringLiteral("8") });
     return input;
 }
 
@@ -62,27 +62,31 @@ void BM_CompTenBlocksScanOnly(benchmark::State& state)
     data.CollectInput(tenBlockInput());
     int found = 0;
     for (auto _ : state) {
-        const TmHashedStringList codes = TmBoundedRangeScanner(static_cast<int>(state.range(0))).ScanCombinatorial(
-            6, data.FRNDVarPara_RangeScanList, data.FTargetThreshold, data.FTargetMW, data.FUniqueRNDVarInfo);
+        const TmHashedStringList codes = TmBoundedRangeScanner(static_cast<int>(state.range(0)))
+                                             .ScanCombinatorial(6, data.FRNDVarPara_RangeScanList,
+                                                 data.FTargetThreshold, data.FTargetMW, data.FUniqueRNDVarInfo);
         found = codes.Count();
         benchmark::DoNotOptimize(found);
     }
     state.counters["compositions"] = found;
 }
-BENCHMARK(BM_CompTenBlocksScanOnly)->Arg(0)->Arg(TmBoundedRangeScanner::DefaultTailCombinations)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompTenBlocksScanOnly)
+    ->Arg(0)
+    ->Arg(TmBoundedRangeScanner::DefaultTailCombinations)
+    ->Unit(benchmark::kMillisecond);
 
 #ifdef QUILLON_HAVE_OPENMS
 // The same free amino acid masses less one water each (the residues of a chain); the chain's one water
 // is taken off the target instead. Counts limited to 0..8 as above.
 void openMSTenBlocks(benchmark::State& state, bool bBuildEachTime)
 {
-    const std::vector<double> residues = {75.067 - 18.01528, 89.0938 - 18.01528, 105.0932 - 18.01528,
-        115.1316 - 18.01528, 117.1474 - 18.01528, 119.12 - 18.01528, 131.1742 - 18.01528, 132.1188 - 18.01528,
-        133.1036 - 18.01528, 146.1888 - 18.01528};
+    const std::vector<double> residues
+        = { 75.067 - 18.01528, 89.0938 - 18.01528, 105.0932 - 18.01528, 115.1316 - 18.01528, 117.1474 - 18.01528,
+              119.12 - 18.01528, 131.1742 - 18.01528, 132.1188 - 18.01528, 133.1036 - 18.01528, 146.1888 - 18.01528 };
     const double precision = 0.01;
     OpenMS::ims::RealMassDecomposer::constraints_type constraints;
     for (unsigned int i = 0; i < residues.size(); ++i)
-        constraints[i] = {0U, 8U};
+        constraints[i] = { 0U, 8U };
     std::unique_ptr<OpenMS::ims::RealMassDecomposer> kept;
     if (!bBuildEachTime)
         kept = std::make_unique<OpenMS::ims::RealMassDecomposer>(OpenMS::ims::Weights(residues, precision));

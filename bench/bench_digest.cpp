@@ -37,8 +37,8 @@ void BM_DigestTrypsin1000(benchmark::State& state)
         benchmark::DoNotOptimize(TmDigestProcessor::ResultGrid(data));
     }
     state.counters["fragments"] = static_cast<double>(data.lstFragments.size());
-    state.counters["per_residue"] = benchmark::Counter(1000.0 * static_cast<double>(state.iterations()),
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_residue"] = benchmark::Counter(
+        1000.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_DigestTrypsin1000)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);
 

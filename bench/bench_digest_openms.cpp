@@ -23,8 +23,8 @@ void BM_OpenMSDigestTrypsin100(benchmark::State& state)
         benchmark::DoNotOptimize(fragments.data());
     }
     state.counters["fragments"] = static_cast<double>(fragments.size());
-    state.counters["per_residue"] = benchmark::Counter(100.0 * static_cast<double>(state.iterations()),
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_residue"] = benchmark::Counter(
+        100.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_OpenMSDigestTrypsin100)->Unit(benchmark::kMicrosecond);
 

@@ -22,9 +22,9 @@ Quillon::Database::TmAEDB& eaDatabase()
 void runScan(benchmark::State& state, const char* threshold)
 {
     TmEAInput input;
-    input.Elements = {{"C", "2"}, {"H", "5"}, {"N", "1"}, {"O", "2"}};
+    input.Elements = { { "C", "2" }, { "H", "5" }, { "N", "1" }, { "O", "2" } };
     input.ScanMode = true;
-    input.Experimental = {{"C", "32.00"}, {"H", "6.71"}, {"N", "18.66"}, {"O", "42.63"}};
+    input.Experimental = { { "C", "32.00" }, { "H", "6.71" }, { "N", "18.66" }, { "O", "42.63" } };
     input.Threshold = QLatin1String(threshold);
     TmEAData data(eaDatabase());
     int matches = 0;

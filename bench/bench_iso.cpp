@@ -32,7 +32,7 @@ TmIsoInput formula(std::initializer_list<std::pair<const char*, int>> elements)
 {
     TmIsoInput input;
     for (const auto& [symbol, count] : elements)
-        input.Elements.append({QLatin1String(symbol), QString::number(count)});
+        input.Elements.append({ QLatin1String(symbol), QString::number(count) });
     return input;
 }
 
@@ -58,7 +58,7 @@ void runProfile(benchmark::State& state, const TmIsoInput& input, bool bPeakList
 
 void BM_IsoUbiquitin(benchmark::State& state)
 {
-    runProfile(state, formula({{"C", 378}, {"H", 630}, {"N", 105}, {"O", 118}, {"S", 1}}));
+    runProfile(state, formula({ { "C", 378 }, { "H", 630 }, { "N", 105 }, { "O", 118 }, { "S", 1 } }));
 }
 BENCHMARK(BM_IsoUbiquitin)->Unit(benchmark::kMillisecond);
 
@@ -66,7 +66,7 @@ BENCHMARK(BM_IsoUbiquitin)->Unit(benchmark::kMillisecond);
 // counterpart of IsoSpec's enumeration. Each iteration reads the rows again, as a run of the window does.
 void BM_IsoUbiquitinCompositions(benchmark::State& state)
 {
-    runProfile(state, formula({{"C", 378}, {"H", 630}, {"N", 105}, {"O", 118}, {"S", 1}}), false);
+    runProfile(state, formula({ { "C", 378 }, { "H", 630 }, { "N", 105 }, { "O", 118 }, { "S", 1 } }), false);
 }
 BENCHMARK(BM_IsoUbiquitinCompositions)->Unit(benchmark::kMicrosecond);
 
@@ -74,7 +74,7 @@ BENCHMARK(BM_IsoUbiquitinCompositions)->Unit(benchmark::kMicrosecond);
 void BM_IsoUbiquitinScan(benchmark::State& state)
 {
     TmIsoData data(isoDatabase());
-    if (!data.CollectInput(formula({{"C", 378}, {"H", 630}, {"N", 105}, {"O", 118}, {"S", 1}}), false)) {
+    if (!data.CollectInput(formula({ { "C", 378 }, { "H", 630 }, { "N", 105 }, { "O", 118 }, { "S", 1 } }), false)) {
         state.SkipWithError("input refused");
         return;
     }
@@ -89,22 +89,23 @@ BENCHMARK(BM_IsoUbiquitinScan)->Unit(benchmark::kMicrosecond);
 
 void BM_IsoAngiotensinII(benchmark::State& state)
 {
-    runProfile(state, formula({{"C", 50}, {"H", 71}, {"N", 13}, {"O", 12}}));
+    runProfile(state, formula({ { "C", 50 }, { "H", 71 }, { "N", 13 }, { "O", 12 } }));
 }
 BENCHMARK(BM_IsoAngiotensinII)->Unit(benchmark::kMillisecond);
 
 #ifdef QUILLON_HAVE_ISOSPEC
 // Ubiquitin with the same isotopes, masses and abundances as the built-in element table.
-constexpr int isotopeNumbers[] = {2, 2, 2, 3, 4};
-constexpr int atomCounts[] = {378, 630, 105, 118, 1};
-constexpr double masses[] = {12.0, 13.00335, 1.007825, 2.0140, 14.00307, 15.00011, 15.99491, 16.99913, 17.99916,
-                             31.97207, 32.97146, 33.96786, 35.96709};
-constexpr double probabilities[] = {0.9889, 0.0111, 0.99985, 0.00015, 0.9963, 0.0037, 0.99759, 0.00037, 0.00204,
-                                    0.95, 0.0076, 0.0422, 0.00014};
+constexpr int isotopeNumbers[] = { 2, 2, 2, 3, 4 };
+constexpr int atomCounts[] = { 378, 630, 105, 118, 1 };
+constexpr double masses[] = { 12.0, 13.00335, 1.007825, 2.0140, 14.00307, 15.00011, 15.99491, 16.99913, 17.99916,
+    31.97207, 32.97146, 33.96786, 35.96709 };
+constexpr double probabilities[]
+    = { 0.9889, 0.0111, 0.99985, 0.00015, 0.9963, 0.0037, 0.99759, 0.00037, 0.00204, 0.95, 0.0076, 0.0422, 0.00014 };
 
 IsoSpec::IsoThresholdGenerator ubiquitinAtDefaultThreshold()
 {
-    return IsoSpec::IsoThresholdGenerator(IsoSpec::Iso(5, isotopeNumbers, atomCounts, masses, probabilities), 1e-5, true);
+    return IsoSpec::IsoThresholdGenerator(
+        IsoSpec::Iso(5, isotopeNumbers, atomCounts, masses, probabilities), 1e-5, true);
 }
 
 void BM_IsoSpecUbiquitinThreshold(benchmark::State& state)
@@ -152,7 +153,7 @@ BENCHMARK(BM_IsoSpecUbiquitinThresholdKept)->Unit(benchmark::kMicrosecond);
 void BM_IsoUbiquitinCollect(benchmark::State& state)
 {
     TmIsoData data(isoDatabase());
-    const auto input = formula({{"C", 378}, {"H", 630}, {"N", 105}, {"O", 118}, {"S", 1}});
+    const auto input = formula({ { "C", 378 }, { "H", 630 }, { "N", 105 }, { "O", 118 }, { "S", 1 } });
     for (auto _ : state)
         benchmark::DoNotOptimize(data.CollectInput(input, false));
 }

@@ -58,7 +58,7 @@ BENCHMARK(BM_DeleteSideChainNested)->Arg(1000)->Arg(100000)->Unit(benchmark::kMi
 
 QString longThreeLetter(int residues)
 {
-    static const char* codes[] = {"Ala", "Gly", "Lys", "Cys", "Ser", "Leu", "Pro", "Glu"};
+    static const char* codes[] = { "Ala", "Gly", "Lys", "Cys", "Ser", "Leu", "Pro", "Glu" };
     QString seq = QStringLiteral("Ac-");
     for (int i = 0; i < residues; ++i)
         seq += QLatin1String(codes[i % 8]) + (i % 50 == 0 ? QStringLiteral("(Boc)-") : QStringLiteral("-"));

@@ -57,7 +57,7 @@ void BM_MotifPatternMatch30mers(benchmark::State& state)
     TmMotifData data;
     data.CollectOptions(false, QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("2"));
     collectPeptides(data, static_cast<int>(state.range(0)));
-    for (const char* pattern : {"RXD", "N[^P][ST]", "C.{2,4}C", "KK|RR"})
+    for (const char* pattern : { "RXD", "N[^P][ST]", "C.{2,4}C", "KK|RR" })
         data.CollectPattern(QLatin1String(pattern));
     for (auto _ : state) {
         data.MotifFreqList.Clear();

@@ -2,8 +2,8 @@
 #include "data/AESeq.h"
 #include "functions/iso/Win_Iso.h"
 #include "shell/CTL_SequenceLoaderPane.h"
-#include "shell/Win_MDI.h"
 #include "shell/StringGrid.h"
+#include "shell/Win_MDI.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -247,8 +247,8 @@ bool NeedsGuiApplication(const QStringList& args)
         return false;
     const QString& name = top.Args.Arguments().first();
     const auto& commands = AllCommands();
-    return std::any_of(commands.begin(), commands.end(),
-                       [&name](const TmCommandDecl& d) { return d.Name == name && d.NeedsGui; });
+    return std::any_of(
+        commands.begin(), commands.end(), [&name](const TmCommandDecl& d) { return d.Name == name && d.NeedsGui; });
 }
 
 int Run(const QStringList& args)

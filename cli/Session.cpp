@@ -33,8 +33,8 @@ Database::TmDataContext& TmSession::Context()
 Database::TmAEDB& TmSession::Database()
 {
     if (!FDatabase) {
-        FDatabase = AllTables ? std::make_unique<Database::TmAEDB>(Context().QuillonDatabasePathName,
-                                                                   [](Logic::TnFuncIndex) { return true; })
+        FDatabase = AllTables ? std::make_unique<Database::TmAEDB>(
+                        Context().QuillonDatabasePathName, [](Logic::TnFuncIndex) { return true; })
                               : std::make_unique<Database::TmAEDB>(Context().QuillonDatabasePathName);
         if (!FDatabase->OpenError().isEmpty())
             LmConsole::Error(QStringLiteral("Error: ") + FDatabase->OpenError());

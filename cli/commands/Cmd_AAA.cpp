@@ -14,7 +14,7 @@ bool parseRows(const QStringList& aTexts, QList<Logic::TmAAARowText>& aRows)
         const qsizetype colon = eq < 0 ? -1 : text.indexOf(u':', eq);
         if (colon < 0)
             return false;
-        aRows.append({text.left(eq), text.mid(eq + 1, colon - eq - 1), text.mid(colon + 1)});
+        aRows.append({ text.left(eq), text.mid(eq + 1, colon - eq - 1), text.mid(colon + 1) });
     }
     return true;
 }

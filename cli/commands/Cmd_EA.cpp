@@ -15,7 +15,7 @@ bool splitPair(const QString& sText, Logic::TmNameCountText& aRow)
     const qsizetype eq = sText.indexOf(u'=');
     if (eq < 0)
         return false;
-    aRow = {sText.left(eq), sText.mid(eq + 1)};
+    aRow = { sText.left(eq), sText.mid(eq + 1) };
     return true;
 }
 
@@ -26,7 +26,7 @@ int run(TmCommandContext& context)
     if (!SequenceElementRows(context, sequenceRows))
         return ExitError;
     for (const Logic::TmIsoElementRow& sequenceRow : sequenceRows)
-        input.Elements.append({sequenceRow.Symbol, sequenceRow.Count});
+        input.Elements.append({ sequenceRow.Symbol, sequenceRow.Count });
     Logic::TmNameCountText row;
     for (const QString& element : context.Args.Values(QStringLiteral("element"))) {
         if (!splitPair(element, row))
@@ -43,7 +43,7 @@ int run(TmCommandContext& context)
         input.Experimental.append(row);
     }
     const bool scanOptions = !input.Experimental.isEmpty() || context.Args.Has(QStringLiteral("target-fw"))
-                             || context.Args.Has(QStringLiteral("aggregate")) || context.Args.Has(QStringLiteral("threshold"));
+        || context.Args.Has(QStringLiteral("aggregate")) || context.Args.Has(QStringLiteral("threshold"));
     if (!input.ScanMode && scanOptions)
         return context.UsageError(QStringLiteral("--exp, --target-fw, --aggregate and --threshold go with --scan."));
     if (input.ScanMode && input.Experimental.isEmpty())

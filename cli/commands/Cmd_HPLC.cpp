@@ -25,7 +25,8 @@ int run(TmCommandContext& context)
     const TmParsedArgs& args = context.Args;
     Logic::TmHPLCOptionInput options;
     options.PH2 = args.Value(QStringLiteral("ph")).value_or(QStringLiteral("2")) == QLatin1String("2");
-    options.WaveLength220 = args.Value(QStringLiteral("wavelength")).value_or(QStringLiteral("220")) == QLatin1String("220");
+    options.WaveLength220
+        = args.Value(QStringLiteral("wavelength")).value_or(QStringLiteral("220")) == QLatin1String("220");
     options.BasicTs = args.Value(QStringLiteral("time-correction")).value_or(QStringLiteral("0"));
     const struct
     {
@@ -33,9 +34,9 @@ int run(TmCommandContext& context)
         bool& Enabled;
         QString& First;
         QString& Second;
-    } pairs[] = {{"gradient", options.GradientCorrection, options.GradientTg, options.GradientX},
-                 {"flow", options.FlowRateCorrection, options.FlowRateTg, options.FlowRateY},
-                 {"length", options.LengthCorrection, options.LengthM, options.LengthB}};
+    } pairs[] = { { "gradient", options.GradientCorrection, options.GradientTg, options.GradientX },
+        { "flow", options.FlowRateCorrection, options.FlowRateTg, options.FlowRateY },
+        { "length", options.LengthCorrection, options.LengthM, options.LengthB } };
     for (const auto& pair : pairs) {
         const std::optional<QString> value = args.Value(QLatin1String(pair.Option));
         if (!value)

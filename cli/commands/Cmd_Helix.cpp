@@ -56,7 +56,7 @@ int run(TmCommandContext& context)
     }
     Logic::TmHelixData data;
     data.CollectOptions(args.Value(QStringLiteral("from")).value_or(QString()).trimmed(),
-                        args.Value(QStringLiteral("to")).value_or(QString()).trimmed(), static_cast<int>(residues.size()));
+        args.Value(QStringLiteral("to")).value_or(QString()).trimmed(), static_cast<int>(residues.size()));
     data.CollectResidues(residues);
     if (!data.Validate(false)) {
         LmConsole::ErrorLines(data.ValidationErrorList.ErrorText());
@@ -64,7 +64,8 @@ int run(TmCommandContext& context)
     }
 
     // The choices are in the order of the mark modes; --mark has no other values.
-    const QStringList marks = {QStringLiteral("none"), QStringLiteral("name"), QStringLiteral("number"), QStringLiteral("both")};
+    const QStringList marks
+        = { QStringLiteral("none"), QStringLiteral("name"), QStringLiteral("number"), QStringLiteral("both") };
     const auto chosen = static_cast<Logic::TnHelixMark>(
         std::max<qsizetype>(0, marks.indexOf(args.Value(QStringLiteral("mark")).value_or(QStringLiteral("name")))));
     const Logic::TmHelixProcessor processor(data);
@@ -72,7 +73,8 @@ int run(TmCommandContext& context)
 
     // The window's chart options and sizes, so that the pictures are the window's.
     const Presentation::TmGraphicOption option(Presentation::TmGraphicOption::TmTarget::Screen, 1.0);
-    const Logic::TmHelixStyle style = Presentation::HelixStyle(option.FontGraph, option.LineGraphWidth, option.MarkerSize);
+    const Logic::TmHelixStyle style
+        = Presentation::HelixStyle(option.FontGraph, option.LineGraphWidth, option.MarkerSize);
     constexpr int width = Logic::TmHelixProcessor::PictureWidth;
     constexpr int height = Logic::TmHelixProcessor::PictureHeight;
     const Logic::TmHelixPicture wheel = processor.Wheel(mark, style, width, height);
@@ -80,25 +82,30 @@ int run(TmCommandContext& context)
     if (positions) {
         context.Out.Line(QStringLiteral("Label\tAngle\tX\tY"));
         for (const Logic::TmHelixSpot& spot : wheel.Spots)
-            context.Out.Line(QStringLiteral("%1\t%2\t%3\t%4").arg(spot.Label).arg(spot.AngleDegrees).arg(spot.Dot.x()).arg(spot.Dot.y()));
+            context.Out.Line(QStringLiteral("%1\t%2\t%3\t%4")
+                                 .arg(spot.Label)
+                                 .arg(spot.AngleDegrees)
+                                 .arg(spot.Dot.x())
+                                 .arg(spot.Dot.y()));
         return ExitOk;
     }
 
     const Logic::TmHelixPicture net = processor.Net(mark, style, width, height);
     const bool colour = !args.Has(QStringLiteral("black-white"));
-    const std::pair<QString, const Logic::TmHelixPicture*> pictures[] = {{QStringLiteral("wheel"), &wheel},
-                                                                          {QStringLiteral("net"), &net}};
+    const std::pair<QString, const Logic::TmHelixPicture*> pictures[]
+        = { { QStringLiteral("wheel"), &wheel }, { QStringLiteral("net"), &net } };
     for (const auto& [name, picture] : pictures) {
         if (svg) {
-            const QString text = Logic::HelixPictureSvg(*picture, colour, option.FontGraph.family(), option.FontGraph.pointSize());
+            const QString text
+                = Logic::HelixPictureSvg(*picture, colour, option.FontGraph.family(), option.FontGraph.pointSize());
             if (!writeFile(pictureFile(*svg, name, QStringLiteral("svg")), text.toUtf8()))
                 return ExitError;
         }
         if (png) {
             const QString path = pictureFile(*png, name, QStringLiteral("png"));
             QSaveFile file(path);
-            if (!file.open(QIODevice::WriteOnly) || !Presentation::HelixImage(*picture, option.FontGraph, colour).save(&file, "PNG")
-                || !file.commit()) {
+            if (!file.open(QIODevice::WriteOnly)
+                || !Presentation::HelixImage(*picture, option.FontGraph, colour).save(&file, "PNG") || !file.commit()) {
                 LmConsole::Error(QStringLiteral("Cannot write file \"%1\". %2").arg(path, file.errorString()));
                 return ExitError;
             }

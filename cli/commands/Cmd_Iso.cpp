@@ -21,14 +21,14 @@ int run(TmCommandContext& context)
         const qsizetype eq = element.indexOf(u'=');
         if (eq < 0)
             return context.UsageError(QStringLiteral("--element takes SYMBOL=COUNT."));
-        input.Elements.append({element.left(eq), element.mid(eq + 1)});
+        input.Elements.append({ element.left(eq), element.mid(eq + 1) });
     }
     for (const QString& label : context.Args.Values(QStringLiteral("label"))) {
         const qsizetype eq = label.indexOf(u'=');
         const qsizetype colon = eq < 0 ? -1 : label.indexOf(u':', eq);
         if (colon < 0)
             return context.UsageError(QStringLiteral("--label takes SYMBOL=COUNT:DEFINITION."));
-        input.Isotopes.append({label.left(eq), label.mid(eq + 1, colon - eq - 1), label.mid(colon + 1)});
+        input.Isotopes.append({ label.left(eq), label.mid(eq + 1, colon - eq - 1), label.mid(colon + 1) });
     }
     if (input.Elements.isEmpty() && input.Isotopes.isEmpty())
         return context.UsageError(QStringLiteral("Give a sequence, --element or --label rows."));

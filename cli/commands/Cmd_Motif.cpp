@@ -19,14 +19,15 @@ struct SeqLine
     int Line = 0;
 };
 
-/** The lines of the sequence file, name<TAB>sequence or a bare sequence, blank lines skipped. @return false when it cannot be read. */
+/** The lines of the sequence file, name<TAB>sequence or a bare sequence, blank lines skipped. @return false when it
+ * cannot be read. */
 bool readSequenceFile(const QString& path, QList<SeqLine>& lines)
 {
     if (path == QLatin1String("-")) {
-        const TmBatchInput batch(QStringList {path});
+        const TmBatchInput batch(QStringList { path });
         for (const TmBatchItem& item : batch.Items()) {
             const bool named = item.Name.data() != item.Text.data();
-            lines.append({named ? item.Name.toString() : QString(), item.Text.toString(), item.Line});
+            lines.append({ named ? item.Name.toString() : QString(), item.Text.toString(), item.Line });
         }
         return true;
     }
@@ -44,7 +45,7 @@ bool readSequenceFile(const QString& path, QList<SeqLine>& lines)
         if (line.trimmed().isEmpty())
             continue;
         const qsizetype tab = line.indexOf(u'\t');
-        lines.append({tab < 0 ? QString() : line.left(tab), tab < 0 ? line : line.mid(tab + 1), number});
+        lines.append({ tab < 0 ? QString() : line.left(tab), tab < 0 ? line : line.mid(tab + 1), number });
     }
     return true;
 }
@@ -64,8 +65,8 @@ int run(TmCommandContext& context)
 
     Logic::TmMotifData data;
     data.CollectOptions(scan, context.Args.Value(QStringLiteral("from")).value_or(QStringLiteral("2")).trimmed(),
-                        context.Args.Value(QStringLiteral("to")).value_or(QStringLiteral("3")).trimmed(),
-                        context.Args.Value(QStringLiteral("threshold")).value_or(QStringLiteral("2")).trimmed());
+        context.Args.Value(QStringLiteral("to")).value_or(QStringLiteral("3")).trimmed(),
+        context.Args.Value(QStringLiteral("threshold")).value_or(QStringLiteral("2")).trimmed());
     // Sequences are cleaned as the main window sends them, and kept once each, as the window's rows are.
     QSet<QString> taken;
     bool failed = false;

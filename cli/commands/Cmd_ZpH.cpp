@@ -44,7 +44,8 @@ int run(TmCommandContext& context)
             return ExitError;
         }
         for (const QPointF& point : Logic::TmZpHProcessor::Curve(data))
-            context.Out.Line(LmStringHelper::FormatFixed(point.x(), 2) + u'\t' + LmStringHelper::FormatFixed(point.y(), 4));
+            context.Out.Line(
+                LmStringHelper::FormatFixed(point.x(), 2) + u'\t' + LmStringHelper::FormatFixed(point.y(), 4));
         return ExitOk;
     }
 

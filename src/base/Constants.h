@@ -11,7 +11,7 @@ inline constexpr double HydrogenMoleculeMW = 2.0159;
 /** @brief Average mass of a proton (g/mol), as mass-to-charge values add it. */
 inline constexpr double ProtonMW = 1.00794;
 /** @brief The proton terms of mass-to-charge values for the charges 1, 2 and 3 (g/mol). */
-inline constexpr double ProtonTermMW[3] = {1.00794, 2.01588, 3.02382};
+inline constexpr double ProtonTermMW[3] = { 1.00794, 2.01588, 3.02382 };
 /** @brief Average mass of a hydrogen atom and of a hydroxyl group (g/mol), the terminal corrections of fragments. */
 inline constexpr double HydrogenAtomMW = 1.0079;
 inline constexpr double HydroxylMW = 17.0073;

@@ -25,7 +25,7 @@ void TmValidationErrorList::AddValidationError(const QString& sSection, const QS
         section.Lines.append(sErrorMsg);
         return;
     }
-    FSections.append({sSection, {sErrorMsg}});
+    FSections.append({ sSection, { sErrorMsg } });
 }
 
 QString TmValidationErrorList::ErrorText() const
@@ -61,7 +61,8 @@ bool TmDataCollectorBase::Validate(bool showErrorMsg)
     if (ValidationErrorList.IsEmpty())
         return true;
     if (showErrorMsg)
-        Corvane::MessageBox::Show(QStringLiteral("Input Error"), ValidationErrorList.ErrorText(), Corvane::TmMsgDlgType::mtError);
+        Corvane::MessageBox::Show(
+            QStringLiteral("Input Error"), ValidationErrorList.ErrorText(), Corvane::TmMsgDlgType::mtError);
     return false;
 }
 
@@ -76,12 +77,13 @@ QDateTime TmDataCollectorBase::TryParseDateTime(const QString& section, const QS
     return TryParseDateTime(section, name, sValue, isValid);
 }
 
-QDateTime TmDataCollectorBase::TryParseDateTime(const QString& section, const QString& name, const QString& sValue, bool& isValid)
+QDateTime TmDataCollectorBase::TryParseDateTime(
+    const QString& section, const QString& name, const QString& sValue, bool& isValid)
 {
     const QLocale locale;
     const QString text = sValue.trimmed();
     QDateTime value;
-    for (const QLocale::FormatType format : {QLocale::ShortFormat, QLocale::LongFormat}) {
+    for (const QLocale::FormatType format : { QLocale::ShortFormat, QLocale::LongFormat }) {
         value = locale.toDateTime(text, format);
         if (!value.isValid()) {
             const QDate date = locale.toDate(text, format);
@@ -96,7 +98,8 @@ QDateTime TmDataCollectorBase::TryParseDateTime(const QString& section, const QS
     isValid = value.isValid();
     if (isValid)
         return value;
-    ValidationErrorList.AddValidationError(section, name + QStringLiteral(": ") + quote + sValue + quote + QStringLiteral(" Is Not DateTime."));
+    ValidationErrorList.AddValidationError(
+        section, name + QStringLiteral(": ") + quote + sValue + quote + QStringLiteral(" Is Not DateTime."));
     return QDateTime::currentDateTime();
 }
 
@@ -106,7 +109,8 @@ double TmDataCollectorBase::TryParseDouble(const QString& section, const QString
     return TryParseDouble(section, name, sValue, isValid);
 }
 
-double TmDataCollectorBase::TryParseDouble(const QString& section, const QString& name, const QString& sValue, bool& isValid)
+double TmDataCollectorBase::TryParseDouble(
+    const QString& section, const QString& name, const QString& sValue, bool& isValid)
 {
     QLocale locale;
     locale.setNumberOptions(QLocale::RejectGroupSeparator);
@@ -114,7 +118,8 @@ double TmDataCollectorBase::TryParseDouble(const QString& section, const QString
     if (isValid && std::isfinite(value))
         return value;
     isValid = false;
-    ValidationErrorList.AddValidationError(section, name + QStringLiteral(": Entry ") + sValue + QStringLiteral(" is not numeric."));
+    ValidationErrorList.AddValidationError(
+        section, name + QStringLiteral(": Entry ") + sValue + QStringLiteral(" is not numeric."));
     return 1.0;
 }
 
@@ -137,34 +142,38 @@ bool TmDataCollectorBase::ParseInteger(const QString& sValue, std::int32_t& valu
         if (c < u'0' || c > u'9')
             return false;
         magnitude = magnitude * 10 + (c - u'0');
-        if (magnitude > std::int64_t {std::numeric_limits<std::int32_t>::max()} + 1)
+        if (magnitude > std::int64_t { std::numeric_limits<std::int32_t>::max() } + 1)
             return false;
     }
     const std::int64_t signedValue = text.startsWith(u'-') ? -magnitude : magnitude;
-    if (signedValue < std::numeric_limits<std::int32_t>::min() || signedValue > std::numeric_limits<std::int32_t>::max())
+    if (signedValue < std::numeric_limits<std::int32_t>::min()
+        || signedValue > std::numeric_limits<std::int32_t>::max())
         return false;
     value = static_cast<std::int32_t>(signedValue);
     return true;
 }
 
-std::int32_t TmDataCollectorBase::TryParseInteger(const QString& section, const QString& name, const QString& sValue, bool& isValid)
+std::int32_t TmDataCollectorBase::TryParseInteger(
+    const QString& section, const QString& name, const QString& sValue, bool& isValid)
 {
     std::int32_t value = 0;
     isValid = ParseInteger(sValue, value);
     if (isValid)
         return value;
-    ValidationErrorList.AddValidationError(section, name + QStringLiteral(": ") + quote + sValue + quote + QStringLiteral(" Is Not Integer."));
+    ValidationErrorList.AddValidationError(
+        section, name + QStringLiteral(": ") + quote + sValue + quote + QStringLiteral(" Is Not Integer."));
     return 1;
 }
 
-std::int32_t TmDataCollectorBase::TryParseInteger(const QString& section, const QString& name, const QString& sValue, TmSignSet signSet)
+std::int32_t TmDataCollectorBase::TryParseInteger(
+    const QString& section, const QString& name, const QString& sValue, TmSignSet signSet)
 {
     bool isValid = false;
     return TryParseInteger(section, name, sValue, isValid, signSet);
 }
 
-std::int32_t TmDataCollectorBase::TryParseInteger(const QString& section, const QString& name, const QString& sValue, bool& isValid,
-                                                  TmSignSet signSet)
+std::int32_t TmDataCollectorBase::TryParseInteger(
+    const QString& section, const QString& name, const QString& sValue, bool& isValid, TmSignSet signSet)
 {
     const std::int32_t value = TryParseInteger(section, name, sValue, isValid);
     if (!isValid)

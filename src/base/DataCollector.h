@@ -87,8 +87,8 @@ public:
     std::int32_t TryParseInteger(const QString& section, const QString& name, const QString& sValue, bool& isValid);
     /** @brief The same with a sign check; the parsed value is returned even when its sign is refused. */
     std::int32_t TryParseInteger(const QString& section, const QString& name, const QString& sValue, TmSignSet signSet);
-    std::int32_t TryParseInteger(const QString& section, const QString& name, const QString& sValue, bool& isValid,
-                                 TmSignSet signSet);
+    std::int32_t TryParseInteger(
+        const QString& section, const QString& name, const QString& sValue, bool& isValid, TmSignSet signSet);
 
     TmValidationErrorList ValidationErrorList;
 };

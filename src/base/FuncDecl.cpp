@@ -12,10 +12,10 @@ std::vector<TmFuncDecl> shellWindows()
 {
     using enum TnFuncIndex;
     return {
-        {.FuncIndex = FNC_None, .Caption = QStringLiteral("Function")},
-        {.FuncIndex = FNC_DB, .Caption = QStringLiteral("Database Management")},
-        {.FuncIndex = FNC_Help, .Caption = QStringLiteral("Help")},
-        {.FuncIndex = FNC_Net, .Caption = QStringLiteral("Web Browser")},
+        { .FuncIndex = FNC_None, .Caption = QStringLiteral("Function") },
+        { .FuncIndex = FNC_DB, .Caption = QStringLiteral("Database Management") },
+        { .FuncIndex = FNC_Help, .Caption = QStringLiteral("Help") },
+        { .FuncIndex = FNC_Net, .Caption = QStringLiteral("Web Browser") },
     };
 }
 

@@ -6,7 +6,8 @@ using namespace Quillon::Logic;
 
 void TmMainWinInitSizeInfo::CalculateGoldenSize(const QRect& aWorkArea, bool bWorkAreaKnown)
 {
-    const auto golden = [](int h) { return static_cast<int>(Corvane::LmMathHelper::RoundHalfEven(2.0 * h * 0.618)) + 50; };
+    const auto golden
+        = [](int h) { return static_cast<int>(Corvane::LmMathHelper::RoundHalfEven(2.0 * h * 0.618)) + 50; };
     const int areaWidth = aWorkArea.width();
     const int areaHeight = aWorkArea.height();
     int h = 680;

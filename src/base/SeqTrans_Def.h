@@ -119,38 +119,32 @@ enum class TmRandomProcType { rndCombinatorial, rndMonteCarlo };
 } // namespace Quillon::Logic
 
 // Field tables for sorting lists of these records by field name.
-template <>
-struct Corvane::TmEntityProperties<Quillon::Logic::TmSeqTokenInfo>
+template <> struct Corvane::TmEntityProperties<Quillon::Logic::TmSeqTokenInfo>
 {
     static QVariant Get(const Quillon::Logic::TmSeqTokenInfo& aItem, const QString& sPropertyName);
 };
 
-template <>
-struct Corvane::TmEntityProperties<Quillon::Logic::TmElementInfo>
+template <> struct Corvane::TmEntityProperties<Quillon::Logic::TmElementInfo>
 {
     static QVariant Get(const Quillon::Logic::TmElementInfo& aItem, const QString& sPropertyName);
 };
 
-template <>
-struct Corvane::TmEntityProperties<Quillon::Logic::TmNameSeq>
+template <> struct Corvane::TmEntityProperties<Quillon::Logic::TmNameSeq>
 {
     static QVariant Get(const Quillon::Logic::TmNameSeq& aItem, const QString& sPropertyName);
 };
 
-template <>
-struct Corvane::TmEntityProperties<Quillon::Logic::TmResidueInfo>
+template <> struct Corvane::TmEntityProperties<Quillon::Logic::TmResidueInfo>
 {
     static QVariant Get(const Quillon::Logic::TmResidueInfo& aItem, const QString& sPropertyName);
 };
 
-template <>
-struct Corvane::TmEntityProperties<Quillon::Logic::TmMWFreqSeqZ>
+template <> struct Corvane::TmEntityProperties<Quillon::Logic::TmMWFreqSeqZ>
 {
     static QVariant Get(const Quillon::Logic::TmMWFreqSeqZ& aItem, const QString& sPropertyName);
 };
 
-template <>
-struct Corvane::TmEntityProperties<Quillon::Logic::TmMotifFreq>
+template <> struct Corvane::TmEntityProperties<Quillon::Logic::TmMotifFreq>
 {
     static QVariant Get(const Quillon::Logic::TmMotifFreq& aItem, const QString& sPropertyName);
 };

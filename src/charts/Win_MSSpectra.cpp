@@ -141,7 +141,7 @@ TmWin_MSSpectra::TmWin_MSSpectra(QWidget* parent)
     FXMin->setObjectName(QStringLiteral("XMinEdit"));
     FXMax = new QLineEdit(this);
     FXMax->setObjectName(QStringLiteral("XMaxEdit"));
-    for (QLineEdit* edit : {FXMin, FXMax}) {
+    for (QLineEdit* edit : { FXMin, FXMax }) {
         edit->setAlignment(Qt::AlignRight);
         edit->setMaximumWidth(80);
         connect(edit, &QLineEdit::returnPressed, this, &TmWin_MSSpectra::OKButtonClick);
@@ -151,7 +151,7 @@ TmWin_MSSpectra::TmWin_MSSpectra(QWidget* parent)
     auto* toLabel = new QLabel(QStringLiteral("To"), this);
     toLabel->setBuddy(FXMax);
 
-    const QColor boxColours[3] = {Qt::blue, Qt::red, QColor(0x00, 0x80, 0x00)};
+    const QColor boxColours[3] = { Qt::blue, Qt::red, QColor(0x00, 0x80, 0x00) };
     auto* charges = new QHBoxLayout;
     charges->setSpacing(10);
     charges->addWidget(new QLabel(QStringLiteral(" Charge "), this));
@@ -220,11 +220,17 @@ TmWin_MSSpectra::TmWin_MSSpectra(QWidget* parent)
 
 TmWin_MSSpectra::~TmWin_MSSpectra() = default;
 
-void TmWin_MSSpectra::SeqDnLoad(const QString& /*AName*/, const QString& /*ASeq*/) {}
+void TmWin_MSSpectra::SeqDnLoad(const QString& /*AName*/, const QString& /*ASeq*/)
+{
+}
 
-void TmWin_MSSpectra::Toggle321() {}
+void TmWin_MSSpectra::Toggle321()
+{
+}
 
-void TmWin_MSSpectra::Toggle123() {}
+void TmWin_MSSpectra::Toggle123()
+{
+}
 
 void TmWin_MSSpectra::InitializeSpectra()
 {
@@ -248,12 +254,12 @@ void TmWin_MSSpectra::SetData(const Corvane::TmEntityList<TmRatioFreq123Seq123Ma
     InitResultGrid(FFullGrid);
     FFullGrid->SetColCount(8);
     FFullGrid->SetRowCount(FPeaks.Count() + 1);
-    const QStringList fields = {"Ratio", "Freq_1", "Freq_2", "Freq_3", "Seq_1", "Seq_2", "Seq_3", "Marked"};
+    const QStringList fields = { "Ratio", "Freq_1", "Freq_2", "Freq_3", "Seq_1", "Seq_2", "Seq_3", "Marked" };
     for (int col = 0; col < fields.size(); ++col)
         FFullGrid->SetCells(col, 0, fields[col]);
     for (int r = 0; r < FPeaks.Count(); ++r) {
         const TmRatioFreq123Seq123Marked& p = FPeaks[r];
-        const QString cells[8] = {p.Ratio, p.Freq_1, p.Freq_2, p.Freq_3, p.Seq_1, p.Seq_2, p.Seq_3, p.Marked};
+        const QString cells[8] = { p.Ratio, p.Freq_1, p.Freq_2, p.Freq_3, p.Seq_1, p.Seq_2, p.Seq_3, p.Marked };
         for (int col = 0; col < 8; ++col)
             FFullGrid->SetCells(col, r + 1, cells[col]);
     }
@@ -293,7 +299,7 @@ void TmWin_MSSpectra::ListPeaks()
         FList->SetCells(ColMark, row, peak.Marked ? QStringLiteral("*") : QString());
         FList->SetCells(ColFreq, row, peak.FreqText);
         FList->SetCells(ColIndex, row, QString::number(peak.Index));
-        for (int col : {ColRatio, ColFreq})
+        for (int col : { ColRatio, ColFreq })
             if (QTableWidgetItem* item = FList->item(row - 1, col))
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
@@ -316,7 +322,7 @@ void TmWin_MSSpectra::FitListColumns()
     FList->SetColWidths(ColMark, std::max(static_cast<int>(11 * scale), metrics.horizontalAdvance(u'*') + 6));
     FList->SetColWidths(ColFreq, freqWidth);
     FList->setFixedWidth(FList->ColWidths(ColRatio) + FList->ColWidths(ColMark) + FList->ColWidths(ColFreq)
-                         + FList->verticalScrollBar()->sizeHint().width() + 2 * FList->frameWidth() + 2);
+        + FList->verticalScrollBar()->sizeHint().width() + 2 * FList->frameWidth() + 2);
 }
 
 const QImage& TmWin_MSSpectra::Picture() const
@@ -334,8 +340,8 @@ QImage TmWin_MSSpectra::DrawSpectrum(QSize aSize)
     const double e = ExpanCoeff > 0 ? ExpanCoeff : 1.0;
     const int width = std::max(aSize.width(), 1);
     const int height = std::max(aSize.height(), 1);
-    QImage image(static_cast<int>(std::lround(width * e)), static_cast<int>(std::lround(height * e)),
-                 QImage::Format_RGB32);
+    QImage image(
+        static_cast<int>(std::lround(width * e)), static_cast<int>(std::lround(height * e)), QImage::Format_RGB32);
     const double ppi = screenPixelsPerInch();
     image.setDotsPerMeterX(static_cast<int>(std::lround(ppi / 0.0254)));
     image.setDotsPerMeterY(static_cast<int>(std::lround(ppi / 0.0254)));
@@ -347,7 +353,7 @@ QImage TmWin_MSSpectra::DrawSpectrum(QSize aSize)
     const QFontMetrics xMetrics(option.FontXAxis, &image);
     const QFontMetrics yMetrics(option.FontYAxis, &image);
     const QFontMetrics graphMetrics(option.FontGraph, &image);
-    const int h = std::max({graphMetrics.height(), xMetrics.height(), yMetrics.height()});
+    const int h = std::max({ graphMetrics.height(), xMetrics.height(), yMetrics.height() });
 
     Logic::TmMSFrame frame;
     frame.Width = width;
@@ -380,7 +386,7 @@ QImage TmWin_MSSpectra::DrawSpectrum(QSize aSize)
     for (const TmListedPeak& peak : FListed) {
         const TmRatioFreq123Seq123Marked& full = FPeaks[peak.Index];
         const int x = frame.X(peak.Ratio.toDouble());
-        const bool included[3] = {FMSSpectraData->IncludeZ1, FMSSpectraData->IncludeZ2, FMSSpectraData->IncludeZ3};
+        const bool included[3] = { FMSSpectraData->IncludeZ1, FMSSpectraData->IncludeZ2, FMSSpectraData->IncludeZ3 };
         for (int z = 1; z <= 3; ++z) {
             if (!included[z - 1])
                 continue;
@@ -401,7 +407,7 @@ QImage TmWin_MSSpectra::DrawSpectrum(QSize aSize)
     painter.setPen(Qt::black);
     painter.setFont(option.FontYAxis);
     painter.drawText(QPoint(rect.LeftMargin - 6, rect.TopMargin - 2 * yMetrics.height() + yMetrics.ascent()),
-                     QStringLiteral(" freq."));
+        QStringLiteral(" freq."));
     QFont caption = option.FontXAxis;
     caption.setItalic(true);
     painter.setFont(caption);
@@ -409,8 +415,8 @@ QImage TmWin_MSSpectra::DrawSpectrum(QSize aSize)
     const QString mz = QStringLiteral("m/z");
     const int captionTop = static_cast<int>(std::lround(height * e)) - captionMetrics.height();
     painter.drawText(QPoint((frame.AxisLeft() + frame.AxisRight() - captionMetrics.horizontalAdvance(mz)) / 2,
-                            captionTop + captionMetrics.ascent()),
-                     mz);
+                         captionTop + captionMetrics.ascent()),
+        mz);
 
     // X ticks hang from the axis, their labels centred below them.
     const int xTickWidth = std::max(option.LineXAxisWidth - 1, 1);
@@ -422,7 +428,8 @@ QImage TmWin_MSSpectra::DrawSpectrum(QSize aSize)
         painter.setPen(linePen(Qt::black, xTickWidth));
         painter.drawLine(x, xTickTop, x, xTickTop + rect.XAxisSpikeLength);
         painter.setPen(Qt::black);
-        painter.drawText(QPoint(x - xMetrics.horizontalAdvance(tick.Label) / 2, xLabelTop + xMetrics.ascent()), tick.Label);
+        painter.drawText(
+            QPoint(x - xMetrics.horizontalAdvance(tick.Label) / 2, xLabelTop + xMetrics.ascent()), tick.Label);
     }
 
     // Y ticks point left; their labels end a gap before the tick, centred on it.
@@ -434,9 +441,9 @@ QImage TmWin_MSSpectra::DrawSpectrum(QSize aSize)
         painter.setPen(linePen(Qt::black, yTickWidth));
         painter.drawLine(rect.YAxisLeft, y, rect.YAxisLeft - rect.YAxisSpikeLength, y);
         painter.setPen(Qt::black);
-        painter.drawText(QPoint(yLabelRight - yMetrics.horizontalAdvance(tick.Label),
-                                y - yMetrics.height() / 2 + yMetrics.ascent()),
-                         tick.Label);
+        painter.drawText(
+            QPoint(yLabelRight - yMetrics.horizontalAdvance(tick.Label), y - yMetrics.height() / 2 + yMetrics.ascent()),
+            tick.Label);
     }
 
     painter.setFont(option.FontGraph);
@@ -446,8 +453,8 @@ QImage TmWin_MSSpectra::DrawSpectrum(QSize aSize)
     return image;
 }
 
-void TmWin_MSSpectra::DrawMarkedLabel(QPainter& painter, const Logic::TmMSFrame& aFrame, const TmListedPeak& aPeak,
-                                      int iTextHeight) const
+void TmWin_MSSpectra::DrawMarkedLabel(
+    QPainter& painter, const Logic::TmMSFrame& aFrame, const TmListedPeak& aPeak, int iTextHeight) const
 {
     // One character a line, centred on the stick, the last one just above the stick's top.
     const QFontMetrics metrics(painter.font(), painter.device());
@@ -461,7 +468,8 @@ void TmWin_MSSpectra::DrawMarkedLabel(QPainter& painter, const Logic::TmMSFrame&
         const QChar c = aPeak.Ratio.at(i);
         const int top = bottom - iTextHeight - static_cast<int>(count - 1 - i) * pitch;
         if (c == u'.' || c == u',')
-            painter.drawText(QPoint(x - metrics.horizontalAdvance(c) / 2, top - iTextHeight / 3 + metrics.ascent()), QString(c));
+            painter.drawText(
+                QPoint(x - metrics.horizontalAdvance(c) / 2, top - iTextHeight / 3 + metrics.ascent()), QString(c));
         else
             painter.drawText(QPoint(left, top + metrics.ascent()), QString(c));
     }
@@ -482,8 +490,7 @@ void TmWin_MSSpectra::ListRowClicked(int iRow)
     if (index < 0)
         return;
     FSeqEdit->setText(QStringLiteral(" m/Z: ") + FList->Cells(ColRatio, iRow) + QStringLiteral(" Freq: ")
-                      + FList->Cells(ColFreq, iRow) + QStringLiteral("   By: ")
-                      + FMSSpectraData->CombinationText(FPeaks[index]));
+        + FList->Cells(ColFreq, iRow) + QStringLiteral("   By: ") + FMSSpectraData->CombinationText(FPeaks[index]));
     FSeqEdit->setCursorPosition(0);
 }
 
@@ -557,7 +564,7 @@ TmWin_MSSpectra* OpenSpectrumWindow(Logic::TmSpectrumResult aResult)
             // Cascading leaves a window at its smallest; a spectrum needs room to be read.
             const QRect room = area->viewport()->rect();
             sub->resize(std::max(sub->minimumWidth(), std::min(room.width() - sub->x(), 960)),
-                        std::max(sub->minimumHeight(), std::min(room.height() - sub->y(), 640)));
+                std::max(sub->minimumHeight(), std::min(room.height() - sub->y(), 640)));
             sub->raise();
             area->setActiveSubWindow(sub);
         }

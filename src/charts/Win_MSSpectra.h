@@ -104,8 +104,8 @@ private:
     /** @return the peak index of a list row (header row 0 excluded), or -1. */
     [[nodiscard]] int PeakIndexOfRow(int iRow) const;
     void Output(bool bPrint);
-    void DrawMarkedLabel(QPainter& painter, const Logic::TmMSFrame& aFrame, const Logic::TmListedPeak& aPeak,
-                         int iTextHeight) const;
+    void DrawMarkedLabel(
+        QPainter& painter, const Logic::TmMSFrame& aFrame, const Logic::TmListedPeak& aPeak, int iTextHeight) const;
 
     TmStringGrid* FFullGrid = nullptr;
     TmStringGrid* FList = nullptr;

@@ -15,8 +15,8 @@ bool LmDebugMode::IsDebugMode()
     if (debugOverride)
         return *debugOverride;
     static const bool fromMarker = [] {
-        const QString folder = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
-                                                             : QDir::currentPath();
+        const QString folder
+            = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
         return QFileInfo::exists(QDir(folder).filePath(QStringLiteral("Debug.Tag")));
     }();
     return fromMarker;

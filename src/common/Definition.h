@@ -10,8 +10,7 @@ namespace Corvane {
 enum class TnSortOrder { SortOrder_None, SortOrder_ASC, SortOrder_DESC };
 
 /** @brief A context-free predicate over one list item. */
-template <class T>
-using TmItemMatchCompare = bool (*)(const T& aItem);
+template <class T> using TmItemMatchCompare = bool (*)(const T& aItem);
 
 /**
  * @brief The one exception type of the system: a structural error whose message is shown to the

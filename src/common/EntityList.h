@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Definition.h"
 #include "DebugMode.h"
+#include "Definition.h"
 #include "IntList.h"
 
 #include <QList>
@@ -21,8 +21,7 @@ namespace Corvane {
  * Specialise `Get` for a type to make its fields sortable by name; an unknown name gives an
  * invalid QVariant.
  */
-template <class T>
-struct TmEntityProperties
+template <class T> struct TmEntityProperties
 {
     static QVariant Get(const T& /*aItem*/, const QString& /*sPropertyName*/) { return {}; }
 };
@@ -32,15 +31,13 @@ struct TmEntityProperties
  * `Delete`, `Remove`, `Clear`, replacement and the list's own end destroy it.
  * Indexes are zero-based; an index outside the list raises EArgumentOutOfRange.
  */
-template <class T>
-class TmEntityList
+template <class T> class TmEntityList
 {
 public:
     using Inner = std::vector<std::unique_ptr<T>>;
 
     /** @brief Iterates the items themselves (not their owners), in list order. */
-    template <class BaseIt, class Ref>
-    class Iterator
+    template <class BaseIt, class Ref> class Iterator
     {
     public:
         using iterator_category = std::forward_iterator_tag;
@@ -111,8 +108,7 @@ public:
     }
 
     /** @brief Appends a new item built from the arguments. @return the new item. */
-    template <class... Args>
-    T& Emplace(Args&&... args)
+    template <class... Args> T& Emplace(Args&&... args)
     {
         if constexpr (Recyclable) {
             if (!FSpare.empty()) {
@@ -175,14 +171,11 @@ public:
     }
 
     /** @brief Sorts with a comparer returning negative, zero or positive. */
-    template <class Comparer>
-    void Sort(Comparer AComparer)
+    template <class Comparer> void Sort(Comparer AComparer)
     {
         // A stable sort stays well-defined even for a comparer that is not a strict weak order.
         std::stable_sort(FEntityItems.begin(), FEntityItems.end(),
-                         [&AComparer](const std::unique_ptr<T>& a, const std::unique_ptr<T>& b) {
-                             return AComparer(*a, *b) < 0;
-                         });
+            [&AComparer](const std::unique_ptr<T>& a, const std::unique_ptr<T>& b) { return AComparer(*a, *b) < 0; });
     }
 
     /**
@@ -202,16 +195,13 @@ public:
                 return 0;
             }
             const QPartialOrdering order = QVariant::compare(va, vb);
-            const int result = order == QPartialOrdering::Equivalent ? 0
-                : order == QPartialOrdering::Greater                 ? 1
-                                                                     : -1;
+            const int result = order == QPartialOrdering::Equivalent ? 0 : order == QPartialOrdering::Greater ? 1 : -1;
             return sign * result;
         });
     }
 
     /** @return the matching items in list order; the list keeps ownership. */
-    template <class Pred>
-    [[nodiscard]] QList<T*> GetMatchItemList(Pred aItemMatchComparer) const
+    template <class Pred> [[nodiscard]] QList<T*> GetMatchItemList(Pred aItemMatchComparer) const
     {
         QList<T*> result;
         for (const auto& item : FEntityItems)
@@ -221,8 +211,7 @@ public:
     }
 
     /** @return the indexes of the matching items, ascending. */
-    template <class Pred>
-    [[nodiscard]] TIntegerList GetMatchItemIndexList(Pred aItemMatchComparer) const
+    template <class Pred> [[nodiscard]] TIntegerList GetMatchItemIndexList(Pred aItemMatchComparer) const
     {
         TIntegerList result;
         for (int i = 0; i < Count(); ++i)
@@ -263,7 +252,8 @@ private:
     void CheckIndex(int Index) const
     {
         if (Index < 0 || Index >= Count())
-            throw EArgumentOutOfRange(QStringLiteral("Argument out of range: index %1, count %2").arg(Index).arg(Count()));
+            throw EArgumentOutOfRange(
+                QStringLiteral("Argument out of range: index %1, count %2").arg(Index).arg(Count()));
     }
 
     int IndexOf(const T* aEntity) const

@@ -18,8 +18,22 @@ LmFileHelper::TmWriteFault writeFault;
 bool LmFileHelper::IsInvalidFileNameChar(QChar c)
 {
     switch (c.unicode()) {
-    case u'"': case u'\'': case u'*': case u'+': case u',': case u'.': case u'/': case u':':
-    case u';': case u'<': case u'=': case u'>': case u'[': case u'\\': case u']': case u'|':
+    case u'"':
+    case u'\'':
+    case u'*':
+    case u'+':
+    case u',':
+    case u'.':
+    case u'/':
+    case u':':
+    case u';':
+    case u'<':
+    case u'=':
+    case u'>':
+    case u'[':
+    case u'\\':
+    case u']':
+    case u'|':
         return true;
     default:
         return false;

@@ -27,7 +27,8 @@ public:
     /** @return whether the character is one a file name must not contain. */
     [[nodiscard]] static bool IsInvalidFileNameChar(QChar c);
 
-    /** @return the error text on one line, as a status label shows it: CR LF becomes two blanks, a lone CR or LF one. */
+    /** @return the error text on one line, as a status label shows it: CR LF becomes two blanks, a lone CR or LF one.
+     */
     [[nodiscard]] static QString StatusText(const QString& sText);
 
     /**

@@ -57,8 +57,8 @@ std::int32_t TIntegerList::Last() const
 
 void TIntegerList::Sort(TIntegerListSortCompare Compare)
 {
-    std::stable_sort(FItems.begin(), FItems.end(),
-                     [Compare](std::int32_t a, std::int32_t b) { return Compare(a, b) < 0; });
+    std::stable_sort(
+        FItems.begin(), FItems.end(), [Compare](std::int32_t a, std::int32_t b) { return Compare(a, b) < 0; });
 }
 
 } // namespace Corvane

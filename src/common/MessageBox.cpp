@@ -12,10 +12,10 @@ std::unique_ptr<IMessageBoxService>& service()
 }
 } // namespace
 
-TmMsgDlgBtn MessageBox::Show(const QString& sCaption, const QString& sText, TmMsgDlgType nType,
-                             TmMsgDlgButtons buttons, TmMsgDlgBtn defaultButton)
+TmMsgDlgBtn MessageBox::Show(const QString& sCaption, const QString& sText, TmMsgDlgType nType, TmMsgDlgButtons buttons,
+    TmMsgDlgBtn defaultButton)
 {
-    return service()->Show(TmMessageBoxRequest {sCaption, sText, nType, buttons, defaultButton});
+    return service()->Show(TmMessageBoxRequest { sCaption, sText, nType, buttons, defaultButton });
 }
 
 TmMsgDlgBtn MessageBox::Information(const QString& sText)

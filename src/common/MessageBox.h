@@ -61,8 +61,7 @@ public:
     MessageBox() = delete;
 
     static TmMsgDlgBtn Show(const QString& sCaption, const QString& sText, TmMsgDlgType nType,
-                            TmMsgDlgButtons buttons = {TmMsgDlgBtn::mbOK},
-                            TmMsgDlgBtn defaultButton = TmMsgDlgBtn::mbOK);
+        TmMsgDlgButtons buttons = { TmMsgDlgBtn::mbOK }, TmMsgDlgBtn defaultButton = TmMsgDlgBtn::mbOK);
     static TmMsgDlgBtn Information(const QString& sText);
     static TmMsgDlgBtn Warning(const QString& sText);
     static TmMsgDlgBtn Error(const QString& sText);

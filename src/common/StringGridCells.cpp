@@ -148,13 +148,13 @@ QString LmGridText::GridToHtml(const TmStringGridCells& aCells)
     }
 
     const QString nbsp2 = QStringLiteral("&nbsp;&nbsp;");
-    QString html = QStringLiteral(
-        "<html><head><style>"
-        "table { border-collapse: collapse; background-color: #FFFFFF; }"
-        "td { border: 1px solid #D3D3D3; padding: 3px; font-family: Arial; font-size: 10pt; }"
-        "td.h { font-weight: bold; background-color: #E8E8E8; white-space: nowrap; }"
-        "</style></head><body>"
-        "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" style=\"border-collapse: collapse; border-color: #D3D3D3;\">");
+    QString html = QStringLiteral("<html><head><style>"
+                                  "table { border-collapse: collapse; background-color: #FFFFFF; }"
+                                  "td { border: 1px solid #D3D3D3; padding: 3px; font-family: Arial; font-size: 10pt; }"
+                                  "td.h { font-weight: bold; background-color: #E8E8E8; white-space: nowrap; }"
+                                  "</style></head><body>"
+                                  "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" style=\"border-collapse: "
+                                  "collapse; border-color: #D3D3D3;\">");
     for (int row = 0; row <= lastRow; ++row) {
         html += QStringLiteral("<tr>");
         for (int col = 0; col < aCells.ColCount(); ++col) {
@@ -164,8 +164,8 @@ QString LmGridText::GridToHtml(const TmStringGridCells& aCells)
                 cell.prepend(nbsp2);
             html += QStringLiteral("<td%1 align=\"%2\">%3</td>")
                         .arg(header ? QStringLiteral(" class=\"h\" bgcolor=\"#E8E8E8\" nowrap") : QString(),
-                             rightAligned[col] && row >= fixedRows ? QStringLiteral("right") : QStringLiteral("left"),
-                             header ? QStringLiteral("<b>") + cell + QStringLiteral("</b>") : cell);
+                            rightAligned[col] && row >= fixedRows ? QStringLiteral("right") : QStringLiteral("left"),
+                            header ? QStringLiteral("<b>") + cell + QStringLiteral("</b>") : cell);
         }
         html += QStringLiteral("</tr>");
     }

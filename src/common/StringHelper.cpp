@@ -35,7 +35,8 @@ QString LmStringHelper::FloatToStrGeneral(double value, QChar decimalSeparator)
         result = digits.left(1);
         if (digits.size() > 1)
             result += decimalSeparator + digits.mid(1);
-        result += QLatin1Char('E') + (exponent < 0 ? QStringLiteral("-") : QString()) + QString::number(std::abs(exponent));
+        result += QLatin1Char('E') + (exponent < 0 ? QStringLiteral("-") : QString())
+            + QString::number(std::abs(exponent));
     } else if (exponent >= 0) {
         const qsizetype intDigits = exponent + 1;
         if (digits.size() <= intDigits)

@@ -13,7 +13,7 @@
 namespace Corvane {
 
 bool LmXmlHelper::FindPair(const QString& sOpen, const QString& sClose, const QString& sText, qsizetype iFrom,
-                           qsizetype& iStart, qsizetype& iEnd)
+    qsizetype& iStart, qsizetype& iEnd)
 {
     // An empty tag text is never found; QString::indexOf would find it everywhere, and a content list
     // over two empty tags would then never advance.
@@ -63,8 +63,8 @@ QStringList LmXmlHelper::GetTagContentList(const QString& sOpen, const QString& 
     return result;
 }
 
-QString LmXmlHelper::SetTag(const QString& sOpen, const QString& sClose, const QString& sText,
-                            const QString& sReplacement)
+QString LmXmlHelper::SetTag(
+    const QString& sOpen, const QString& sClose, const QString& sText, const QString& sReplacement)
 {
     qsizetype start = 0;
     qsizetype end = 0;
@@ -89,12 +89,23 @@ QString LmXmlHelper::XmlEncode(const QString& sValue)
     result.reserve(sValue.size());
     for (const QChar c : sValue) {
         switch (c.unicode()) {
-        case u'&': result += QLatin1String("&amp;"); break;
-        case u'<': result += QLatin1String("&lt;"); break;
-        case u'>': result += QLatin1String("&gt;"); break;
-        case u'"': result += QLatin1String("&quot;"); break;
-        case u'\'': result += QLatin1String("&apos;"); break;
-        default: result += c;
+        case u'&':
+            result += QLatin1String("&amp;");
+            break;
+        case u'<':
+            result += QLatin1String("&lt;");
+            break;
+        case u'>':
+            result += QLatin1String("&gt;");
+            break;
+        case u'"':
+            result += QLatin1String("&quot;");
+            break;
+        case u'\'':
+            result += QLatin1String("&apos;");
+            break;
+        default:
+            result += c;
         }
     }
     return result;
@@ -102,14 +113,12 @@ QString LmXmlHelper::XmlEncode(const QString& sValue)
 
 QString LmXmlHelper::XmlDecode(const QString& sValue)
 {
-    static const struct {
+    static const struct
+    {
         QLatin1String ref;
         QChar ch;
-    } refs[] = {{QLatin1String("&amp;"), u'&'},
-                {QLatin1String("&lt;"), u'<'},
-                {QLatin1String("&gt;"), u'>'},
-                {QLatin1String("&quot;"), u'"'},
-                {QLatin1String("&apos;"), u'\''}};
+    } refs[] = { { QLatin1String("&amp;"), u'&' }, { QLatin1String("&lt;"), u'<' }, { QLatin1String("&gt;"), u'>' },
+        { QLatin1String("&quot;"), u'"' }, { QLatin1String("&apos;"), u'\'' } };
 
     if (!sValue.contains(u'&'))
         return sValue;
@@ -164,7 +173,8 @@ QString LmXmlHelper::DecodeDocument(const QByteArray& aBytes, QString& sProblem)
         QStringDecoder decoder(*marked, QStringConverter::Flag::ConvertInvalidToNull);
         const QString text = decoder.decode(aBytes);
         // "UTF-16LE" and the like: the byte order does not matter to the reader.
-        sProblem = QStringLiteral("is %1 text, not UTF-8").arg(QLatin1String(QStringConverter::nameForEncoding(*marked)).left(6));
+        sProblem = QStringLiteral("is %1 text, not UTF-8")
+                       .arg(QLatin1String(QStringConverter::nameForEncoding(*marked)).left(6));
         if (decoder.hasError())
             sProblem += QStringLiteral(", and not all of it could be decoded");
         return text;
@@ -177,8 +187,8 @@ QString LmXmlHelper::DecodeDocument(const QByteArray& aBytes, QString& sProblem)
         return text;
     // Text written as UTF-8 with a few bad bytes keeps its other characters; text with no UTF-8 character
     // at all is an 8-bit file, which Latin-1 reads without losing a byte.
-    const bool anyUtf8 = std::any_of(text.cbegin(), text.cend(),
-                                     [](QChar c) { return c.unicode() >= 0x80 && c != QChar::ReplacementCharacter; });
+    const bool anyUtf8 = std::any_of(
+        text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x80 && c != QChar::ReplacementCharacter; });
     if (anyUtf8) {
         sProblem = QStringLiteral("holds bytes that are not UTF-8; they were read as replacement characters");
         return text;

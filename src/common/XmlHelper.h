@@ -19,11 +19,11 @@ public:
     /** @return the text strictly between the first pair, or empty. */
     [[nodiscard]] static QString GetTagContent(const QString& sOpen, const QString& sClose, const QString& sText);
     /** @return the contents of all successive pairs, each search starting after the previous closing text. */
-    [[nodiscard]] static QStringList GetTagContentList(const QString& sOpen, const QString& sClose,
-                                                       const QString& sText);
+    [[nodiscard]] static QStringList GetTagContentList(
+        const QString& sOpen, const QString& sClose, const QString& sText);
     /** @return sText with the first pair (tags included) replaced; sText unchanged when there is no pair. */
-    [[nodiscard]] static QString SetTag(const QString& sOpen, const QString& sClose, const QString& sText,
-                                        const QString& sReplacement);
+    [[nodiscard]] static QString SetTag(
+        const QString& sOpen, const QString& sClose, const QString& sText, const QString& sReplacement);
     /**
      * @return the first iPos characters of sTarget, then sInsert, then the rest; iPos below 1 puts sInsert
      * at the beginning.
@@ -35,7 +35,8 @@ public:
     /** @brief Turns the five references back into characters, matching them without regard to case. */
     [[nodiscard]] static QString XmlDecode(const QString& sValue);
 
-    /** @return the file decoded as UTF-8; empty text when it does not exist. @throws EFileError when it cannot be read. */
+    /** @return the file decoded as UTF-8; empty text when it does not exist. @throws EFileError when it cannot be read.
+     */
     [[nodiscard]] static QString LoadXML(const QString& sPath);
     /**
      * @brief The same, telling in sProblem what was wrong with the bytes (empty when they are UTF-8): a file
@@ -52,9 +53,10 @@ public:
      */
     static void SaveXML(const QString& sText, const QString& sPath);
 
-    /** @return the start index (0-based) and end index (one past the closing text) of the first pair at or after iFrom. */
+    /** @return the start index (0-based) and end index (one past the closing text) of the first pair at or after iFrom.
+     */
     [[nodiscard]] static bool FindPair(const QString& sOpen, const QString& sClose, const QString& sText,
-                                       qsizetype iFrom, qsizetype& iStart, qsizetype& iEnd);
+        qsizetype iFrom, qsizetype& iStart, qsizetype& iEnd);
 };
 
 } // namespace Corvane

@@ -6,9 +6,9 @@
 #include "XmlHelper.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QDir>
 #include <QList>
 
 #include <algorithm>
@@ -32,7 +32,8 @@ TmAEDB::TmAEDB()
 
 TmAEDB::TmAEDB(const QString& sDatabasePathName, TmPublication isPublished)
     : FDatabasePathName(sDatabasePathName)
-    , FTables {&tblAmino, &tblDigest, &tblElement, &tbl321, &tblDeriv, &tblFrag, &tblOpt, &tblHPLC, &tblpKa, &tblSeqPara}
+    , FTables { &tblAmino, &tblDigest, &tblElement, &tbl321, &tblDeriv, &tblFrag, &tblOpt, &tblHPLC, &tblpKa,
+        &tblSeqPara }
 {
     if (HasDataContext())
         FProgramFolderSet = DataContext().ProgramFolderSet();
@@ -104,14 +105,16 @@ void TmAEDB::OpenAllTable()
     if (!encodingProblem.isEmpty())
         FLoadReport.append(QStringLiteral("The file ") + encodingProblem + QStringLiteral("."));
     else if (!working.trimmed().isEmpty() && !working.contains(QStringLiteral("<Qlon_Database"))
-             && !working.contains(QStringLiteral("<Qlon_Table ")))
+        && !working.contains(QStringLiteral("<Qlon_Table ")))
         FLoadReport.append(QStringLiteral("The file holds no database document."));
     else if (working.contains(QStringLiteral("<Qlon_Database")) && !working.contains(rootClose))
         FLoadReport.append(QStringLiteral("The file ends before its closing tag: it is cut off."));
     // A table the run does not load, cut off or broken, still makes the file one not to write over.
     for (const TmMemoryData* table : FTables)
-        if (!IsLoadableTable(*table) && TmAEHelper::TableElement(working, table->TableName()) == TmAEHelper::TnTableElement::teUnclosed)
-            FLoadReport.append(table->TableName() + QStringLiteral(" (not used in this run): the table is not closed."));
+        if (!IsLoadableTable(*table)
+            && TmAEHelper::TableElement(working, table->TableName()) == TmAEHelper::TnTableElement::teUnclosed)
+            FLoadReport.append(
+                table->TableName() + QStringLiteral(" (not used in this run): the table is not closed."));
 
     // The tables the file has are read first, so that a file with anything unreadable in it is known before
     // the completion below would write it: such a file is completed in memory only and left as it is.
@@ -134,7 +137,8 @@ void TmAEDB::OpenAllTable()
         if (!IsLoadableTable(table))
             continue;
         const TmAEHelper::TnTableElement inFile = element(working, table);
-        if (inFile == TmAEHelper::TnTableElement::teWhole || element(defaults, table) != TmAEHelper::TnTableElement::teWhole)
+        if (inFile == TmAEHelper::TnTableElement::teWhole
+            || element(defaults, table) != TmAEHelper::TnTableElement::teWhole)
             continue;
         if (damaged) {
             // A whole table whose columns do not read stays closed, as it would in a sound file; a missing or
@@ -143,13 +147,13 @@ void TmAEDB::OpenAllTable()
                 continue;
             TmAEHelper::XMLToData(defaults, table.TableName(), table);
             FLoadReport.append(table.TableName()
-                               + (inFile == TmAEHelper::TnTableElement::teMissing
-                                      ? QStringLiteral(": missing from the file; the built-in table is used for this run.")
-                                      : QStringLiteral(": the built-in table is used for this run.")));
+                + (inFile == TmAEHelper::TnTableElement::teMissing
+                        ? QStringLiteral(": missing from the file; the built-in table is used for this run.")
+                        : QStringLiteral(": the built-in table is used for this run.")));
             continue;
         }
-        working = InsertTableElement(working, LmXmlHelper::GetTag(TmAEHelper::TableOpenTag(table.TableName()),
-                                                                  TmAEHelper::TableCloseTag(), defaults));
+        working = InsertTableElement(working,
+            LmXmlHelper::GetTag(TmAEHelper::TableOpenTag(table.TableName()), TmAEHelper::TableCloseTag(), defaults));
         // Keep completing in memory when the file cannot be written, so the program still has its data.
         if (writeError.isEmpty()) {
             try {
@@ -181,8 +185,9 @@ QString TmAEDB::LoadReportText() const
 void TmAEDB::RewriteDamagedFile()
 {
     const bool exists = QFileInfo::exists(FDatabasePathName);
-    const QString kept = exists ? Corvane::LmFileHelper::KeepCopy(FDatabasePathName, FDatabasePathName + QStringLiteral(".DAMAGED"))
-                                : QString();
+    const QString kept = exists
+        ? Corvane::LmFileHelper::KeepCopy(FDatabasePathName, FDatabasePathName + QStringLiteral(".DAMAGED"))
+        : QString();
     if (exists && kept.isEmpty())
         throw Corvane::EFileError(QStringLiteral("The damaged database file \"%1\" could not be kept as a copy, so it "
                                                  "was not written over; the changes are still waiting to be written.")
@@ -218,7 +223,8 @@ void TmAEDB::RewriteDamagedFile()
 
 void TmAEDB::PostModifiedTable()
 {
-    const bool anyChanged = std::any_of(FTables.begin(), FTables.end(), [](const TmMemoryData* table) { return table->ChangeMark() == 1; });
+    const bool anyChanged = std::any_of(
+        FTables.begin(), FTables.end(), [](const TmMemoryData* table) { return table->ChangeMark() == 1; });
     if (!anyChanged)
         return;
     if (!FLoadReport.isEmpty()) {

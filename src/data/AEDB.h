@@ -35,16 +35,16 @@ public:
     TmAEDB(const TmAEDB&) = delete;
     TmAEDB& operator=(const TmAEDB&) = delete;
 
-    TmMemoryData tblAmino {QStringLiteral("tblAmino")};
-    TmMemoryData tblDigest {QStringLiteral("tblDigest")};
-    TmMemoryData tblElement {QStringLiteral("tblElement")};
-    TmMemoryData tbl321 {QStringLiteral("tbl321")};
-    TmMemoryData tblDeriv {QStringLiteral("tblDeriv")};
-    TmMemoryData tblFrag {QStringLiteral("tblFrag")};
-    TmMemoryData tblOpt {QStringLiteral("tblOpt")};
-    TmMemoryData tblHPLC {QStringLiteral("tblHPLC")};
-    TmMemoryData tblpKa {QStringLiteral("tblpKa")};
-    TmMemoryData tblSeqPara {QStringLiteral("tblSeqPara")};
+    TmMemoryData tblAmino { QStringLiteral("tblAmino") };
+    TmMemoryData tblDigest { QStringLiteral("tblDigest") };
+    TmMemoryData tblElement { QStringLiteral("tblElement") };
+    TmMemoryData tbl321 { QStringLiteral("tbl321") };
+    TmMemoryData tblDeriv { QStringLiteral("tblDeriv") };
+    TmMemoryData tblFrag { QStringLiteral("tblFrag") };
+    TmMemoryData tblOpt { QStringLiteral("tblOpt") };
+    TmMemoryData tblHPLC { QStringLiteral("tblHPLC") };
+    TmMemoryData tblpKa { QStringLiteral("tblpKa") };
+    TmMemoryData tblSeqPara { QStringLiteral("tblSeqPara") };
 
     /** @return the tables in the database's fixed order, tblAmino first. */
     [[nodiscard]] const std::array<TmMemoryData*, 10>& Tables() const { return FTables; }

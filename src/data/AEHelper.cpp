@@ -104,19 +104,21 @@ bool TmAEHelper::XMLToData(const QString& sXml, const QString& sTableName, TmMem
     };
     const TableSpan span = FindTableSpan(sXml, sTableName);
     const QString content = span.Begin < 0 ? QString() : sXml.mid(span.Begin, span.End - span.Begin);
-    const QString schema = LmXmlHelper::GetTagContent(QStringLiteral("<Qlon_Schema>"), QStringLiteral("</Qlon_Schema>"), content);
+    const QString schema
+        = LmXmlHelper::GetTagContent(QStringLiteral("<Qlon_Schema>"), QStringLiteral("</Qlon_Schema>"), content);
     // Rows follow the schema: a column name that holds a row's tags is not a row.
     const qsizetype schemaEnd = content.indexOf(QStringLiteral("</Qlon_Schema>"));
-    const QStringList columnDefs =
-        LmXmlHelper::GetTagContentList(QStringLiteral("<Qlon_ColumnDef>"), QStringLiteral("</Qlon_ColumnDef>"), schema);
+    const QStringList columnDefs = LmXmlHelper::GetTagContentList(
+        QStringLiteral("<Qlon_ColumnDef>"), QStringLiteral("</Qlon_ColumnDef>"), schema);
 
     ControlsDisabled hold(aTable);
     int rowNumber = 0;
     int skipped = 0;
     const auto countSkipped = [&] {
         if (span.Begin >= 0 && !span.Closed)
-            problem(QStringLiteral("the table is not closed (the file is cut off or damaged there); %1 row(s) were read")
-                        .arg(aTable.RecordCount()));
+            problem(
+                QStringLiteral("the table is not closed (the file is cut off or damaged there); %1 row(s) were read")
+                    .arg(aTable.RecordCount()));
         if (skipped > 0)
             problem(QStringLiteral("%1 row(s) with a wrong number of fields were skipped").arg(skipped));
     };
@@ -124,16 +126,18 @@ bool TmAEHelper::XMLToData(const QString& sXml, const QString& sTableName, TmMem
         aTable.ClearFieldDefs();
         for (const QString& def : columnDefs) {
             TmFieldDef field;
-            field.Name = LmXmlHelper::GetTagContent(QStringLiteral("<Qlon_DefName>"), QStringLiteral("</Qlon_DefName>"), def);
+            field.Name
+                = LmXmlHelper::GetTagContent(QStringLiteral("<Qlon_DefName>"), QStringLiteral("</Qlon_DefName>"), def);
             field.DataType = FieldTypeFromName(
                 LmXmlHelper::GetTagContent(QStringLiteral("<Qlon_DefType>"), QStringLiteral("</Qlon_DefType>"), def));
-            const QString sizeText = LmXmlHelper::GetTagContent(QStringLiteral("<Qlon_DefSize>"), QStringLiteral("</Qlon_DefSize>"), def);
+            const QString sizeText
+                = LmXmlHelper::GetTagContent(QStringLiteral("<Qlon_DefSize>"), QStringLiteral("</Qlon_DefSize>"), def);
             bool ok = false;
             field.Size = sizeText.trimmed().toInt(&ok);
             if (!ok)
                 throw Corvane::EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(sizeText));
-            field.Required = LmXmlHelper::GetTagContent(QStringLiteral("<Qlon_DefRequired>"),
-                                                        QStringLiteral("</Qlon_DefRequired>"), def)
+            field.Required = LmXmlHelper::GetTagContent(
+                                 QStringLiteral("<Qlon_DefRequired>"), QStringLiteral("</Qlon_DefRequired>"), def)
                 == QLatin1String("True");
             aTable.AddFieldDef(field);
         }
@@ -151,7 +155,8 @@ bool TmAEHelper::XMLToData(const QString& sXml, const QString& sTableName, TmMem
             letEventsRun(++rowNumber);
             const QString row = content.mid(start + rowOpen.size(), end - rowClose.size() - start - rowOpen.size());
             from = end;
-            const QStringList values = LmXmlHelper::GetTagContentList(QStringLiteral("<Qlon_Field>"), QStringLiteral("</Qlon_Field>"), row);
+            const QStringList values
+                = LmXmlHelper::GetTagContentList(QStringLiteral("<Qlon_Field>"), QStringLiteral("</Qlon_Field>"), row);
             if (values.size() != columns) {
                 ++skipped;
                 continue;
@@ -200,9 +205,10 @@ bool TmAEHelper::DataToXML(TmMemoryData& aTable, const QString& sTableName, QStr
         sXml += TableOpenTag(sTableName) + crlf;
         sXml += QStringLiteral("<Qlon_Schema>") + crlf;
         for (const TmFieldDef& def : aTable.FieldDefs()) {
-            sXml += QStringLiteral("  <Qlon_ColumnDef><Qlon_DefName>") + def.Name + QStringLiteral("</Qlon_DefName><Qlon_DefType>")
-                + FieldTypeName(static_cast<int>(def.DataType)) + QStringLiteral("</Qlon_DefType><Qlon_DefSize>")
-                + QString::number(def.Size) + QStringLiteral("</Qlon_DefSize><Qlon_DefRequired>")
+            sXml += QStringLiteral("  <Qlon_ColumnDef><Qlon_DefName>") + def.Name
+                + QStringLiteral("</Qlon_DefName><Qlon_DefType>") + FieldTypeName(static_cast<int>(def.DataType))
+                + QStringLiteral("</Qlon_DefType><Qlon_DefSize>") + QString::number(def.Size)
+                + QStringLiteral("</Qlon_DefSize><Qlon_DefRequired>")
                 + (def.Required ? QStringLiteral("True") : QStringLiteral("False"))
                 + QStringLiteral("</Qlon_DefRequired></Qlon_ColumnDef>") + crlf;
         }

@@ -34,7 +34,7 @@ public:
     /** @brief How a table's element stands in a document. */
     enum class TnTableElement {
         teMissing, ///< no opening tag
-        teWhole,   ///< opened and closed before any other table begins
+        teWhole, ///< opened and closed before any other table begins
         teUnclosed ///< opened, but the text ends (or another table begins) before its closing tag
     };
     [[nodiscard]] static TnTableElement TableElement(const QString& sXml, const QString& sTableName);
@@ -47,8 +47,8 @@ public:
      * @param pProblems when given, receives one line for each thing that could not be read.
      * @return true on success, false when an error stopped the reading (the change mark is then kept).
      */
-    static bool XMLToData(const QString& sXml, const QString& sTableName, TmMemoryData& aTable,
-                          QStringList* pProblems = nullptr);
+    static bool XMLToData(
+        const QString& sXml, const QString& sTableName, TmMemoryData& aTable, QStringList* pProblems = nullptr);
 
     /**
      * @brief The text of one table element, sorting the table's rows by the first column first.

@@ -9,9 +9,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QSet>
-#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace Quillon::Database {
@@ -44,8 +44,8 @@ TmAESeq::~TmAESeq()
 void TmAESeq::DefineSequenceTable()
 {
     tblSequence.ClearFieldDefs();
-    tblSequence.AddFieldDef({QStringLiteral("NAME"), TFieldType::ftString, 100, false});
-    tblSequence.AddFieldDef({QStringLiteral("SEQUENCE"), TFieldType::ftMemo, 1, false});
+    tblSequence.AddFieldDef({ QStringLiteral("NAME"), TFieldType::ftString, 100, false });
+    tblSequence.AddFieldDef({ QStringLiteral("SEQUENCE"), TFieldType::ftMemo, 1, false });
     tblSequence.Open();
     tblSequence.SetChangeMark(0);
 }
@@ -55,19 +55,19 @@ const QString TmAESeq::SampleSeqGroupName = QStringLiteral("Default");
 QList<std::pair<QString, QString>> TmAESeq::SampleSequences()
 {
     return {
-        {QStringLiteral("Angiotensin II"), QStringLiteral("H-Asp-Arg-Val-Tyr-Ile-His-Pro-Phe-OH")},
-        {QStringLiteral("Bradykinin"), QStringLiteral("H-Arg-Pro-Pro-Gly-Phe-Ser-Pro-Phe-Arg-OH")},
-        {QStringLiteral("Oxytocin"), QStringLiteral("H-[Cys-Tyr-Ile-Gln-Asn-Cys]-Pro-Leu-Gly-NH2")},
-        {QStringLiteral("Substance P"), QStringLiteral("H-Arg-Pro-Lys-Pro-Gln-Gln-Phe-Phe-Gly-Leu-Met-NH2")},
-        {QStringLiteral("Boc-Lys(Z)-OH"), QStringLiteral("Boc-Lys(Z)-OH")},
-        {QStringLiteral("Leu-Enkephalin"), QStringLiteral("YGGFL")},
+        { QStringLiteral("Angiotensin II"), QStringLiteral("H-Asp-Arg-Val-Tyr-Ile-His-Pro-Phe-OH") },
+        { QStringLiteral("Bradykinin"), QStringLiteral("H-Arg-Pro-Pro-Gly-Phe-Ser-Pro-Phe-Arg-OH") },
+        { QStringLiteral("Oxytocin"), QStringLiteral("H-[Cys-Tyr-Ile-Gln-Asn-Cys]-Pro-Leu-Gly-NH2") },
+        { QStringLiteral("Substance P"), QStringLiteral("H-Arg-Pro-Lys-Pro-Gln-Gln-Phe-Phe-Gly-Leu-Met-NH2") },
+        { QStringLiteral("Boc-Lys(Z)-OH"), QStringLiteral("Boc-Lys(Z)-OH") },
+        { QStringLiteral("Leu-Enkephalin"), QStringLiteral("YGGFL") },
     };
 }
 
 bool TmAESeq::CreateSampleSeqGroup(const QString& sSeqDataDirectory)
 {
     const QDir dir(sSeqDataDirectory);
-    if (!dir.exists() || !dir.entryList({QStringLiteral("*.Seq")}, QDir::Files | QDir::Hidden).isEmpty())
+    if (!dir.exists() || !dir.entryList({ QStringLiteral("*.Seq") }, QDir::Files | QDir::Hidden).isEmpty())
         return false;
     try {
         TmAESeq store(sSeqDataDirectory);
@@ -110,8 +110,8 @@ QString TmAESeq::SeqGroupFilePathName(const QString& sGroupName) const
 {
     // A group name becomes a file name: it must name a file inside the SeqGroups folder. An empty name
     // would make "SeqGroups.Seq" beside the folder, where no group list ever finds it.
-    if (sGroupName.trimmed().isEmpty() || sGroupName.contains(u'/') || sGroupName.contains(u'\\') || sGroupName.contains(QChar(0))
-        || sGroupName == QLatin1String(".") || sGroupName == QLatin1String(".."))
+    if (sGroupName.trimmed().isEmpty() || sGroupName.contains(u'/') || sGroupName.contains(u'\\')
+        || sGroupName.contains(QChar(0)) || sGroupName == QLatin1String(".") || sGroupName == QLatin1String(".."))
         throw Corvane::Exception(QStringLiteral("Invalid sequence group name: ") + sGroupName);
     return TcFilePathBuilder::Create(FSeqDataDirectory).n(sGroupName).Ext(QStringLiteral(".Seq")).ToFilePathName();
 }
@@ -122,7 +122,8 @@ void TmAESeq::LoadSeqGroup(const QString& sGroupName)
         return;
     const QString path = SeqGroupFilePathName(sGroupName);
     if (!QFileInfo::exists(path)) {
-        Corvane::MessageBox::Warning(QStringLiteral("Sequence group file: ") + sGroupName + QStringLiteral(" not found."));
+        Corvane::MessageBox::Warning(
+            QStringLiteral("Sequence group file: ") + sGroupName + QStringLiteral(" not found."));
         return;
     }
     const QString unreadable = QStringLiteral("Sequence group file: ") + sGroupName
@@ -153,12 +154,13 @@ void TmAESeq::LoadSeqGroup(const QString& sGroupName)
         problems.prepend(QStringLiteral("The file ") + encodingProblem);
     FCurrentSeqGroupDamaged = !problems.isEmpty();
     if (FCurrentSeqGroupDamaged)
-        Corvane::MessageBox::Warning(
-            QStringLiteral("Sequence group file: ") + sGroupName
-            + QStringLiteral(" could not be read completely. %1 sequence(s) were read and the file was left as it is:\n")
+        Corvane::MessageBox::Warning(QStringLiteral("Sequence group file: ") + sGroupName
+            + QStringLiteral(
+                " could not be read completely. %1 sequence(s) were read and the file was left as it is:\n")
                   .arg(tblSequence.RecordCount())
             + problems.join(QStringLiteral(".\n"))
-            + QStringLiteral(".\nThe first change to the group keeps the file as \"%1.Seq.DAMAGED\" and writes a whole new one.")
+            + QStringLiteral(
+                ".\nThe first change to the group keeps the file as \"%1.Seq.DAMAGED\" and writes a whole new one.")
                   .arg(sGroupName));
 }
 
@@ -298,9 +300,10 @@ void TmAESeq::SaveSeqGroup()
     QString fileText;
     if (FCurrentSeqGroupDamaged) {
         // What could not be read stays in a copy; the group is written anew from what is in memory.
-        if (QFileInfo::exists(path) && Corvane::LmFileHelper::KeepCopy(path, path + QStringLiteral(".DAMAGED")).isEmpty())
+        if (QFileInfo::exists(path)
+            && Corvane::LmFileHelper::KeepCopy(path, path + QStringLiteral(".DAMAGED")).isEmpty())
             throw Corvane::EFileError(QStringLiteral("Sequence group file: ") + FCurrentSeqGroupName
-                                      + QStringLiteral(" could not be kept as a copy, so it was not written over."));
+                + QStringLiteral(" could not be kept as a copy, so it was not written over."));
         fileText = NewSeqGroupText();
     } else {
         fileText = LmXmlHelper::LoadXML(path);

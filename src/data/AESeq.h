@@ -30,7 +30,7 @@ public:
     TmAESeq(const TmAESeq&) = delete;
     TmAESeq& operator=(const TmAESeq&) = delete;
 
-    TmMemoryData tblSequence {QStringLiteral("tblSequence")};
+    TmMemoryData tblSequence { QStringLiteral("tblSequence") };
 
     [[nodiscard]] const QString& CurrentSeqGroupName() const { return FCurrentSeqGroupName; }
     [[nodiscard]] const QString& SeqDataDirectory() const { return FSeqDataDirectory; }

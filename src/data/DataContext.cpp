@@ -5,8 +5,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QList>
 #include <QFileInfo>
+#include <QList>
 #include <QStandardPaths>
 
 namespace Quillon::Database {
@@ -64,7 +64,8 @@ TcProgramFolderSet TcProgramFolderSet::Create(const QString& sExeFilePathName, c
     QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
     if (dataHome.isEmpty())
         dataHome = QDir::homePath() + QStringLiteral("/.local/share");
-    set.FProgCommonAppDataDirectory = TcFilePathBuilder::Create(dataHome).n(QStringLiteral("Corvane")).n(program).ToFilePathName();
+    set.FProgCommonAppDataDirectory
+        = TcFilePathBuilder::Create(dataHome).n(QStringLiteral("Corvane")).n(program).ToFilePathName();
     set.FProgLocalAppDataDirectory = set.FProgCommonAppDataDirectory;
     return set;
 }
@@ -85,7 +86,8 @@ bool TcProgramFolderSet::IsDataDirectoryOverridden()
 QString TcProgramFolderSet::ProgDataDirectory() const
 {
     if (IsDataDirectoryOverridden())
-        return TcFilePathBuilder::Create(QFileInfo(qEnvironmentVariable("QUILLON_DATA_DIR").trimmed()).absoluteFilePath())
+        return TcFilePathBuilder::Create(
+            QFileInfo(qEnvironmentVariable("QUILLON_DATA_DIR").trimmed()).absoluteFilePath())
             .ToFilePathName();
     return IsInstalledUnderSystemPrefix() ? FProgCommonAppDataDirectory : FProgInstallDirectory;
 }
@@ -104,7 +106,9 @@ TmDataContext::TmDataContext(const TcProgramFolderSet& aFolders)
 
     if (!TcProgramFolderSet::IsDataDirectoryOverridden() && ConfigDirectory != FProgramFolderSet.FProgInstallDirectory
         && !QFileInfo::exists(QuillonDatabasePathName)) {
-        const QString beside = TcFilePathBuilder::Create(FProgramFolderSet.FProgInstallDirectory).n(QuillonDatabaseName).ToFilePathName();
+        const QString beside = TcFilePathBuilder::Create(FProgramFolderSet.FProgInstallDirectory)
+                                   .n(QuillonDatabaseName)
+                                   .ToFilePathName();
         if (QFileInfo::exists(beside))
             QFile::copy(beside, QuillonDatabasePathName);
     }
@@ -137,7 +141,7 @@ void GetSeqGroupList(const QString& sSeqDataDirectory, QStringList& aList)
 {
     aList.clear();
     const QDir dir(sSeqDataDirectory);
-    const QStringList files = dir.entryList({QStringLiteral("*.Seq")}, QDir::Files | QDir::Hidden, QDir::Unsorted);
+    const QStringList files = dir.entryList({ QStringLiteral("*.Seq") }, QDir::Files | QDir::Hidden, QDir::Unsorted);
     for (const QString& file : files)
         if (file.endsWith(QLatin1String(".Seq")))
             aList.append(file.chopped(4));

@@ -36,7 +36,7 @@ public:
     QString FProgCommonAppDataDirectory;
     QString FProgLocalAppDataDirectory;
     /** @brief Folders under which the program counts as installed; its data then lives apart from it. */
-    QStringList FSystemPrefixes {QStringLiteral("/usr"), QStringLiteral("/opt")};
+    QStringList FSystemPrefixes { QStringLiteral("/usr"), QStringLiteral("/opt") };
 
     /**
      * @return the data folder: the per-user application data folder (Corvane/<program>) for a program

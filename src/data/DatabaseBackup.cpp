@@ -34,34 +34,37 @@ bool BackupDatabase(const QString& sDatabasePathName)
     const QString backup = sDatabasePathName + QStringLiteral(".BAK");
     if (CopyFileOver(sDatabasePathName, backup)) {
         MessageBox::Show(QStringLiteral("Informaiton"),
-                         QStringLiteral("Database has been backed up as ") + QFileInfo(backup).fileName() + QStringLiteral("."),
-                         TmMsgDlgType::mtInformation);
+            QStringLiteral("Database has been backed up as ") + QFileInfo(backup).fileName() + QStringLiteral("."),
+            TmMsgDlgType::mtInformation);
         return true;
     }
     MessageBox::Show(QStringLiteral("Warning"),
-                     QStringLiteral("An error occured in backup process. Check to see if you have write permission to the program folder."),
-                     TmMsgDlgType::mtWarning);
+        QStringLiteral(
+            "An error occured in backup process. Check to see if you have write permission to the program folder."),
+        TmMsgDlgType::mtWarning);
     return false;
 }
 
 bool RecoverDatabase(const QString& sDatabasePathName)
 {
-    const TmMsgDlgBtn answer = MessageBox::Show(
-        QStringLiteral("Confirmation"),
-        QStringLiteral("This function should only be used when there is a database corruption, i.e. due to power failure.  "
-                       "All changes made after last backup will be lost. Proceed?"),
-        TmMsgDlgType::mtConfirmation, {TmMsgDlgBtn::mbOK, TmMsgDlgBtn::mbCancel}, TmMsgDlgBtn::mbOK);
+    const TmMsgDlgBtn answer = MessageBox::Show(QStringLiteral("Confirmation"),
+        QStringLiteral(
+            "This function should only be used when there is a database corruption, i.e. due to power failure.  "
+            "All changes made after last backup will be lost. Proceed?"),
+        TmMsgDlgType::mtConfirmation, { TmMsgDlgBtn::mbOK, TmMsgDlgBtn::mbCancel }, TmMsgDlgBtn::mbOK);
     if (answer != TmMsgDlgBtn::mbOK)
         return false;
     if (!CopyFileOver(sDatabasePathName, sDatabasePathName + QStringLiteral(".OLD")))
         return false;
     if (CopyFileOver(sDatabasePathName + QStringLiteral(".BAK"), sDatabasePathName)) {
-        MessageBox::Show(QStringLiteral("Information"), QStringLiteral("Database recovery succeeded."), TmMsgDlgType::mtInformation);
+        MessageBox::Show(
+            QStringLiteral("Information"), QStringLiteral("Database recovery succeeded."), TmMsgDlgType::mtInformation);
         return true;
     }
     MessageBox::Show(QStringLiteral("Warning"),
-                     QStringLiteral("An error occured in recovery process. Check to see if you have write permission to the program folder."),
-                     TmMsgDlgType::mtWarning);
+        QStringLiteral(
+            "An error occured in recovery process. Check to see if you have write permission to the program folder."),
+        TmMsgDlgType::mtWarning);
     return false;
 }
 

@@ -22,15 +22,14 @@ namespace {
 // One counter for all tables, so a revision number names one state of one table.
 std::uint64_t nextRevision()
 {
-    static std::atomic<std::uint64_t> counter {0};
+    static std::atomic<std::uint64_t> counter { 0 };
     return ++counter;
 }
 
-const std::array<const char*, 30> typeNames = {
-    "ftUnknown", "ftString", "ftSmallint", "ftInteger", "ftWord", "ftBoolean", "ftFloat", "ftCurrency",
-    "ftBCD", "ftDate", "ftTime", "ftDateTime", "ftBytes", "ftVarBytes", "ftAutoInc", "ftBlob", "ftMemo",
-    "ftGraphic", "ftFmtMemo", "ftParadoxOle", "ftDBaseOle", "ftTypedBinary", "ftCursor", "ftFixedChar",
-    "ftWideString", "ftLargeint", "ftADT", "ftArray", "ftReference", "ftDataSet"};
+const std::array<const char*, 30> typeNames = { "ftUnknown", "ftString", "ftSmallint", "ftInteger", "ftWord",
+    "ftBoolean", "ftFloat", "ftCurrency", "ftBCD", "ftDate", "ftTime", "ftDateTime", "ftBytes", "ftVarBytes",
+    "ftAutoInc", "ftBlob", "ftMemo", "ftGraphic", "ftFmtMemo", "ftParadoxOle", "ftDBaseOle", "ftTypedBinary",
+    "ftCursor", "ftFixedChar", "ftWideString", "ftLargeint", "ftADT", "ftArray", "ftReference", "ftDataSet" };
 
 enum class Storage { Text, Integer, Float, Boolean };
 
@@ -304,10 +303,11 @@ void TmMemoryData::SetValue(int iRow, int iCol, const QVariant& value)
     CheckCol(iCol);
     if (value.isNull() || storageOf(FFieldDefs[iCol].DataType) == Storage::Text
         || value.typeId() == QMetaType::QString) {
-        FRows[static_cast<std::size_t>(iRow)][iCol] = value.isNull() ? QVariant() : convert(FFieldDefs[iCol], value.toString());
+        FRows[static_cast<std::size_t>(iRow)][iCol]
+            = value.isNull() ? QVariant() : convert(FFieldDefs[iCol], value.toString());
     } else {
-        FRows[static_cast<std::size_t>(iRow)][iCol] =
-            convert(FFieldDefs[iCol], Corvane::LmStringHelper::FloatToStrGeneral(value.toDouble()));
+        FRows[static_cast<std::size_t>(iRow)][iCol]
+            = convert(FFieldDefs[iCol], Corvane::LmStringHelper::FloatToStrGeneral(value.toDouble()));
     }
     Changed(iRow);
 }
@@ -382,7 +382,7 @@ std::optional<std::pair<int, int>> TmMemoryData::FindCell(const QString& sKey, c
     const int row = col < 0 ? -1 : FindKey(sKey);
     if (row < 0)
         return std::nullopt;
-    return std::pair {row, col};
+    return std::pair { row, col };
 }
 
 std::optional<QString> TmMemoryData::TextOf(const QString& sKey, const QString& sColumn) const

@@ -14,9 +14,35 @@ namespace Quillon::Database {
 
 /** @brief Column types by their stored names; the numeric codes are the order below (0 … 29). */
 enum class TFieldType {
-    ftUnknown, ftString, ftSmallint, ftInteger, ftWord, ftBoolean, ftFloat, ftCurrency, ftBCD, ftDate,
-    ftTime, ftDateTime, ftBytes, ftVarBytes, ftAutoInc, ftBlob, ftMemo, ftGraphic, ftFmtMemo, ftParadoxOle,
-    ftDBaseOle, ftTypedBinary, ftCursor, ftFixedChar, ftWideString, ftLargeint, ftADT, ftArray, ftReference,
+    ftUnknown,
+    ftString,
+    ftSmallint,
+    ftInteger,
+    ftWord,
+    ftBoolean,
+    ftFloat,
+    ftCurrency,
+    ftBCD,
+    ftDate,
+    ftTime,
+    ftDateTime,
+    ftBytes,
+    ftVarBytes,
+    ftAutoInc,
+    ftBlob,
+    ftMemo,
+    ftGraphic,
+    ftFmtMemo,
+    ftParadoxOle,
+    ftDBaseOle,
+    ftTypedBinary,
+    ftCursor,
+    ftFixedChar,
+    ftWideString,
+    ftLargeint,
+    ftADT,
+    ftArray,
+    ftReference,
     ftDataSet
 };
 
@@ -39,7 +65,7 @@ public:
     /** @brief One row's values changed. */
     virtual void RowChanged(int iRow) = 0;
     /** @brief The table is going away; drop every reference to it. */
-    virtual void TableDestroyed() {}
+    virtual void TableDestroyed() { }
 };
 
 /**
@@ -72,7 +98,8 @@ public:
     void ClearFieldDefs();
     void AddFieldDef(const TmFieldDef& aDef);
 
-    /** @brief Creates the columns from the definitions. @throws Corvane::Exception for no columns or an unknown type. */
+    /** @brief Creates the columns from the definitions. @throws Corvane::Exception for no columns or an unknown type.
+     */
     void Open();
     /** @brief Drops the rows and the columns; the definitions stay. */
     void Close();

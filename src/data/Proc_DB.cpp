@@ -75,7 +75,8 @@ bool TmDBManData::Validate(bool showErrorMsg)
         const QString& key = EntryCollection.first();
         const bool found = KeyRow() >= 0;
         if (FDBOperationMode == 0 && found)
-            ValidationErrorList.AddValidationError(InputPanelSection, key + QStringLiteral(" is already in the database."));
+            ValidationErrorList.AddValidationError(
+                InputPanelSection, key + QStringLiteral(" is already in the database."));
         else if (FDBOperationMode != 0 && !found)
             ValidationErrorList.AddValidationError(InputPanelSection, key + QStringLiteral(" is not in the database."));
     }
@@ -89,7 +90,8 @@ Database::TmMemoryData& TmDBManData::Table() const
     if (FRxMemoryData->FieldCount() == 0)
         throw Corvane::Exception(QStringLiteral("%1: The table is not open.").arg(FRxMemoryData->TableName()));
     if (EntryCollection.size() != FRxMemoryData->FieldCount())
-        throw Corvane::Exception(QStringLiteral("%1: The entries do not match the table's columns.").arg(FRxMemoryData->TableName()));
+        throw Corvane::Exception(
+            QStringLiteral("%1: The entries do not match the table's columns.").arg(FRxMemoryData->TableName()));
     return *FRxMemoryData;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/MemoryData.h"
 #include "base/DataCollector.h"
+#include "data/MemoryData.h"
 
 #include <QString>
 #include <QStringList>

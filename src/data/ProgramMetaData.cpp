@@ -23,12 +23,18 @@ TmProgramMetaData::TmProgramMetaData(const QString& sDirectory, const QString& s
     } catch (const std::exception&) {
         return;
     }
-    const QString metaData = LmXmlHelper::GetTagContent(QStringLiteral("<MetaData>"), QStringLiteral("</MetaData>"), text);
-    for (const QString& item : LmXmlHelper::GetTagContentList(QStringLiteral("<PairItem>"), QStringLiteral("</PairItem>"), metaData)) {
-        const QString key = LmXmlHelper::XmlDecode(LmXmlHelper::GetTagContent(QStringLiteral("<Key>"), QStringLiteral("</Key>"), item)).trimmed();
+    const QString metaData
+        = LmXmlHelper::GetTagContent(QStringLiteral("<MetaData>"), QStringLiteral("</MetaData>"), text);
+    for (const QString& item :
+        LmXmlHelper::GetTagContentList(QStringLiteral("<PairItem>"), QStringLiteral("</PairItem>"), metaData)) {
+        const QString key = LmXmlHelper::XmlDecode(
+            LmXmlHelper::GetTagContent(QStringLiteral("<Key>"), QStringLiteral("</Key>"), item))
+                                .trimmed();
         if (key.isEmpty() || Contains(key))
             continue;
-        FPairs.append({key, LmXmlHelper::XmlDecode(LmXmlHelper::GetTagContent(QStringLiteral("<Value>"), QStringLiteral("</Value>"), item))});
+        FPairs.append({ key,
+            LmXmlHelper::XmlDecode(
+                LmXmlHelper::GetTagContent(QStringLiteral("<Value>"), QStringLiteral("</Value>"), item)) });
     }
 }
 
@@ -57,7 +63,7 @@ void TmProgramMetaData::SetValue(const QString& sKey, const QString& sValue)
             value = sValue;
             return;
         }
-    FPairs.append({sKey, sValue});
+    FPairs.append({ sKey, sValue });
 }
 
 void TmProgramMetaData::Save() const
@@ -80,7 +86,8 @@ bool TmUpdateCheck::IsDue(TmProgramMetaData& aMetaData, const QDateTime& aNow, c
         aMetaData.SetValue(TmProgramMetaData::LastProgramUpdateCheckDateKey, stamp);
         return false;
     }
-    const QDateTime last = QDateTime::fromString(aMetaData.Value(TmProgramMetaData::LastProgramUpdateCheckDateKey).trimmed(), Qt::ISODate);
+    const QDateTime last = QDateTime::fromString(
+        aMetaData.Value(TmProgramMetaData::LastProgramUpdateCheckDateKey).trimmed(), Qt::ISODate);
     const bool overdue = !last.isValid() || last.daysTo(aNow) > 30 || last > aNow.addDays(1);
     if (!overdue || !isOnline())
         return false;

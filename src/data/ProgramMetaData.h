@@ -50,8 +50,8 @@ public:
 
     /**
      * @return whether the reminder is due: a download page is set, the last reminder is more than 30 days
-     * before aNow and the computer is on-line (asked only then). A file without a date (a first start) only records aNow.
-     * When due, the date is set to aNow, so the reminder comes once a month. An unreadable date counts as
+     * before aNow and the computer is on-line (asked only then). A file without a date (a first start) only records
+     * aNow. When due, the date is set to aNow, so the reminder comes once a month. An unreadable date counts as
      * overdue.
      */
     static bool IsDue(TmProgramMetaData& aMetaData, const QDateTime& aNow, const std::function<bool()>& isOnline);

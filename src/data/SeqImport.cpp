@@ -108,8 +108,9 @@ QStringList LmSeqImport::SplitFields(const QString& sLine, const QString& sDelim
     if (sLine.isEmpty())
         return {};
     if (sQualifier.isEmpty())
-        return sDelimiter.isEmpty() ? QStringList {sLine} : sLine.split(sDelimiter, Qt::KeepEmptyParts);
-    QStringList pieces = sDelimiter.isEmpty() ? QStringList {sLine} : sLine.split(sQualifier + sDelimiter, Qt::KeepEmptyParts);
+        return sDelimiter.isEmpty() ? QStringList { sLine } : sLine.split(sDelimiter, Qt::KeepEmptyParts);
+    QStringList pieces
+        = sDelimiter.isEmpty() ? QStringList { sLine } : sLine.split(sQualifier + sDelimiter, Qt::KeepEmptyParts);
     const qsizetype q = sQualifier.size();
     pieces.last().chop(q);
     for (QString& piece : pieces)
@@ -117,8 +118,8 @@ QStringList LmSeqImport::SplitFields(const QString& sLine, const QString& sDelim
     return pieces;
 }
 
-void LmSeqImport::ParseText(const QString& sText, const TmSeqImportSettings& aSettings,
-                            Corvane::TmEntityList<TmNameSeq>& aList)
+void LmSeqImport::ParseText(
+    const QString& sText, const TmSeqImportSettings& aSettings, Corvane::TmEntityList<TmNameSeq>& aList)
 {
     if (!aSettings.HasDelimiter())
         return;
@@ -139,8 +140,7 @@ void LmSeqImport::ParseText(const QString& sText, const TmSeqImportSettings& aSe
 }
 
 LmSeqImport::TmImportResult LmSeqImport::FinishImport(TmAESeq& aStore, const QString& sTargetName, bool bCreateGroup,
-                                                      TnSeqImportMode nMode,
-                                                      const Corvane::TmEntityList<TmNameSeq>& aList)
+    TnSeqImportMode nMode, const Corvane::TmEntityList<TmNameSeq>& aList)
 {
     TmImportResult result;
     if (!sTargetName.isEmpty() && bCreateGroup && !aStore.IsSeqGroupExist(sTargetName))
@@ -148,7 +148,8 @@ LmSeqImport::TmImportResult LmSeqImport::FinishImport(TmAESeq& aStore, const QSt
     // Loading a group that is not there leaves the open group in memory; writing then would put the
     // sequences into the wrong group.
     if (sTargetName.isEmpty() || !aStore.IsSeqGroupExist(sTargetName)) {
-        Corvane::MessageBox::Warning(QStringLiteral("Sequence group file: ") + sTargetName + QStringLiteral(" not found."));
+        Corvane::MessageBox::Warning(
+            QStringLiteral("Sequence group file: ") + sTargetName + QStringLiteral(" not found."));
         return result;
     }
     aStore.LoadSeqGroup(sTargetName);
@@ -161,7 +162,9 @@ LmSeqImport::TmImportResult LmSeqImport::FinishImport(TmAESeq& aStore, const QSt
     const TmFieldDef& nameDef = table.FieldDefs().at(nameCol);
     const TFieldType nameType = nameDef.DataType;
     const int nameSize = nameType == TFieldType::ftString || nameType == TFieldType::ftFixedChar
-            || nameType == TFieldType::ftWideString ? nameDef.Size : 0;
+            || nameType == TFieldType::ftWideString
+        ? nameDef.Size
+        : 0;
     QSet<QString> names;
     for (int row = 0; row < table.RecordCount(); ++row)
         names.insert(table.Text(row, nameCol));
@@ -183,7 +186,7 @@ LmSeqImport::TmImportResult LmSeqImport::FinishImport(TmAESeq& aStore, const QSt
     {
         TmMemoryData& Table;
         ~EnableOnExit() { Table.EnableControls(); }
-    } enableOnExit {table};
+    } enableOnExit { table };
 
     if (nMode == TnSeqImportMode::simSeqOnly) {
         int k = 1;

@@ -13,7 +13,7 @@ class TmAESeq;
 /** @brief What one line of an import file holds. */
 enum class TnSeqImportMode {
     simNameSeqPair, ///< a name and a sequence, cut at the field delimiter
-    simSeqOnly      ///< one sequence; names are made up ("Seq_" + number)
+    simSeqOnly ///< one sequence; names are made up ("Seq_" + number)
 };
 
 /** @brief How an import file is cut into entries. */
@@ -40,10 +40,10 @@ class LmSeqImport
 public:
     LmSeqImport() = delete;
 
-    static const QString FileNameEmptyText;   ///< "File Name Is Empty"
-    static const QString FileNotExistText;    ///< "File Does Not Exist"
-    static const QString FileEmptyText;       ///< "File is empty"
-    static const QString NoDelimiterText;     ///< "Select or enter a delimiter."
+    static const QString FileNameEmptyText; ///< "File Name Is Empty"
+    static const QString FileNotExistText; ///< "File Does Not Exist"
+    static const QString FileEmptyText; ///< "File is empty"
+    static const QString NoDelimiterText; ///< "Select or enter a delimiter."
 
     /**
      * @brief Reading, parsing and inserting let the window system process pending events (the event pump of
@@ -77,22 +77,23 @@ public:
      * delimiter, the last piece loses its last len(q) characters and every piece its first len(q); without
      * one, the line is cut at every delimiter. An empty line gives no piece.
      */
-    [[nodiscard]] static QStringList SplitFields(const QString& sLine, const QString& sDelimiter, const QString& sQualifier);
+    [[nodiscard]] static QStringList SplitFields(
+        const QString& sLine, const QString& sDelimiter, const QString& sQualifier);
 
     /**
      * @brief Parses a text into entries, in file order. "Sequence Only": a line of exactly one piece becomes
      * "Seq_" + n (n counting accepted lines from 1). "Name/Sequence Pair": a line of exactly two pieces becomes
      * name and sequence. Every other line is skipped. Without a delimiter (HasDelimiter) nothing is parsed.
      */
-    static void ParseText(const QString& sText, const TmSeqImportSettings& aSettings,
-                          Corvane::TmEntityList<Logic::TmNameSeq>& aList);
+    static void ParseText(
+        const QString& sText, const TmSeqImportSettings& aSettings, Corvane::TmEntityList<Logic::TmNameSeq>& aList);
 
     /** @brief What an import wrote. */
     struct TmImportResult
     {
         bool Done = false; ///< the group was loaded and saved
-        int Added = 0;     ///< sequences inserted
-        int Skipped = 0;   ///< pairs left out because the group holds their name
+        int Added = 0; ///< sequences inserted
+        int Skipped = 0; ///< pairs left out because the group holds their name
     };
 
     /**
@@ -106,7 +107,7 @@ public:
      * @throws Corvane::Exception for a name that is no plain file name.
      */
     static TmImportResult FinishImport(TmAESeq& aStore, const QString& sTargetName, bool bCreateGroup,
-                                       TnSeqImportMode nMode, const Corvane::TmEntityList<Logic::TmNameSeq>& aList);
+        TnSeqImportMode nMode, const Corvane::TmEntityList<Logic::TmNameSeq>& aList);
 };
 
 } // namespace Quillon::Database

@@ -42,8 +42,10 @@ QVariant TmTableModel::data(const QModelIndex& index, int role) const
         return FTable->Text(index.row(), index.column());
     if (role == Qt::TextAlignmentRole) {
         const TFieldType type = FTable->FieldDefs()[index.column()].DataType;
-        const bool number = type == TFieldType::ftFloat || type == TFieldType::ftSmallint || type == TFieldType::ftInteger;
-        return QVariant::fromValue(Qt::Alignment(number ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter));
+        const bool number
+            = type == TFieldType::ftFloat || type == TFieldType::ftSmallint || type == TFieldType::ftInteger;
+        return QVariant::fromValue(
+            Qt::Alignment(number ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter));
     }
     return {};
 }

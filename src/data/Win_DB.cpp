@@ -125,7 +125,7 @@ TmWin_DB::TmWin_DB(QWidget* parent)
     FDelete = new QPushButton(QStringLiteral("&Delete"), base);
     FDelete->setObjectName(QStringLiteral("btnDelete"));
     auto* buttons = new QVBoxLayout;
-    for (QPushButton* button : {FAdd, FChange, FDelete}) {
+    for (QPushButton* button : { FAdd, FChange, FDelete }) {
         button->setMinimumWidth(80);
         buttons->addWidget(button);
     }
@@ -145,13 +145,13 @@ TmWin_DB::TmWin_DB(QWidget* parent)
     // The bold captions stay on the boxes; the controls inside use the normal font.
     QFont normal = font();
     normal.setBold(false);
-    for (QGroupBox* box : {FGridBox, FInputPanel})
+    for (QGroupBox* box : { FGridBox, FInputPanel })
         for (QWidget* inner : box->findChildren<QWidget*>())
             inner->setFont(normal);
 
     connect(FTableNames, &QListWidget::itemChanged, this, &TmWin_DB::TableItemChanged);
     connect(FTableNames, &QListWidget::currentItemChanged, this,
-            [this](QListWidgetItem* current, QListWidgetItem*) { TableItemSelected(current); });
+        [this](QListWidgetItem* current, QListWidgetItem*) { TableItemSelected(current); });
     connect(FAllGrid, &QTableView::clicked, this, [this] { PickRow(); });
     connect(FClearEntryPad, &QPushButton::clicked, this, &TmWin_DB::btnClearEntryPadClick);
     connect(FAdd, &QPushButton::clicked, this, &TmWin_DB::btnAddClick);
@@ -173,15 +173,15 @@ void TmWin_DB::BuildTableList()
         TnFuncIndex Function; // listed only while this function is published; FNC_None: always
     };
     const Candidate candidates[] = {
-        {"3 <> 1", "tbl321", TnFuncIndex::FNC_None},
-        {"Amino Acid", "tblAmino", TnFuncIndex::FNC_None},
-        {"Derivative", "tblDeriv", TnFuncIndex::FNC_None},
-        {"Digest", "tblDigest", TnFuncIndex::FNC_None},
-        {"Element", "tblElement", TnFuncIndex::FNC_None},
-        {"Fragment", "tblFrag", TnFuncIndex::FNC_None},
-        {"HPLC Index", "tblHPLC", TnFuncIndex::FNC_HPLC},
-        {"pKa", "tblpKa", TnFuncIndex::FNC_ZpH},
-        {"Seq Para", "tblSeqPara", TnFuncIndex::FNC_Seq},
+        { "3 <> 1", "tbl321", TnFuncIndex::FNC_None },
+        { "Amino Acid", "tblAmino", TnFuncIndex::FNC_None },
+        { "Derivative", "tblDeriv", TnFuncIndex::FNC_None },
+        { "Digest", "tblDigest", TnFuncIndex::FNC_None },
+        { "Element", "tblElement", TnFuncIndex::FNC_None },
+        { "Fragment", "tblFrag", TnFuncIndex::FNC_None },
+        { "HPLC Index", "tblHPLC", TnFuncIndex::FNC_HPLC },
+        { "pKa", "tblpKa", TnFuncIndex::FNC_ZpH },
+        { "Seq Para", "tblSeqPara", TnFuncIndex::FNC_Seq },
     };
 
     FUpdatingChecks = true;
@@ -189,7 +189,7 @@ void TmWin_DB::BuildTableList()
         if (candidate.Function != TnFuncIndex::FNC_None && !isPublished(candidate.Function))
             continue;
         const QString caption = QLatin1String(candidate.Caption);
-        FEntries.append({caption, db ? db->TableByName(QLatin1String(candidate.TableName)) : nullptr});
+        FEntries.append({ caption, db ? db->TableByName(QLatin1String(candidate.TableName)) : nullptr });
         auto* item = new QListWidgetItem(caption, FTableNames);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
@@ -291,7 +291,8 @@ void TmWin_DB::FitColumns()
     const int unit = metrics.horizontalAdvance(QLatin1Char('~')) + 1;
     QList<int> widths;
     for (const Database::TmFieldDef& def : table->FieldDefs()) {
-        int width = std::max((def.Size != 0 ? def.Size : 7) * unit, metrics.horizontalAdvance(def.Name + QStringLiteral("~~~")));
+        int width = std::max(
+            (def.Size != 0 ? def.Size : 7) * unit, metrics.horizontalAdvance(def.Name + QStringLiteral("~~~")));
         if (columns > 1)
             width = std::min(width, client / 2);
         if (columns > 2)
@@ -329,7 +330,8 @@ void TmWin_DB::FitGridRows()
     const int available = FGridBox->contentsRect().height() - 2 * margin;
     const int rows = std::max(2, static_cast<int>(std::lround(static_cast<double>(available) / section)));
     // The header counts as the first row.
-    const int height = FAllGrid->horizontalHeader()->sizeHint().height() + (rows - 1) * section + 2 * FAllGrid->frameWidth();
+    const int height
+        = FAllGrid->horizontalHeader()->sizeHint().height() + (rows - 1) * section + 2 * FAllGrid->frameWidth();
     if (FAllGrid->maximumHeight() != height)
         FAllGrid->setMaximumHeight(height);
 }
@@ -358,13 +360,13 @@ void TmWin_DB::PickRow()
     if (!table || row < 0 || row >= table->RecordCount())
         return;
     table->SetRecNo(row);
-    for (int i = 0; i < std::min(table->FieldCount(), PadSize); ++i)
-    {
+    for (int i = 0; i < std::min(table->FieldCount(), PadSize); ++i) {
         // Numbers are shown in the user's own format, the one the pad's check expects.
         const Database::TFieldType type = table->FieldDefs()[i].DataType;
         const bool decimal = type == Database::TFieldType::ftFloat || type == Database::TFieldType::ftCurrency;
-        FEdits[i]->setText(decimal && !table->Value(row, i).isNull() ? Corvane::LmStringHelper::FloatToStrLocale(table->AsFloat(row, i))
-                                                                     : table->Text(row, i));
+        FEdits[i]->setText(decimal && !table->Value(row, i).isNull()
+                ? Corvane::LmStringHelper::FloatToStrLocale(table->AsFloat(row, i))
+                : table->Text(row, i));
     }
 }
 
@@ -400,8 +402,8 @@ void TmWin_DB::RunOperation(int iMode)
     for (int i = 0; i < columns; ++i) {
         const Database::TmFieldDef& def = table->FieldDefs()[i];
         // A column beyond the pad has no edit: it is collected as empty, and its check says so.
-        FDBManData->CollectEntry(i, i < PadSize ? FLabels[i]->text() : def.Name, def.DataType,
-                                 i < PadSize ? FEdits[i]->text() : QString());
+        FDBManData->CollectEntry(
+            i, i < PadSize ? FLabels[i]->text() : def.Name, def.DataType, i < PadSize ? FEdits[i]->text() : QString());
     }
     if (!FDBManData->Validate(true))
         return;

@@ -8,7 +8,7 @@ TmEnclosePairFinder::TmEnclosePairFinder(const QString& encloseStartChar, const 
 {
     if (encloseStartChar.size() != 1 || encloseEndChar.size() != 1)
         throw Corvane::Exception(QStringLiteral("Enclose Start/End Must Be Single Character: ") + encloseStartChar
-                                 + QStringLiteral("/") + encloseEndChar);
+            + QStringLiteral("/") + encloseEndChar);
     FEncloseStartChar = encloseStartChar.at(0);
     FEncloseEndChar = encloseEndChar.at(0);
 }

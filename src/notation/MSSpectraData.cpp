@@ -112,8 +112,8 @@ QString TmMSSpectraData::CombinationText(const TmRatioFreq123Seq123Marked& aPeak
     return text;
 }
 
-std::vector<TmListedPeak> TmMSSpectraData::ListPeaks(const Corvane::TmEntityList<TmRatioFreq123Seq123Marked>& aPeaks,
-                                                     bool bIsotopic)
+std::vector<TmListedPeak> TmMSSpectraData::ListPeaks(
+    const Corvane::TmEntityList<TmRatioFreq123Seq123Marked>& aPeaks, bool bIsotopic)
 {
     std::vector<TmListedPeak> listed;
     YRangeMax = 0.0L;
@@ -128,24 +128,24 @@ std::vector<TmListedPeak> TmMSSpectraData::ListPeaks(const Corvane::TmEntityList
         if (!(s > 0))
             continue;
         YRangeMax = std::max(YRangeMax, s);
-        listed.push_back({ratio, peak.Marked == QLatin1String("Y"), s,
-                          bIsotopic ? DoubleToStringSignificantDigit(s) : FloatToStrGeneral15(s), r});
+        listed.push_back({ ratio, peak.Marked == QLatin1String("Y"), s,
+            bIsotopic ? DoubleToStringSignificantDigit(s) : FloatToStrGeneral15(s), r });
     }
     RangePeakCount = static_cast<int>(listed.size());
     return listed;
 }
 
 Corvane::TmStringGridCells PeakTableCells(const TmMSSpectraData& aData,
-                                          const Corvane::TmEntityList<TmRatioFreq123Seq123Marked>& aPeaks,
-                                          const std::vector<TmListedPeak>& aListed)
+    const Corvane::TmEntityList<TmRatioFreq123Seq123Marked>& aPeaks, const std::vector<TmListedPeak>& aListed)
 {
     Corvane::TmStringGridCells cells(3, static_cast<int>(aListed.size()) + 1);
     cells.SetFixedRows(1);
-    cells.SetRows(0, {QStringLiteral("m/Z"), QStringLiteral("Frequency"), QStringLiteral("Random Section Combinations")});
+    cells.SetRows(
+        0, { QStringLiteral("m/Z"), QStringLiteral("Frequency"), QStringLiteral("Random Section Combinations") });
     for (std::size_t i = 0; i < aListed.size(); ++i) {
         const TmListedPeak& peak = aListed[i];
         cells.SetRows(static_cast<int>(i) + 1,
-                      {peak.Ratio, peak.FreqText.trimmed(), aData.CombinationText(aPeaks[peak.Index])});
+            { peak.Ratio, peak.FreqText.trimmed(), aData.CombinationText(aPeaks[peak.Index]) });
     }
     return cells;
 }
@@ -188,7 +188,7 @@ std::int64_t roundStep(std::int64_t step, std::int64_t span, std::int64_t multip
 } // namespace
 
 TmMSRectSetting LayOutMSRect(int iWidth, int iHeight, double dExpanCoeff, int iTextHeight, int iLongestMZLength,
-                             int iWidestYLabel, int iWidestXLabel)
+    int iWidestYLabel, int iWidestXLabel)
 {
     const double e = dExpanCoeff;
     const int h = iTextHeight;
@@ -240,7 +240,7 @@ std::vector<TmAxisTick> MSXAxisTicks(double fXRangeMin, double fXRangeMax)
         const long double value = k * scale;
         if (value < fXRangeMin - slack || value > fXRangeMax + slack)
             continue;
-        ticks.push_back({static_cast<double>(value), QString::number(static_cast<std::int64_t>(value))});
+        ticks.push_back({ static_cast<double>(value), QString::number(static_cast<std::int64_t>(value)) });
     }
     return ticks;
 }
@@ -271,7 +271,7 @@ std::vector<TmAxisTick> MSYAxisTicks(long double fYMax)
             continue;
         const QString label = exponent && j > 0 ? QLocale().toString(static_cast<double>(value), 'E', 1)
                                                 : QString::number(RoundHalfEven(static_cast<double>(value)));
-        ticks.push_back({static_cast<double>(value), label});
+        ticks.push_back({ static_cast<double>(value), label });
     }
     return ticks;
 }

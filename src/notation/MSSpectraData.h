@@ -77,7 +77,8 @@ public:
      * in list order; sets YRangeMax and RangePeakCount. bIsotopic writes the sums by the isotopic
      * profile's two-significant-digit rule, otherwise in shortest general form.
      */
-    std::vector<TmListedPeak> ListPeaks(const Corvane::TmEntityList<TmRatioFreq123Seq123Marked>& aPeaks, bool bIsotopic);
+    std::vector<TmListedPeak> ListPeaks(
+        const Corvane::TmEntityList<TmRatioFreq123Seq123Marked>& aPeaks, bool bIsotopic);
 
     /** @return the sum of the frequencies of the included charges of a peak. */
     [[nodiscard]] long double IncludedFreq(const TmRatioFreq123Seq123Marked& aPeak) const;

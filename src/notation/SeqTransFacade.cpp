@@ -31,13 +31,14 @@ QString SeqTransFacade::Seq123(const QString& ASeq, const Database::TmMemoryData
     return TmSeqTrans_BaseCodeConverter().Seq123(ASeq, tbl321);
 }
 
-void SeqTransFacade::SeqToStackList(Corvane::TmEntityList<TmSeqTokenInfo>& aSeqTokenInfoList, const QString& ASeq, int CodeBase)
+void SeqTransFacade::SeqToStackList(
+    Corvane::TmEntityList<TmSeqTokenInfo>& aSeqTokenInfoList, const QString& ASeq, int CodeBase)
 {
     TmSeqTrans_Stacker().SeqToStackList(aSeqTokenInfoList, ASeq, CodeBase);
 }
 
 bool SeqTransFacade::SeqToElementList(const QString& ASeq, Corvane::TmEntityList<TmElementInfo>& aElementInfoList,
-                                      std::int32_t& amideBridges, std::int32_t& disulfideBridges)
+    std::int32_t& amideBridges, std::int32_t& disulfideBridges)
 {
     Corvane::TmEntityList<TmSeqTokenInfo> tokens;
     SeqToStackList(tokens, ASeq, SeqUtility::GetSeqCodeBase(ASeq));
@@ -52,49 +53,47 @@ bool SeqTransFacade::SeqToElementList(const QString& ASeq, Corvane::TmEntityList
 }
 
 double SeqTransFacade::StackListToMW(const Corvane::TmEntityList<TmSeqTokenInfo>& aSeqTokenInfoList,
-                                     const Database::TmMemoryData& AminoTable, const Database::TmMemoryData& GroupTable,
-                                     const Database::TmMemoryData& ElementTable)
+    const Database::TmMemoryData& AminoTable, const Database::TmMemoryData& GroupTable,
+    const Database::TmMemoryData& ElementTable)
 {
     return TmSeqTrans_Stacker().StackListToMW(aSeqTokenInfoList, AminoTable, GroupTable, ElementTable);
 }
 
-Corvane::TmEntityList<TmBinFreq> SeqTransFacade::GetRNDRowPascalTriangle(int BinCodeWidth, int CurrRowRepeat,
-                                                                         const QStringList& lstRNDVar,
-                                                                         const QStringList& lstRowRNDVar)
+Corvane::TmEntityList<TmBinFreq> SeqTransFacade::GetRNDRowPascalTriangle(
+    int BinCodeWidth, int CurrRowRepeat, const QStringList& lstRNDVar, const QStringList& lstRowRNDVar)
 {
     return TmBigLoop_RandomRowRepeater().GetRNDRowPascalTriangle(BinCodeWidth, CurrRowRepeat, lstRNDVar, lstRowRNDVar);
 }
 
-Corvane::TmEntityList<TmBinFreq> SeqTransFacade::MultiplyRNDRow(
-    int iBinCodeWidth, const Corvane::TmEntityList<Corvane::TmEntityList<TmBinFreq>>& aRowBinFreqListCollection,
+Corvane::TmEntityList<TmBinFreq> SeqTransFacade::MultiplyRNDRow(int iBinCodeWidth,
+    const Corvane::TmEntityList<Corvane::TmEntityList<TmBinFreq>>& aRowBinFreqListCollection,
     const QStringList& sAllRNDVarList)
 {
     return TmBigLoop_RandomRowMultiplier().Multiply(iBinCodeWidth, aRowBinFreqListCollection, sAllRNDVarList);
 }
 
-Corvane::TmEntityList<TmBinFreq> SeqTransFacade::CreateMonteCarloSampleList(
-    int iBinCodeWidth, const Corvane::TmEntityList<Corvane::TmEntityList<TmBinFreq>>& aRowBinFreqListCollection,
-    int MonteCarloSampleCount, const QStringList& sAllRNDVarList)
+Corvane::TmEntityList<TmBinFreq> SeqTransFacade::CreateMonteCarloSampleList(int iBinCodeWidth,
+    const Corvane::TmEntityList<Corvane::TmEntityList<TmBinFreq>>& aRowBinFreqListCollection, int MonteCarloSampleCount,
+    const QStringList& sAllRNDVarList)
 {
-    return TmBigLoop_RandomRowMonteCarlo().CreateMonteCarloSampleList(iBinCodeWidth, aRowBinFreqListCollection,
-                                                                      MonteCarloSampleCount, sAllRNDVarList);
+    return TmBigLoop_RandomRowMonteCarlo().CreateMonteCarloSampleList(
+        iBinCodeWidth, aRowBinFreqListCollection, MonteCarloSampleCount, sAllRNDVarList);
 }
 
-TmHashedStringList SeqTransFacade::ScanCombinatorial(
-    int iBinCodeWidth, const Corvane::TmEntityList<TmRNDVarPara_RangeScan>& aRNDVarPara_RangeScanList,
+TmHashedStringList SeqTransFacade::ScanCombinatorial(int iBinCodeWidth,
+    const Corvane::TmEntityList<TmRNDVarPara_RangeScan>& aRNDVarPara_RangeScanList, double targetThreshold,
+    double targetMW, TmUniqueRNDVarInfo& aUniqueRNDVarInfo)
+{
+    return TmBigLoop_RandomRowRangeScanner().ScanCombinatorial(
+        iBinCodeWidth, aRNDVarPara_RangeScanList, targetThreshold, targetMW, aUniqueRNDVarInfo);
+}
+
+TmHashedStringList SeqTransFacade::ScanMonteCarlo(int iBinCodeWidth,
+    const Corvane::TmEntityList<TmRNDVarPara_RangeScan>& aRNDVarPara_RangeScanList, int MonteCarloSampleCount,
     double targetThreshold, double targetMW, TmUniqueRNDVarInfo& aUniqueRNDVarInfo)
 {
-    return TmBigLoop_RandomRowRangeScanner().ScanCombinatorial(iBinCodeWidth, aRNDVarPara_RangeScanList, targetThreshold,
-                                                               targetMW, aUniqueRNDVarInfo);
-}
-
-TmHashedStringList SeqTransFacade::ScanMonteCarlo(
-    int iBinCodeWidth, const Corvane::TmEntityList<TmRNDVarPara_RangeScan>& aRNDVarPara_RangeScanList,
-    int MonteCarloSampleCount, double targetThreshold, double targetMW, TmUniqueRNDVarInfo& aUniqueRNDVarInfo)
-{
-    return TmBigLoop_RandomRowRangeScanner().ScanMonteCarlo(iBinCodeWidth, aRNDVarPara_RangeScanList,
-                                                            MonteCarloSampleCount, targetThreshold, targetMW,
-                                                            aUniqueRNDVarInfo);
+    return TmBigLoop_RandomRowRangeScanner().ScanMonteCarlo(
+        iBinCodeWidth, aRNDVarPara_RangeScanList, MonteCarloSampleCount, targetThreshold, targetMW, aUniqueRNDVarInfo);
 }
 
 } // namespace Quillon::Logic

@@ -29,41 +29,39 @@ public:
     /** @brief One-letter to three-letter code. */
     [[nodiscard]] static QString Seq123(const QString& ASeq, const Database::TmMemoryData& tbl321);
     /** @copydoc TmSeqTrans_Stacker::SeqToStackList */
-    static void SeqToStackList(Corvane::TmEntityList<TmSeqTokenInfo>& aSeqTokenInfoList, const QString& ASeq, int CodeBase);
+    static void SeqToStackList(
+        Corvane::TmEntityList<TmSeqTokenInfo>& aSeqTokenInfoList, const QString& ASeq, int CodeBase);
     /**
      * @brief The elemental formula of a sequence: its residues' and groups' formulas less the water of its
      * peptide bonds and the atoms its cyclic bridges release; also gives the bridge counts.
      * @return false, after the box that names the token, when a residue or group has no formula.
      */
     static bool SeqToElementList(const QString& ASeq, Corvane::TmEntityList<TmElementInfo>& aElementInfoList,
-                                 std::int32_t& amideBridges, std::int32_t& disulfideBridges);
+        std::int32_t& amideBridges, std::int32_t& disulfideBridges);
     /** @copydoc TmSeqTrans_Stacker::StackListToMW */
     [[nodiscard]] static double StackListToMW(const Corvane::TmEntityList<TmSeqTokenInfo>& aSeqTokenInfoList,
-                                              const Database::TmMemoryData& AminoTable, const Database::TmMemoryData& GroupTable,
-                                              const Database::TmMemoryData& ElementTable);
+        const Database::TmMemoryData& AminoTable, const Database::TmMemoryData& GroupTable,
+        const Database::TmMemoryData& ElementTable);
 
     /** @copydoc TmBigLoop_RandomRowRepeater::GetRNDRowPascalTriangle */
-    [[nodiscard]] static Corvane::TmEntityList<TmBinFreq> GetRNDRowPascalTriangle(int BinCodeWidth, int CurrRowRepeat,
-                                                                                  const QStringList& lstRNDVar,
-                                                                                  const QStringList& lstRowRNDVar);
+    [[nodiscard]] static Corvane::TmEntityList<TmBinFreq> GetRNDRowPascalTriangle(
+        int BinCodeWidth, int CurrRowRepeat, const QStringList& lstRNDVar, const QStringList& lstRowRNDVar);
     /** @copydoc TmBigLoop_RandomRowMultiplier::Multiply */
-    [[nodiscard]] static Corvane::TmEntityList<TmBinFreq>
-    MultiplyRNDRow(int iBinCodeWidth, const Corvane::TmEntityList<Corvane::TmEntityList<TmBinFreq>>& aRowBinFreqListCollection,
-                   const QStringList& sAllRNDVarList);
+    [[nodiscard]] static Corvane::TmEntityList<TmBinFreq> MultiplyRNDRow(int iBinCodeWidth,
+        const Corvane::TmEntityList<Corvane::TmEntityList<TmBinFreq>>& aRowBinFreqListCollection,
+        const QStringList& sAllRNDVarList);
     /** @copydoc TmBigLoop_RandomRowMonteCarlo::CreateMonteCarloSampleList */
-    [[nodiscard]] static Corvane::TmEntityList<TmBinFreq>
-    CreateMonteCarloSampleList(int iBinCodeWidth,
-                               const Corvane::TmEntityList<Corvane::TmEntityList<TmBinFreq>>& aRowBinFreqListCollection,
-                               int MonteCarloSampleCount, const QStringList& sAllRNDVarList);
+    [[nodiscard]] static Corvane::TmEntityList<TmBinFreq> CreateMonteCarloSampleList(int iBinCodeWidth,
+        const Corvane::TmEntityList<Corvane::TmEntityList<TmBinFreq>>& aRowBinFreqListCollection,
+        int MonteCarloSampleCount, const QStringList& sAllRNDVarList);
     /** @copydoc TmBigLoop_RandomRowRangeScanner::ScanCombinatorial */
-    [[nodiscard]] static TmHashedStringList
-    ScanCombinatorial(int iBinCodeWidth, const Corvane::TmEntityList<TmRNDVarPara_RangeScan>& aRNDVarPara_RangeScanList,
-                      double targetThreshold, double targetMW, TmUniqueRNDVarInfo& aUniqueRNDVarInfo);
+    [[nodiscard]] static TmHashedStringList ScanCombinatorial(int iBinCodeWidth,
+        const Corvane::TmEntityList<TmRNDVarPara_RangeScan>& aRNDVarPara_RangeScanList, double targetThreshold,
+        double targetMW, TmUniqueRNDVarInfo& aUniqueRNDVarInfo);
     /** @copydoc TmBigLoop_RandomRowRangeScanner::ScanMonteCarlo */
-    [[nodiscard]] static TmHashedStringList
-    ScanMonteCarlo(int iBinCodeWidth, const Corvane::TmEntityList<TmRNDVarPara_RangeScan>& aRNDVarPara_RangeScanList,
-                   int MonteCarloSampleCount, double targetThreshold, double targetMW,
-                   TmUniqueRNDVarInfo& aUniqueRNDVarInfo);
+    [[nodiscard]] static TmHashedStringList ScanMonteCarlo(int iBinCodeWidth,
+        const Corvane::TmEntityList<TmRNDVarPara_RangeScan>& aRNDVarPara_RangeScanList, int MonteCarloSampleCount,
+        double targetThreshold, double targetMW, TmUniqueRNDVarInfo& aUniqueRNDVarInfo);
 };
 
 } // namespace Quillon::Logic

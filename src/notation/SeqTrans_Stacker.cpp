@@ -109,7 +109,14 @@ void stackOneLetter(TokenAdder& list, QString s)
     // counted letter by letter; the steps below would leave it as it is.
     const bool plain = std::none_of(s.cbegin(), s.cend(), [](QChar c) {
         switch (c.unicode()) {
-        case u'*': case u'-': case u'(': case u')': case u'[': case u']': case u'<': case u'>':
+        case u'*':
+        case u'-':
+        case u'(':
+        case u')':
+        case u'[':
+        case u']':
+        case u'<':
+        case u'>':
             return true;
         default:
             return false;
@@ -161,7 +168,8 @@ void stackThreeLetter(TokenAdder& list, QString s)
     SeqUtility::RemoveTerm3(s);
 
     s = SeqUtility::ExpandRepeat(s, 3);
-    s = SeqUtility::ReplaceEnclosed(s, u'(', u')', [](const QString& content) { return u'-' + withoutTermini(content) + u'-'; });
+    s = SeqUtility::ReplaceEnclosed(
+        s, u'(', u')', [](const QString& content) { return u'-' + withoutTermini(content) + u'-'; });
     SeqUtility::CollapseSeparators(s);
     s.replace(u'<', u'-');
     s.replace(u'>', u'-');
@@ -200,7 +208,7 @@ void TmSeqTrans_Stacker::SeqToStackList(TokenList& aSeqTokenInfoList, const QStr
 }
 
 double TmSeqTrans_Stacker::StackListToMW(const TokenList& aSeqTokenInfoList, const Database::TmMemoryData& AminoTable,
-                                         const Database::TmMemoryData& GroupTable, const Database::TmMemoryData& /*ElementTable*/) const
+    const Database::TmMemoryData& GroupTable, const Database::TmMemoryData& /*ElementTable*/) const
 {
     const int mwCol = AminoTable.FindField(QStringLiteral("MW"));
     const int addOnCol = GroupTable.FindField(QStringLiteral("Add_On"));

@@ -23,15 +23,16 @@ public:
      * have their counts raised.
      * @throws Corvane::Exception for unbalanced brackets; the tokens added before stay.
      */
-    void SeqToStackList(Corvane::TmEntityList<TmSeqTokenInfo>& aSeqTokenInfoList, const QString& ASeq, int CodeBase) const;
+    void SeqToStackList(
+        Corvane::TmEntityList<TmSeqTokenInfo>& aSeqTokenInfoList, const QString& ASeq, int CodeBase) const;
 
     /**
      * @return the average molecular weight (g/mol): residue MW and group Add_On times their counts, less
      * one water per peptide bond. Tokens in neither table add nothing; ElementTable is not used.
      */
     [[nodiscard]] double StackListToMW(const Corvane::TmEntityList<TmSeqTokenInfo>& aSeqTokenInfoList,
-                                       const Database::TmMemoryData& AminoTable, const Database::TmMemoryData& GroupTable,
-                                       const Database::TmMemoryData& ElementTable) const;
+        const Database::TmMemoryData& AminoTable, const Database::TmMemoryData& GroupTable,
+        const Database::TmMemoryData& ElementTable) const;
 };
 
 } // namespace Quillon::Logic

@@ -108,8 +108,7 @@ std::int32_t parseCount(const QString& digits)
 }
 
 // Tokens and elements alike: the first item of that name gets the count, or a new item is appended.
-template <class T>
-void addNamedCount(const QString& name, std::int32_t count, Corvane::TmEntityList<T>& list)
+template <class T> void addNamedCount(const QString& name, std::int32_t count, Corvane::TmEntityList<T>& list)
 {
     if (name.isEmpty())
         return;
@@ -136,7 +135,7 @@ class FrameReader
 public:
     explicit FrameReader(const QString& text)
     {
-        FFrames.push_back({text, 0});
+        FFrames.push_back({ text, 0 });
         FOut.reserve(text.size());
     }
 
@@ -196,7 +195,7 @@ public:
     {
         if (FOut.size() + text.size() > SeqUtility::MaxExpandedLength)
             throwTooLong();
-        FFrames.push_back({std::move(text), 0});
+        FFrames.push_back({ std::move(text), 0 });
     }
     [[nodiscard]] QString& Out() { return FOut; }
 
@@ -390,8 +389,8 @@ void SeqUtility::DeleteEnclosed(QString& ASeq, QChar cOpen, QChar cClose, QStrin
     ASeq = out;
 }
 
-QString SeqUtility::ReplaceEnclosed(const QString& ASeq, QChar cOpen, QChar cClose,
-                                    const std::function<QString(const QString& content)>& replace)
+QString SeqUtility::ReplaceEnclosed(
+    const QString& ASeq, QChar cOpen, QChar cClose, const std::function<QString(const QString& content)>& replace)
 {
     FrameReader reader(ASeq);
     while (reader.NextOpen(cOpen)) {
@@ -433,13 +432,26 @@ bool SeqUtility::SeqCheck(const QString& ASeq, QString& errorMsg)
     qsizetype counts[6] = {};
     for (const QChar c : ASeq) {
         switch (c.unicode()) {
-        case u'(': ++counts[0]; break;
-        case u')': ++counts[1]; break;
-        case u'[': ++counts[2]; break;
-        case u']': ++counts[3]; break;
-        case u'<': ++counts[4]; break;
-        case u'>': ++counts[5]; break;
-        default: break;
+        case u'(':
+            ++counts[0];
+            break;
+        case u')':
+            ++counts[1];
+            break;
+        case u'[':
+            ++counts[2];
+            break;
+        case u']':
+            ++counts[3];
+            break;
+        case u'<':
+            ++counts[4];
+            break;
+        case u'>':
+            ++counts[5];
+            break;
+        default:
+            break;
         }
     }
     const auto check = [&](int kind, QChar open, QChar close) {
@@ -538,7 +550,8 @@ bool SeqUtility::ReduceCyclic(QString& ASeq)
     return true;
 }
 
-void SeqUtility::GetBothBridgeCount(const QString& ASeq, std::int32_t& amideBridgeCount, std::int32_t& disulfideBridgeCount)
+void SeqUtility::GetBothBridgeCount(
+    const QString& ASeq, std::int32_t& amideBridgeCount, std::int32_t& disulfideBridgeCount)
 {
     if (!hasCyclicBracket(ASeq)) {
         amideBridgeCount = 0;
@@ -590,8 +603,8 @@ QString SeqUtility::Residue123(const QString& AResi, const TmMemoryData& tbl321)
     return tbl321.Text(row, tbl321.FieldIndex(QStringLiteral("Code3")));
 }
 
-void SeqUtility::AddSeqTokenToList(const QString& AName, std::int32_t ACount,
-                                   Corvane::TmEntityList<TmSeqTokenInfo>& aSeqTokenInfoList)
+void SeqUtility::AddSeqTokenToList(
+    const QString& AName, std::int32_t ACount, Corvane::TmEntityList<TmSeqTokenInfo>& aSeqTokenInfoList)
 {
     addNamedCount(AName, ACount, aSeqTokenInfoList);
 }
@@ -607,7 +620,8 @@ void SeqUtility::GetElementList(const QString& AFormula, Corvane::TmEntityList<T
     ParseElementList(AFormula.mid(slash + 1), -1, aElementInfoList);
 }
 
-void SeqUtility::ParseElementList(const QString& AResidue, int iSign, Corvane::TmEntityList<TmElementInfo>& aElementInfoList)
+void SeqUtility::ParseElementList(
+    const QString& AResidue, int iSign, Corvane::TmEntityList<TmElementInfo>& aElementInfoList)
 {
     const QString& t = AResidue;
     qsizetype i = 0;
@@ -628,14 +642,14 @@ void SeqUtility::ParseElementList(const QString& AResidue, int iSign, Corvane::T
     }
 }
 
-void SeqUtility::AddElementInfoToList(const QString& AName, std::int32_t ACount,
-                                      Corvane::TmEntityList<TmElementInfo>& aElementInfoList)
+void SeqUtility::AddElementInfoToList(
+    const QString& AName, std::int32_t ACount, Corvane::TmEntityList<TmElementInfo>& aElementInfoList)
 {
     addNamedCount(AName, ACount, aElementInfoList);
 }
 
 void SeqUtility::ResidueListToElementList(const Corvane::TmEntityList<TmSeqTokenInfo>& aSeqTokenInfoList,
-                                          Corvane::TmEntityList<TmElementInfo>& aElementInfoList)
+    Corvane::TmEntityList<TmElementInfo>& aElementInfoList)
 {
     Database::TmAEDB* db = AEDBOrNull();
     if (!db)
@@ -673,8 +687,8 @@ void SeqUtility::ResidueListToElementList(const Corvane::TmEntityList<TmSeqToken
     }
 }
 
-void SeqUtility::SubtractBridgeElement(Corvane::TmEntityList<TmElementInfo>& aElementInfoList, std::int32_t amideBridgeCount,
-                                       std::int32_t disulfideBridgeCount)
+void SeqUtility::SubtractBridgeElement(Corvane::TmEntityList<TmElementInfo>& aElementInfoList,
+    std::int32_t amideBridgeCount, std::int32_t disulfideBridgeCount)
 {
     if (amideBridgeCount <= 0 && disulfideBridgeCount <= 0)
         return;
@@ -698,17 +712,21 @@ bool SeqUtility::AllFormulaExist(const Corvane::TmEntityList<TmSeqTokenInfo>& aS
         const bool residue = IsAmino(token.Name);
         const bool group = IsGroup(token.Name);
         if (residue && group)
-            return fail(QStringLiteral("Residue : ") + quoted + QStringLiteral(" is in both Amino Acid and Fragment databases."));
+            return fail(QStringLiteral("Residue : ") + quoted
+                + QStringLiteral(" is in both Amino Acid and Fragment databases."));
         if (residue) {
             const QString formula = db->tblAmino.TextOf(token.Name, formulaColumn).value_or(QString());
             if (formula.trimmed().isEmpty())
-                return fail(QStringLiteral("No formula has been provided for residue : ") + quoted + QStringLiteral(" in Amino Acid database."));
+                return fail(QStringLiteral("No formula has been provided for residue : ") + quoted
+                    + QStringLiteral(" in Amino Acid database."));
         } else if (group) {
             const QString formula = db->tblFrag.TextOf(token.Name, formulaColumn).value_or(QString());
             if (formula.trimmed().isEmpty())
-                return fail(QStringLiteral("No formula has been provided for fragment : ") + quoted + QStringLiteral(" in Fragment database."));
+                return fail(QStringLiteral("No formula has been provided for fragment : ") + quoted
+                    + QStringLiteral(" in Fragment database."));
         } else {
-            return fail(QStringLiteral("Residue : ") + quoted + QStringLiteral(" is not in Amino Acid or Fragment database."));
+            return fail(
+                QStringLiteral("Residue : ") + quoted + QStringLiteral(" is not in Amino Acid or Fragment database."));
         }
     }
     return true;
@@ -734,9 +752,8 @@ QStringList SeqUtility::CheckIsotopeFormula(const QString& AFormula)
         return from < 0 || to <= from ? QString() : text.mid(from + 1, to - from - 1);
     };
     // A number must also fit a double: "1E999" would read as infinity and carry it into every mass.
-    const auto isNumber = [](const QString& text) {
-        return number.match(text).hasMatch() && std::isfinite(text.trimmed().toDouble());
-    };
+    const auto isNumber
+        = [](const QString& text) { return number.match(text).hasMatch() && std::isfinite(text.trimmed().toDouble()); };
     QString t = AFormula;
     while (t.contains(u'[')) {
         const qsizetype bracket = t.indexOf(u']');

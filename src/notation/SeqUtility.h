@@ -84,8 +84,8 @@ public:
      * again and again until none is left; a replacement is read again, so parts nested in it are replaced too.
      * @throws Corvane::Exception for an unclosed opener.
      */
-    [[nodiscard]] static QString ReplaceEnclosed(const QString& ASeq, QChar cOpen, QChar cClose,
-                                                 const std::function<QString(const QString& content)>& replace);
+    [[nodiscard]] static QString ReplaceEnclosed(
+        const QString& ASeq, QChar cOpen, QChar cClose, const std::function<QString(const QString& content)>& replace);
     /** @brief Replaces "--" by "-" until none is left. */
     static void CollapseSeparators(QString& ASeq);
 
@@ -111,7 +111,8 @@ public:
      * disulfide bridge, every other pair an amide bridge.
      * @throws Corvane::Exception for an unclosed "[".
      */
-    static void GetBothBridgeCount(const QString& ASeq, std::int32_t& amideBridgeCount, std::int32_t& disulfideBridgeCount);
+    static void GetBothBridgeCount(
+        const QString& ASeq, std::int32_t& amideBridgeCount, std::int32_t& disulfideBridgeCount);
 
     /** @return the one-letter code of a three-letter residue (chirality prefix dropped), or the text itself. */
     [[nodiscard]] static QString Residue321(const QString& AResi, const Database::TmMemoryData& tbl321);
@@ -127,19 +128,20 @@ public:
      * @brief Adds the elements of a formula without "/" ("C5H9NO2", "C7H5Cl2"), each count times iSign.
      * A symbol is an upper-case letter with an optional lower-case one; symbols are not checked.
      */
-    static void ParseElementList(const QString& AResidue, int iSign, Corvane::TmEntityList<TmElementInfo>& aElementInfoList);
+    static void ParseElementList(
+        const QString& AResidue, int iSign, Corvane::TmEntityList<TmElementInfo>& aElementInfoList);
     /** @brief Adds ACount to the element named AName, appending it when new; an empty name adds nothing. */
-    static void AddElementInfoToList(const QString& AName, std::int32_t ACount,
-                                     Corvane::TmEntityList<TmElementInfo>& aElementInfoList);
+    static void AddElementInfoToList(
+        const QString& AName, std::int32_t ACount, Corvane::TmEntityList<TmElementInfo>& aElementInfoList);
     /**
      * @brief Adds the formulas of a stack list's residues and groups, then takes one water off per peptide
      * bond (H by 2 − 2n, O by 1 − n for n residues). Tokens in neither table add nothing.
      */
     static void ResidueListToElementList(const Corvane::TmEntityList<TmSeqTokenInfo>& aSeqTokenInfoList,
-                                         Corvane::TmEntityList<TmElementInfo>& aElementInfoList);
+        Corvane::TmEntityList<TmElementInfo>& aElementInfoList);
     /** @brief Takes off the atoms cyclic bridges release: H2O per amide bridge, H2 per disulfide bridge. */
     static void SubtractBridgeElement(Corvane::TmEntityList<TmElementInfo>& aElementInfoList,
-                                      std::int32_t amideBridgeCount, std::int32_t disulfideBridgeCount);
+        std::int32_t amideBridgeCount, std::int32_t disulfideBridgeCount);
     /**
      * @return whether every token has a formula in exactly one of the residue and group tables; the first
      * failure is shown in an "Information" box.
@@ -149,8 +151,8 @@ public:
     [[nodiscard]] static QStringList CheckIsotopeFormula(const QString& AFormula);
 
     /** @brief Adds ACount to the token named AName, appending it when new; an empty name adds nothing. */
-    static void AddSeqTokenToList(const QString& AName, std::int32_t ACount,
-                                  Corvane::TmEntityList<TmSeqTokenInfo>& aSeqTokenInfoList);
+    static void AddSeqTokenToList(
+        const QString& AName, std::int32_t ACount, Corvane::TmEntityList<TmSeqTokenInfo>& aSeqTokenInfoList);
 };
 
 } // namespace Quillon::Logic

@@ -18,7 +18,7 @@ TmCTL_CyclicBridge::TmCTL_CyclicBridge(QWidget* parent)
     FEdtAmide->setObjectName(QStringLiteral("edtAmideBridgeCount"));
     FChkDisulfide->setObjectName(QStringLiteral("chkDisulfideBridge"));
     FEdtDisulfide->setObjectName(QStringLiteral("edtDisulfideBridgeCount"));
-    for (QLineEdit* edit : {FEdtAmide, FEdtDisulfide}) {
+    for (QLineEdit* edit : { FEdtAmide, FEdtDisulfide }) {
         edit->setFixedWidth(48);
         edit->setAlignment(Qt::AlignRight);
     }
@@ -29,7 +29,7 @@ TmCTL_CyclicBridge::TmCTL_CyclicBridge(QWidget* parent)
     layout->addWidget(FChkDisulfide, 1, 0);
     layout->addWidget(FEdtDisulfide, 1, 1);
 
-    for (const auto& [box, edit] : {std::pair {FChkAmide, FEdtAmide}, std::pair {FChkDisulfide, FEdtDisulfide}}) {
+    for (const auto& [box, edit] : { std::pair { FChkAmide, FEdtAmide }, std::pair { FChkDisulfide, FEdtDisulfide } }) {
         connect(box, &QCheckBox::toggled, this, [edit = edit](bool checked) {
             if (checked)
                 edit->setFocus();

@@ -31,8 +31,8 @@ TmCTL_MSMode::TmCTL_MSMode(QWidget* parent)
     FResolution->setObjectName(QStringLiteral("cboResolution"));
     FResolution->setEditable(true);
     FResolution->setInsertPolicy(QComboBox::NoInsert);
-    FResolution->addItems({QStringLiteral("1"), QStringLiteral("0.1"), QStringLiteral("0.01"), QStringLiteral("0.001"),
-                           QStringLiteral("0.0001")});
+    FResolution->addItems({ QStringLiteral("1"), QStringLiteral("0.1"), QStringLiteral("0.01"), QStringLiteral("0.001"),
+        QStringLiteral("0.0001") });
     FResolution->setCurrentIndex(1);
     FResolution->setMinimumContentsLength(7);
 
@@ -45,7 +45,7 @@ TmCTL_MSMode::TmCTL_MSMode(QWidget* parent)
     FImgNeg->setObjectName(QStringLiteral("imgMSNeg"));
     FImgPos->setPixmap(TmIcons::MSPositive());
     FImgNeg->setPixmap(TmIcons::MSNegative());
-    for (QLabel* image : {FImgPos, FImgNeg})
+    for (QLabel* image : { FImgPos, FImgNeg })
         image->installEventFilter(this);
 
     auto* layout = new QGridLayout(this);

@@ -114,8 +114,8 @@ void showFirstColumnOnly(QTableView* grid)
 
 } // namespace
 
-TmCTL_SequenceLoaderPane::TmCTL_SequenceLoaderPane(TmWin_MDI* aMainWindow, TmEntryLine* aEntryLine, QAction* aSequenceInfo,
-                                                   QAction* aSeqSingleN, QWidget* parent)
+TmCTL_SequenceLoaderPane::TmCTL_SequenceLoaderPane(
+    TmWin_MDI* aMainWindow, TmEntryLine* aEntryLine, QAction* aSequenceInfo, QAction* aSeqSingleN, QWidget* parent)
     : QWidget(parent)
     , FMainWindow(aMainWindow)
     , Pg_memSeq(aEntryLine)
@@ -173,24 +173,28 @@ void TmCTL_SequenceLoaderPane::BuildTopBar()
     QToolButton* seqDB = barButton(FLoadBar, "btnSeqDB", QStringLiteral("  Seq DB"));
     auto* menu = new QMenu(seqDB);
     menu->setObjectName(QStringLiteral("mnuSeqDB"));
-    menu->addAction(QStringLiteral("  New Sequence Group"), this, &TmCTL_SequenceLoaderPane::NewSequenceGroup)->setObjectName(QStringLiteral("mnuNewSeqGroup"));
-    menu->addAction(QStringLiteral("  Import From Text File"), this, &TmCTL_SequenceLoaderPane::ImportFromTextFile)->setObjectName(QStringLiteral("mnuImportSeq"));
+    menu->addAction(QStringLiteral("  New Sequence Group"), this, &TmCTL_SequenceLoaderPane::NewSequenceGroup)
+        ->setObjectName(QStringLiteral("mnuNewSeqGroup"));
+    menu->addAction(QStringLiteral("  Import From Text File"), this, &TmCTL_SequenceLoaderPane::ImportFromTextFile)
+        ->setObjectName(QStringLiteral("mnuImportSeq"));
     menu->addSeparator();
-    menu->addAction(QStringLiteral("  Delete Sequence Group"), this, &TmCTL_SequenceLoaderPane::DeleteSequenceGroup)->setObjectName(QStringLiteral("mnuDeleteSeqGroup"));
+    menu->addAction(QStringLiteral("  Delete Sequence Group"), this, &TmCTL_SequenceLoaderPane::DeleteSequenceGroup)
+        ->setObjectName(QStringLiteral("mnuDeleteSeqGroup"));
     seqDB->setMenu(menu);
     seqDB->setPopupMode(QToolButton::InstantPopup);
     load->addWidget(seqDB);
-    const struct {
+    const struct
+    {
         const char* Name;
         const char* Caption;
         void (TmCTL_SequenceLoaderPane::*Slot)();
         const char* Hint;
     } loadButtons[] = {
-        {"btnAdd", "  Add", &TmCTL_SequenceLoaderPane::AddToGroup, ""},
-        {"btnChange", "  Change", &TmCTL_SequenceLoaderPane::ChangeInGroup, ""},
-        {"btnDelete", "  Delete", &TmCTL_SequenceLoaderPane::DeleteFromGroup, ""},
-        {"btnLoad", "  Load", &TmCTL_SequenceLoaderPane::SeqUpLoad, "Load Current or Selected"},
-        {"btnLoadAll", "  Load All  ", &TmCTL_SequenceLoaderPane::LoadAll, ""},
+        { "btnAdd", "  Add", &TmCTL_SequenceLoaderPane::AddToGroup, "" },
+        { "btnChange", "  Change", &TmCTL_SequenceLoaderPane::ChangeInGroup, "" },
+        { "btnDelete", "  Delete", &TmCTL_SequenceLoaderPane::DeleteFromGroup, "" },
+        { "btnLoad", "  Load", &TmCTL_SequenceLoaderPane::SeqUpLoad, "Load Current or Selected" },
+        { "btnLoadAll", "  Load All  ", &TmCTL_SequenceLoaderPane::LoadAll, "" },
     };
     for (const auto& b : loadButtons) {
         QToolButton* button = barButton(FLoadBar, b.Name, QLatin1String(b.Caption), QLatin1String(b.Hint));
@@ -204,7 +208,8 @@ void TmCTL_SequenceLoaderPane::BuildTopBar()
     connect(FStopLoadButton, &QToolButton::clicked, this, [] { TmWin_FuncXChildTemplate::AskStop(); });
     load->addWidget(FStopLoadButton);
     QToolButton* closeLoad = barButton(FLoadBar, "btnCloseLoad", QStringLiteral("  Close"));
-    connect(closeLoad, &QToolButton::clicked, this, [this] { FMainWindow->ToggleSequenceLoaderPane(TmSeqLoaderMode::SeqLoaderMode_Load); });
+    connect(closeLoad, &QToolButton::clicked, this,
+        [this] { FMainWindow->ToggleSequenceLoaderPane(TmSeqLoaderMode::SeqLoaderMode_Load); });
     load->addWidget(closeLoad);
     layout->addWidget(FLoadBar);
 
@@ -212,14 +217,15 @@ void TmCTL_SequenceLoaderPane::BuildTopBar()
     FViewBar->setObjectName(QStringLiteral("tbView"));
     auto* view = new QHBoxLayout(FViewBar);
     view->setContentsMargins(0, 0, 0, 0);
-    const struct {
+    const struct
+    {
         const char* Name;
         const char* Caption;
         void (TmCTL_SequenceLoaderPane::*Slot)();
     } viewButtons[] = {
-        {"btnClearOne", "  Clear One ", &TmCTL_SequenceLoaderPane::ClearOne},
-        {"btnClearAll", "  Clear All ", &TmCTL_SequenceLoaderPane::ClearAll},
-        {"btnSaveAs", "  Save As ", &TmCTL_SequenceLoaderPane::SaveAs},
+        { "btnClearOne", "  Clear One ", &TmCTL_SequenceLoaderPane::ClearOne },
+        { "btnClearAll", "  Clear All ", &TmCTL_SequenceLoaderPane::ClearAll },
+        { "btnSaveAs", "  Save As ", &TmCTL_SequenceLoaderPane::SaveAs },
     };
     for (const auto& b : viewButtons) {
         QToolButton* button = barButton(FViewBar, b.Name, QLatin1String(b.Caption));
@@ -227,7 +233,8 @@ void TmCTL_SequenceLoaderPane::BuildTopBar()
         view->addWidget(button);
     }
     QToolButton* closeView = barButton(FViewBar, "btnCloseView", QStringLiteral("  Close"));
-    connect(closeView, &QToolButton::clicked, this, [this] { FMainWindow->ToggleSequenceLoaderPane(TmSeqLoaderMode::SeqLoaderMode_View); });
+    connect(closeView, &QToolButton::clicked, this,
+        [this] { FMainWindow->ToggleSequenceLoaderPane(TmSeqLoaderMode::SeqLoaderMode_View); });
     view->addWidget(closeView);
     layout->addWidget(FViewBar);
     layout->addStretch(1);
@@ -278,7 +285,7 @@ void TmCTL_SequenceLoaderPane::BuildLoadPage()
     auto* symbols = new QHBoxLayout(FSymbolBar);
     symbols->setContentsMargins(0, 0, 0, 0);
     symbols->setSpacing(1);
-    for (const char* symbol : {"[", "(", "<", "*", "-", ">", ")", "]"}) {
+    for (const char* symbol : { "[", "(", "<", "*", "-", ">", ")", "]" }) {
         QToolButton* button = barButton(FSymbolBar, "btnSymbol", QLatin1String(symbol));
         button->setObjectName(QStringLiteral("btnSymbol") + QLatin1String(symbol));
         button->setFixedWidth(24);
@@ -306,7 +313,8 @@ void TmCTL_SequenceLoaderPane::BuildLoadPage()
     FGridBox->setFont(bold);
     FAllGrid = codeGrid(FGridBox, "AllGrid", FSequenceModel);
     FAllGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    FAllGrid->setToolTip(QStringLiteral("To select multiple sequences:\r\n    Hold down Ctrl key then click on desired rows to highlight."));
+    FAllGrid->setToolTip(QStringLiteral(
+        "To select multiple sequences:\r\n    Hold down Ctrl key then click on desired rows to highlight."));
     connect(FAllGrid, &QTableView::clicked, this, [this](const QModelIndex& index) {
         Database::TmMemoryData& table = Database::AESeq().tblSequence;
         if (index.row() < 0 || index.row() >= table.RecordCount())
@@ -316,12 +324,10 @@ void TmCTL_SequenceLoaderPane::BuildLoadPage()
     });
     FAminoGrid = codeGrid(FGridBox, "grdAmino", new CaptionedCodeModel(QStringLiteral("Amino"), FAminoModel, this));
     FGroupGrid = codeGrid(FGridBox, "grdGroup", new CaptionedCodeModel(QStringLiteral("Group"), FGroupModel, this));
-    connect(FAminoGrid, &QTableView::clicked, this, [this](const QModelIndex& index) {
-        InsertAmino(index.siblingAtColumn(0).data().toString());
-    });
-    connect(FGroupGrid, &QTableView::clicked, this, [this](const QModelIndex& index) {
-        InsertGroup(index.siblingAtColumn(0).data().toString());
-    });
+    connect(FAminoGrid, &QTableView::clicked, this,
+        [this](const QModelIndex& index) { InsertAmino(index.siblingAtColumn(0).data().toString()); });
+    connect(FGroupGrid, &QTableView::clicked, this,
+        [this](const QModelIndex& index) { InsertGroup(index.siblingAtColumn(0).data().toString()); });
     auto* grids = new QHBoxLayout(FGridBox);
     grids->addWidget(FAllGrid);
     grids->addWidget(FAminoGrid);
@@ -329,7 +335,7 @@ void TmCTL_SequenceLoaderPane::BuildLoadPage()
 
     QFont normal = font();
     normal.setBold(false);
-    for (QGroupBox* box : {input, FGridBox})
+    for (QGroupBox* box : { input, FGridBox })
         for (QWidget* inner : box->findChildren<QWidget*>())
             inner->setFont(normal);
 
@@ -382,7 +388,7 @@ void TmCTL_SequenceLoaderPane::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     FitColumns();
-    for (QTableView* grid : {FAllGrid, FAminoGrid, FGroupGrid})
+    for (QTableView* grid : { FAllGrid, FAminoGrid, FGroupGrid })
         FitGrid(grid);
 }
 
@@ -390,7 +396,8 @@ void TmCTL_SequenceLoaderPane::FitGrid(QTableView* aGrid)
 {
     // A whole number of rows fits the grid's box.
     const int rowHeight = aGrid->verticalHeader()->defaultSectionSize() + (aGrid->showGrid() ? 1 : 0);
-    const int available = FGridBox->contentsRect().height() - 2 * static_cast<int>(22 * FMainWindow->ScreenScaleFactor());
+    const int available
+        = FGridBox->contentsRect().height() - 2 * static_cast<int>(22 * FMainWindow->ScreenScaleFactor());
     if (rowHeight <= 0 || available <= rowHeight)
         return;
     const int rows = qRound(static_cast<double>(available) / rowHeight);
@@ -486,7 +493,8 @@ void TmCTL_SequenceLoaderPane::ShowLoadedSequenceInfo()
     const QString name = item.Name;
     Pg_memSeq->SetHint(name);
     Pg_memSeq->SetText(item.Seq);
-    Pg_mnuSequenceInfo->setText(name.size() > 24 ? name.left(20) + QStringLiteral(" ...") : name.leftJustified(25, u' ', true));
+    Pg_mnuSequenceInfo->setText(
+        name.size() > 24 ? name.left(20) + QStringLiteral(" ...") : name.leftJustified(25, u' ', true));
     Pg_mnuSequenceInfo->setToolTip(name);
     const QString position = u' ' + QString::number(checked + 1) + u'/' + QString::number(count);
     Pg_mnuSeqSingleN->setText(position);
@@ -499,7 +507,8 @@ void TmCTL_SequenceLoaderPane::SeqUpLoad()
     Database::TmMemoryData& table = Database::AESeq().tblSequence;
     QModelIndexList rows = FAllGrid->selectionModel() ? FAllGrid->selectionModel()->selectedRows() : QModelIndexList();
     if (FAllGrid->isVisible() && rows.size() > 1) {
-        std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+        std::sort(
+            rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
         FMainWindow->InitProgress(QStringLiteral("Loading ..."), 0, static_cast<int>(rows.size()));
         FWorkListModel->BeginBatch();
         for (const QModelIndex& index : rows) {
@@ -645,7 +654,7 @@ void TmCTL_SequenceLoaderPane::ShowControls()
         }
     }
     FitColumns();
-    for (QTableView* grid : {FAllGrid, FAminoGrid, FGroupGrid})
+    for (QTableView* grid : { FAllGrid, FAminoGrid, FGroupGrid })
         FitGrid(grid);
 }
 
@@ -712,7 +721,8 @@ bool TmCTL_SequenceLoaderPane::PadEntry(QString& sName, QString& sSeq)
     return SeqUtility::SeqCheck(sSeq, true);
 }
 
-void TmCTL_SequenceLoaderPane::EditGroup(const std::function<Database::TnSeqGroupEdit(Database::TmAESeq&, const QString&, const QString&)>& edit)
+void TmCTL_SequenceLoaderPane::EditGroup(
+    const std::function<Database::TnSeqGroupEdit(Database::TmAESeq&, const QString&, const QString&)>& edit)
 {
     Database::TmAESeq& store = Database::AESeq();
     // Without an open group there is nowhere to write: refuse before asking anything else.
@@ -735,12 +745,15 @@ void TmCTL_SequenceLoaderPane::EditGroup(const std::function<Database::TnSeqGrou
 
 void TmCTL_SequenceLoaderPane::AddToGroup()
 {
-    EditGroup([](Database::TmAESeq& store, const QString& name, const QString& seq) { return store.AddSequence(name, seq); });
+    EditGroup(
+        [](Database::TmAESeq& store, const QString& name, const QString& seq) { return store.AddSequence(name, seq); });
 }
 
 void TmCTL_SequenceLoaderPane::ChangeInGroup()
 {
-    EditGroup([](Database::TmAESeq& store, const QString& name, const QString& seq) { return store.ChangeSequence(name, seq); });
+    EditGroup([](Database::TmAESeq& store, const QString& name, const QString& seq) {
+        return store.ChangeSequence(name, seq);
+    });
 }
 
 void TmCTL_SequenceLoaderPane::DeleteFromGroup()
@@ -813,10 +826,9 @@ void TmCTL_SequenceLoaderPane::DeleteSequenceGroup()
     }
     if (name.isEmpty())
         return;
-    const Corvane::TmMsgDlgBtn answer =
-        MessageBox::Show(QStringLiteral("Confirmation"), QStringLiteral("Delete ") + name + QStringLiteral(" sequence group?"),
-                         Corvane::TmMsgDlgType::mtConfirmation, {Corvane::TmMsgDlgBtn::mbOK, Corvane::TmMsgDlgBtn::mbCancel},
-                         Corvane::TmMsgDlgBtn::mbOK);
+    const Corvane::TmMsgDlgBtn answer = MessageBox::Show(QStringLiteral("Confirmation"),
+        QStringLiteral("Delete ") + name + QStringLiteral(" sequence group?"), Corvane::TmMsgDlgType::mtConfirmation,
+        { Corvane::TmMsgDlgBtn::mbOK, Corvane::TmMsgDlgBtn::mbCancel }, Corvane::TmMsgDlgBtn::mbOK);
     if (answer != Corvane::TmMsgDlgBtn::mbOK)
         return;
     Database::AESeq().DelSeqGroup(name);

@@ -21,7 +21,7 @@ class QTreeView;
 namespace Quillon::Database {
 class TmTableModel;
 class TmWorkListModel;
-}
+} // namespace Quillon::Database
 
 namespace Quillon::Presentation {
 
@@ -38,8 +38,8 @@ class TmCTL_SequenceLoaderPane : public QWidget
     Q_OBJECT
 
 public:
-    TmCTL_SequenceLoaderPane(TmWin_MDI* aMainWindow, TmEntryLine* aEntryLine, QAction* aSequenceInfo, QAction* aSeqSingleN,
-                             QWidget* parent = nullptr);
+    TmCTL_SequenceLoaderPane(TmWin_MDI* aMainWindow, TmEntryLine* aEntryLine, QAction* aSequenceInfo,
+        QAction* aSeqSingleN, QWidget* parent = nullptr);
     ~TmCTL_SequenceLoaderPane() override;
 
     /** @brief Single or multiple selection; single keeps only the first checked sequence checked. */
@@ -117,7 +117,8 @@ private:
     /** @return the name and sequence of the pad, checked; false after a box. */
     bool PadEntry(QString& sName, QString& sSeq);
     /** @brief Add, Change and Delete: an open group and a checked pad entry first, then the store's edit. */
-    void EditGroup(const std::function<Database::TnSeqGroupEdit(Database::TmAESeq&, const QString&, const QString&)>& edit);
+    void EditGroup(
+        const std::function<Database::TnSeqGroupEdit(Database::TmAESeq&, const QString&, const QString&)>& edit);
     bool AskNewGroupName(QString& sName);
     void CreateAndLoadGroup(const QString& sName);
     /** @return what copy and print take: the work list on the view page, the open group on the load page. */

@@ -6,14 +6,14 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
-#include <QHBoxLayout>
-#include <QPushButton>
 #include <QGroupBox>
-#include <QLabel>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTextDocument>
 
 namespace Quillon::Presentation {
@@ -25,7 +25,8 @@ void LmFormHelper::CopyGridToClipboard(const TmStringGrid& grid, bool bWithHeade
 
 void LmFormHelper::CopyGridToClipboard(const Corvane::TmStringGridCells& aCells, bool bWithHeader)
 {
-    QGuiApplication::clipboard()->setText(Corvane::LmGridText::GridToText(aCells, bWithHeader, Corvane::LmGridText::ClipboardLineEnd));
+    QGuiApplication::clipboard()->setText(
+        Corvane::LmGridText::GridToText(aCells, bWithHeader, Corvane::LmGridText::ClipboardLineEnd));
 }
 
 void LmFormHelper::PrintGrid(const TmStringGrid& grid, QPrinter& printer)
@@ -71,8 +72,8 @@ QGroupBox* LmFormHelper::BoldGroupBox(const QString& sCaption, const QString& sO
     return box;
 }
 
-QComboBox* LmFormHelper::EditableList(const QString& sObjectName, const QStringList& aItems, const QString& sCurrent,
-                                      QWidget* parent)
+QComboBox* LmFormHelper::EditableList(
+    const QString& sObjectName, const QStringList& aItems, const QString& sCurrent, QWidget* parent)
 {
     auto* box = new QComboBox(parent);
     box->setObjectName(sObjectName);
@@ -93,8 +94,8 @@ QPushButton* LmFormHelper::CommandButton(const QString& sCaption, const QString&
     return button;
 }
 
-QHBoxLayout* LmFormHelper::CalculationButtonRow(QWidget* parent, QPushButton*& aExec, QPushButton*& aClear,
-                                               QPushButton*& aStop)
+QHBoxLayout* LmFormHelper::CalculationButtonRow(
+    QWidget* parent, QPushButton*& aExec, QPushButton*& aClear, QPushButton*& aStop)
 {
     aExec = CommandButton(QStringLiteral("&Exec"), QStringLiteral("btnExec"), parent);
     aClear = CommandButton(QStringLiteral("&Clear"), QStringLiteral("btnClear"), parent);

@@ -44,16 +44,17 @@ public:
     /** @brief A group box with a bold caption (the main window colours such captions teal). */
     [[nodiscard]] static QGroupBox* BoldGroupBox(const QString& sCaption, const QString& sObjectName, QWidget* parent);
     /** @brief An editable drop-down list of the given items, showing sCurrent; typing adds no item. */
-    [[nodiscard]] static QComboBox* EditableList(const QString& sObjectName, const QStringList& aItems,
-                                                 const QString& sCurrent, QWidget* parent);
+    [[nodiscard]] static QComboBox* EditableList(
+        const QString& sObjectName, const QStringList& aItems, const QString& sCurrent, QWidget* parent);
     /** @brief A command button of a function window ("&Exec", "&Clear", "&Stop"), at least 75 pixels wide. */
-    [[nodiscard]] static QPushButton* CommandButton(const QString& sCaption, const QString& sObjectName, QWidget* parent);
+    [[nodiscard]] static QPushButton* CommandButton(
+        const QString& sCaption, const QString& sObjectName, QWidget* parent);
     /**
      * @brief The "&Exec", "&Clear" and "&Stop" buttons of a calculating window (btnExec, btnClear,
      * btnStopCalc; Stop hidden, in Clear's place), set out at the right of the row returned.
      */
-    [[nodiscard]] static QHBoxLayout* CalculationButtonRow(QWidget* parent, QPushButton*& aExec, QPushButton*& aClear,
-                                                           QPushButton*& aStop);
+    [[nodiscard]] static QHBoxLayout* CalculationButtonRow(
+        QWidget* parent, QPushButton*& aExec, QPushButton*& aClear, QPushButton*& aStop);
     /** @brief Gives every control inside the boxes the normal font, so only the boxes' captions stay bold. */
     static void UseNormalFontInside(std::initializer_list<QGroupBox*> boxes);
     /** @brief The "   Cancel    " button of a dialog (btnCancel), which rejects it. */

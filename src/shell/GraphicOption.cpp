@@ -42,8 +42,9 @@ OptionRow readRow(const QString& paraName)
 } // namespace
 
 TmGraphicOption::TmGraphicOption(const QString& sTarget, double dCoefficient)
-    : TmGraphicOption(sTarget.compare(QLatin1String("Printer"), Qt::CaseInsensitive) == 0 ? TmTarget::Printer : TmTarget::Screen,
-                      dCoefficient)
+    : TmGraphicOption(
+        sTarget.compare(QLatin1String("Printer"), Qt::CaseInsensitive) == 0 ? TmTarget::Printer : TmTarget::Screen,
+        dCoefficient)
 {
 }
 
@@ -54,17 +55,15 @@ TmGraphicOption::TmGraphicOption(TmTarget nTarget, double dCoefficient)
         const char* Row;
         QFont* Font;
     };
-    const FontSlot fonts[] = {{"FontXAxis", &FontXAxis}, {"FontYAxis", &FontYAxis}, {"FontGraph", &FontGraph}};
+    const FontSlot fonts[] = { { "FontXAxis", &FontXAxis }, { "FontYAxis", &FontYAxis }, { "FontGraph", &FontGraph } };
     struct SizeSlot
     {
         const char* Row;
         int* Value;
         int Fallback;
     };
-    const SizeSlot sizes[] = {{"LineXAxisWidth", &LineXAxisWidth, 3},
-                              {"LineYAxisWidth", &LineYAxisWidth, 2},
-                              {"LineGraphWidth", &LineGraphWidth, 1},
-                              {"MarkerSize", &MarkerSize, 4}};
+    const SizeSlot sizes[] = { { "LineXAxisWidth", &LineXAxisWidth, 3 }, { "LineYAxisWidth", &LineYAxisWidth, 2 },
+        { "LineGraphWidth", &LineGraphWidth, 1 }, { "MarkerSize", &MarkerSize, 4 } };
 
     for (const FontSlot& slot : fonts) {
         const OptionRow row = readRow(QLatin1String(slot.Row));

@@ -16,10 +16,13 @@ struct ButtonMap
 };
 
 constexpr ButtonMap buttonMap[] = {
-    {TmMsgDlgBtn::mbOK, QMessageBox::Ok},         {TmMsgDlgBtn::mbCancel, QMessageBox::Cancel},
-    {TmMsgDlgBtn::mbAbort, QMessageBox::Abort},   {TmMsgDlgBtn::mbRetry, QMessageBox::Retry},
-    {TmMsgDlgBtn::mbIgnore, QMessageBox::Ignore}, {TmMsgDlgBtn::mbYes, QMessageBox::Yes},
-    {TmMsgDlgBtn::mbNo, QMessageBox::No},
+    { TmMsgDlgBtn::mbOK, QMessageBox::Ok },
+    { TmMsgDlgBtn::mbCancel, QMessageBox::Cancel },
+    { TmMsgDlgBtn::mbAbort, QMessageBox::Abort },
+    { TmMsgDlgBtn::mbRetry, QMessageBox::Retry },
+    { TmMsgDlgBtn::mbIgnore, QMessageBox::Ignore },
+    { TmMsgDlgBtn::mbYes, QMessageBox::Yes },
+    { TmMsgDlgBtn::mbNo, QMessageBox::No },
 };
 } // namespace
 
@@ -27,11 +30,20 @@ TmMsgDlgBtn TmGuiMessageBoxService::Show(const Corvane::TmMessageBoxRequest& req
 {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     switch (request.Type) {
-    case TmMsgDlgType::mtInformation: icon = QMessageBox::Information; break;
-    case TmMsgDlgType::mtWarning: icon = QMessageBox::Warning; break;
-    case TmMsgDlgType::mtConfirmation: icon = QMessageBox::Question; break;
-    case TmMsgDlgType::mtError: icon = QMessageBox::Critical; break;
-    case TmMsgDlgType::mtCustom: break;
+    case TmMsgDlgType::mtInformation:
+        icon = QMessageBox::Information;
+        break;
+    case TmMsgDlgType::mtWarning:
+        icon = QMessageBox::Warning;
+        break;
+    case TmMsgDlgType::mtConfirmation:
+        icon = QMessageBox::Question;
+        break;
+    case TmMsgDlgType::mtError:
+        icon = QMessageBox::Critical;
+        break;
+    case TmMsgDlgType::mtCustom:
+        break;
     }
     QMessageBox box(icon, request.Caption, request.Text, QMessageBox::NoButton, QApplication::activeWindow());
     for (const ButtonMap& map : buttonMap) {

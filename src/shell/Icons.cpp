@@ -11,8 +11,7 @@ namespace {
 const QColor ink(0x30, 0x30, 0x30);
 const QColor teal(0x00, 0x80, 0x80);
 
-template <class Draw>
-QIcon drawn(Draw draw)
+template <class Draw> QIcon drawn(Draw draw)
 {
     QPixmap pixmap(40, 40);
     pixmap.fill(Qt::transparent);
@@ -45,7 +44,7 @@ QPixmap msMode(bool positive)
     p.drawLine(QPointF(2, 20.5), QPointF(32, 20.5));
     const QColor stick = positive ? QColor(0x00, 0x00, 0xC0) : QColor(0xC0, 0x00, 0x00);
     p.setPen(QPen(stick, 2, Qt::SolidLine, Qt::FlatCap));
-    const qreal heights[] = {9, 17, 12, 5};
+    const qreal heights[] = { 9, 17, 12, 5 };
     for (int i = 0; i < 4; ++i)
         p.drawLine(QPointF(14 + 5 * i, 20), QPointF(14 + 5 * i, 20 - heights[i]));
     p.setPen(QPen(ink, 2, Qt::SolidLine, Qt::FlatCap));

@@ -22,7 +22,8 @@ QString TmInstanceMonitor::KeyFor(const QString& sProgramPath)
     if (!given.isEmpty())
         return given;
     const QByteArray user = qgetenv("USER").isEmpty() ? qgetenv("USERNAME") : qgetenv("USER");
-    const QByteArray digest = QCryptographicHash::hash(sProgramPath.toUtf8() + '\n' + user, QCryptographicHash::Sha1).toHex();
+    const QByteArray digest
+        = QCryptographicHash::hash(sProgramPath.toUtf8() + '\n' + user, QCryptographicHash::Sha1).toHex();
     return QStringLiteral("Corvane.Quillon.") + QString::fromLatin1(digest.left(16));
 }
 

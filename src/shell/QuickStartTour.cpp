@@ -116,7 +116,8 @@ public:
 
     void Run()
     {
-        Corvane::MessageBox::Show(QStringLiteral("Introduction"), TmQuickStartTour::IntroductionText(), Corvane::TmMsgDlgType::mtInformation);
+        Corvane::MessageBox::Show(
+            QStringLiteral("Introduction"), TmQuickStartTour::IntroductionText(), Corvane::TmMsgDlgType::mtInformation);
         if (!FMain)
             return;
         KeyPreviewOn keyPreview(*FMain);
@@ -124,14 +125,17 @@ public:
         pause(300);
 
         const bool completed = Proceed() && OpenMW() && Proceed() && LoadFromGroup() && Proceed() && SendAndCalculate()
-                               && Proceed() && CheckFirstAndCalculate() && Proceed() && RunMotif() && Proceed();
+            && Proceed() && CheckFirstAndCalculate() && Proceed() && RunMotif() && Proceed();
         if (completed)
             Corvane::MessageBox::Information(TmQuickStartTour::CongratulationText());
     }
 
 private:
     // Esc ends the tour before its next step; so does the main window going away under it.
-    [[nodiscard]] bool Proceed() const { return FMain && FMain->isVisible() && !TmWin_FuncXChildTemplate::TourEscape(); }
+    [[nodiscard]] bool Proceed() const
+    {
+        return FMain && FMain->isVisible() && !TmWin_FuncXChildTemplate::TourEscape();
+    }
 
     bool ClickNamed(QWidget* aRoot, const char* name)
     {
@@ -271,12 +275,12 @@ QString TmQuickStartTour::IntroductionText()
 {
     const QString indent = QStringLiteral("    ");
     const QString crlf = QStringLiteral("\r\n");
-    return QStringLiteral("The Quick Start Will Demonstrate: ") + crlf
-        + indent + QStringLiteral("1. Loading sequences into workspace.") + crlf
-        + indent + QStringLiteral("2. Study loaded seqeuence in single-entry module.") + crlf
-        + indent + QStringLiteral("3. Switch loaded sequences.") + crlf
-        + indent + QStringLiteral("4. Study loaded sequences in multi-entry module.") + crlf
-        + crlf + QStringLiteral("Click Esc key to exit demo.");
+    return QStringLiteral("The Quick Start Will Demonstrate: ") + crlf + indent
+        + QStringLiteral("1. Loading sequences into workspace.") + crlf + indent
+        + QStringLiteral("2. Study loaded seqeuence in single-entry module.") + crlf + indent
+        + QStringLiteral("3. Switch loaded sequences.") + crlf + indent
+        + QStringLiteral("4. Study loaded sequences in multi-entry module.") + crlf + crlf
+        + QStringLiteral("Click Esc key to exit demo.");
 }
 
 QString TmQuickStartTour::CongratulationText()

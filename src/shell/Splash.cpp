@@ -25,10 +25,11 @@ TmWin_Splash::TmWin_Splash(QWidget* parent)
     auto* info = new QLabel(this);
     info->setObjectName(QStringLiteral("lblInformation"));
     info->setAlignment(Qt::AlignCenter);
-    info->setText(QStringLiteral("<div style='color:white'><span style='font-size:22pt; font-weight:bold'>Quillon</span>"
-                                 "<br><span style='font-size:10pt'>Peptide chemistry workbench</span>"
-                                 "<br><br><span style='font-size:8pt'>Version %1 &nbsp;&middot;&nbsp; Corvane</span></div>")
-                      .arg(QStringLiteral(QUILLON_VERSION)));
+    info->setText(
+        QStringLiteral("<div style='color:white'><span style='font-size:22pt; font-weight:bold'>Quillon</span>"
+                       "<br><span style='font-size:10pt'>Peptide chemistry workbench</span>"
+                       "<br><br><span style='font-size:8pt'>Version %1 &nbsp;&middot;&nbsp; Corvane</span></div>")
+            .arg(QStringLiteral(QUILLON_VERSION)));
     FLoading = new QLabel(this);
     FLoading->setObjectName(QStringLiteral("lblLoading"));
     FLoading->setFixedHeight(23);
@@ -72,8 +73,8 @@ TmWin_MDI* RunStartup()
     splash.show();
     splash.repaint();
     QCoreApplication::processEvents();
-    for (const char* line : {"Sequencing ...  ", "Loading Databases ...  ", "Parsing Xml ...  ", "Loading Controls ...  ",
-                             "Reading Config ...  ", "Initializing Program ...  "}) {
+    for (const char* line : { "Sequencing ...  ", "Loading Databases ...  ", "Parsing Xml ...  ",
+             "Loading Controls ...  ", "Reading Config ...  ", "Initializing Program ...  " }) {
         splash.ShowLoading(QLatin1String(line));
         ui.Pause(180);
     }

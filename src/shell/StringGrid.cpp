@@ -18,9 +18,10 @@ TmStringGrid::TmStringGrid(QWidget* parent)
     horizontalHeader()->setSectionsClickable(false);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { background-color: #E0E0E0; font-weight: bold; "
-                                                     "border: 0px; border-right: 1px solid #C0C0C0; "
-                                                     "border-bottom: 1px solid #C0C0C0; padding: 2px; }"));
+    horizontalHeader()->setStyleSheet(
+        QStringLiteral("QHeaderView::section { background-color: #E0E0E0; font-weight: bold; "
+                       "border: 0px; border-right: 1px solid #C0C0C0; "
+                       "border-bottom: 1px solid #C0C0C0; padding: 2px; }"));
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setRowCount(0);
@@ -182,7 +183,8 @@ void TmWordWrapDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     QStyle* style = widget ? widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &plain, painter, widget);
     painter->save();
-    painter->setPen(option.state & QStyle::State_Selected ? option.palette.highlightedText().color() : option.palette.text().color());
+    painter->setPen(option.state & QStyle::State_Selected ? option.palette.highlightedText().color()
+                                                          : option.palette.text().color());
     painter->drawText(area, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text);
     painter->restore();
 }

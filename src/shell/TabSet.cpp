@@ -13,10 +13,10 @@ TmTabSet::TmTabSet(QWidget* parent)
     FLayout->setContentsMargins(2, 0, 2, 0);
     FLayout->setSpacing(0);
     FLayout->addStretch(1);
-    setStyleSheet(QStringLiteral(
-        "QToolButton { border: 1px solid #A0A0A0; border-top: none; border-bottom-left-radius: 3px; "
-        "border-bottom-right-radius: 3px; padding: 2px 4px; background: #E4E4E4; }"
-        "QToolButton:checked { background: #FFFFFF; font-weight: bold; color: #008080; }"));
+    setStyleSheet(
+        QStringLiteral("QToolButton { border: 1px solid #A0A0A0; border-top: none; border-bottom-left-radius: 3px; "
+                       "border-bottom-right-radius: 3px; padding: 2px 4px; background: #E4E4E4; }"
+                       "QToolButton:checked { background: #FFFFFF; font-weight: bold; color: #008080; }"));
 }
 
 void TmTabSet::AddTab(const QString& sText)

@@ -58,8 +58,9 @@ bool TmWin_FuncXChildTemplate::eventFilter(QObject* watched, QEvent* event)
 void TmWin_FuncXChildTemplate::SetEntriesEnabled(bool bEnabled)
 {
     for (QWidget* widget : findChildren<QWidget*>()) {
-        if (qobject_cast<QTableWidget*>(widget) || qobject_cast<QLineEdit*>(widget) || qobject_cast<QPlainTextEdit*>(widget)
-            || qobject_cast<QTextEdit*>(widget) || qobject_cast<QComboBox*>(widget) || qobject_cast<QRadioButton*>(widget)) {
+        if (qobject_cast<QTableWidget*>(widget) || qobject_cast<QLineEdit*>(widget)
+            || qobject_cast<QPlainTextEdit*>(widget) || qobject_cast<QTextEdit*>(widget)
+            || qobject_cast<QComboBox*>(widget) || qobject_cast<QRadioButton*>(widget)) {
             // A line edit inside a combo box follows its combo box.
             if (qobject_cast<QLineEdit*>(widget) && qobject_cast<QComboBox*>(widget->parentWidget()))
                 continue;
@@ -114,11 +115,21 @@ void TmWin_FuncXChildTemplate::TrimEntries()
     }
 }
 
-void TmWin_FuncXChildTemplate::SeqDnLoad(const QString& /*AName*/, const QString& /*ASeq*/) {}
-void TmWin_FuncXChildTemplate::Toggle321() {}
-void TmWin_FuncXChildTemplate::Toggle123() {}
-void TmWin_FuncXChildTemplate::CopyResult() {}
-void TmWin_FuncXChildTemplate::PrintResult() {}
+void TmWin_FuncXChildTemplate::SeqDnLoad(const QString& /*AName*/, const QString& /*ASeq*/)
+{
+}
+void TmWin_FuncXChildTemplate::Toggle321()
+{
+}
+void TmWin_FuncXChildTemplate::Toggle123()
+{
+}
+void TmWin_FuncXChildTemplate::CopyResult()
+{
+}
+void TmWin_FuncXChildTemplate::PrintResult()
+{
+}
 
 bool TmWin_FuncXChildTemplate::HasStoppableProcess() const
 {
@@ -131,7 +142,8 @@ void TmWin_FuncXChildTemplate::StopProcess()
         AskStop();
 }
 
-void TmWin_FuncXChildTemplate::SetCalculationButtons(QAbstractButton* aExec, QAbstractButton* aClear, QAbstractButton* aStop)
+void TmWin_FuncXChildTemplate::SetCalculationButtons(
+    QAbstractButton* aExec, QAbstractButton* aClear, QAbstractButton* aStop)
 {
     FExecButton = aExec;
     FClearButton = aClear;
@@ -144,9 +156,9 @@ void TmWin_FuncXChildTemplate::SetCalculationButtons(QAbstractButton* aExec, QAb
 
 void TmWin_FuncXChildTemplate::AskStop()
 {
-    const Corvane::TmMsgDlgBtn answer = Corvane::MessageBox::Show(
-        QStringLiteral("Confirmation"), QStringLiteral("Terminate calculation?"), Corvane::TmMsgDlgType::mtConfirmation,
-        {Corvane::TmMsgDlgBtn::mbYes, Corvane::TmMsgDlgBtn::mbNo}, Corvane::TmMsgDlgBtn::mbNo);
+    const Corvane::TmMsgDlgBtn answer = Corvane::MessageBox::Show(QStringLiteral("Confirmation"),
+        QStringLiteral("Terminate calculation?"), Corvane::TmMsgDlgType::mtConfirmation,
+        { Corvane::TmMsgDlgBtn::mbYes, Corvane::TmMsgDlgBtn::mbNo }, Corvane::TmMsgDlgBtn::mbNo);
     if (answer == Corvane::TmMsgDlgBtn::mbYes)
         Corvane::LmStopFlag::Set();
 }

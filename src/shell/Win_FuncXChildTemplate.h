@@ -61,11 +61,13 @@ public:
     static void SetReferenceHeight(int iHeight) { FReferenceHeight = iHeight; }
     [[nodiscard]] static int ReferenceHeight() { return FReferenceHeight; }
 
-    /** @brief Enables or disables every entry (grids, edits, memos, combo boxes, radio buttons); check boxes stay usable. */
+    /** @brief Enables or disables every entry (grids, edits, memos, combo boxes, radio buttons); check boxes stay
+     * usable. */
     void SetEntriesEnabled(bool bEnabled);
     /**
      * @brief Clears every entry: edits and memos emptied, check boxes unchecked, list boxes emptied, grid
-     * cells below the header emptied with their rows at the default height; combo boxes and radio buttons keep their values.
+     * cells below the header emptied with their rows at the default height; combo boxes and radio buttons keep their
+     * values.
      */
     void ClearEntries();
     /** @brief Trims every edit, memo and grid cell below the header. */

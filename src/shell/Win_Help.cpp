@@ -45,7 +45,8 @@ TmHelpTopics::TmHelpTopics(const QString& sTopicFile)
             topic.Title = attributes.value(QLatin1String("Title")).toString().trimmed();
             topic.File = attributes.value(QLatin1String("File")).toString().trimmed();
             topic.Keyword = attributes.value(QLatin1String("Keyword")).toString().trimmed();
-            for (const QString& word : attributes.value(QLatin1String("Keywords")).toString().split(u';', Qt::SkipEmptyParts))
+            for (const QString& word :
+                attributes.value(QLatin1String("Keywords")).toString().split(u';', Qt::SkipEmptyParts))
                 if (!word.trimmed().isEmpty())
                     topic.Keywords.append(word.trimmed());
             topic.Depth = depth;
@@ -91,7 +92,7 @@ QList<int> TmHelpTopics::Search(const QString& sKeyword) const
         const TmHelpTopic& topic = FItems[i];
         if (topic.Title.contains(word, Qt::CaseInsensitive)
             || std::any_of(topic.Keywords.begin(), topic.Keywords.end(),
-                           [&word](const QString& k) { return k.contains(word, Qt::CaseInsensitive); }))
+                [&word](const QString& k) { return k.contains(word, Qt::CaseInsensitive); }))
             add(i);
     }
     static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
@@ -134,7 +135,7 @@ TmWin_Help::TmWin_Help(QWidget* parent)
     FViewer->setObjectName(QStringLiteral("HtmlViewer"));
     FViewer->setOpenLinks(false);
     splitter->setStretchFactor(1, 3);
-    splitter->setSizes({250, 510});
+    splitter->setSizes({ 250, 510 });
     layout->addWidget(splitter, 1);
 
     // The tree follows the topic file's nesting.

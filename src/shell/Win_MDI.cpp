@@ -5,8 +5,8 @@
 #include "EntryLine.h"
 #include "Icons.h"
 #include "MessageBox.h"
-#include "QuickStartTour.h"
 #include "Progress.h"
+#include "QuickStartTour.h"
 #include "StringGrid.h"
 #include "TabSet.h"
 #include "UiServices.h"
@@ -17,15 +17,15 @@
 #include "data/AEDB.h"
 #include "data/AESeq.h"
 #include "data/DataContext.h"
-#include "data/ProgramMetaData.h"
 #include "data/DatabaseBackup.h"
+#include "data/ProgramMetaData.h"
 #include "notation/SeqTransFacade.h"
 #include "notation/SeqUtility.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QElapsedTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -68,7 +68,8 @@ private:
     bool FWasEnabled;
 };
 
-QToolButton* makeButton(QWidget* parent, const char* name, const QString& hint, const QIcon& icon, const QString& caption = {})
+QToolButton* makeButton(
+    QWidget* parent, const char* name, const QString& hint, const QIcon& icon, const QString& caption = {})
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(QLatin1String(name));
@@ -91,7 +92,10 @@ public:
         : FWindow(window)
     {
     }
-    void InitProgress(const QString& sCaption, int iMin, int iMax) override { FWindow->InitProgress(sCaption, iMin, iMax); }
+    void InitProgress(const QString& sCaption, int iMin, int iMax) override
+    {
+        FWindow->InitProgress(sCaption, iMin, iMax);
+    }
     void ShowProgress(int iPosition) override { FWindow->ShowProgress(iPosition); }
 
 private:
@@ -163,11 +167,13 @@ public:
         setObjectName(QStringLiteral("pnlControlBar"));
         const QStyle* s = style();
         btnDatabase = makeButton(this, "btnDatabase", QStringLiteral("Manage Databases"), TmIcons::Database(),
-                                 QStringLiteral("  Database   "));
+            QStringLiteral("  Database   "));
         btnCopy = makeButton(this, "btnCopy", QStringLiteral("Copy Result To Clipboard"), TmIcons::Copy());
         btnPrint = makeButton(this, "btnPrint", QStringLiteral("Print Result"), TmIcons::Print());
-        btnSeqDnLoad = makeButton(this, "btnSeqDnLoad", QStringLiteral("Sequence Parse To Module"), s->standardIcon(QStyle::SP_ArrowDown));
-        btnSeqUpLoad = makeButton(this, "btnSeqUpLoad", QStringLiteral("Sequence Upload"), s->standardIcon(QStyle::SP_ArrowUp));
+        btnSeqDnLoad = makeButton(
+            this, "btnSeqDnLoad", QStringLiteral("Sequence Parse To Module"), s->standardIcon(QStyle::SP_ArrowDown));
+        btnSeqUpLoad
+            = makeButton(this, "btnSeqUpLoad", QStringLiteral("Sequence Upload"), s->standardIcon(QStyle::SP_ArrowUp));
         btn123 = makeButton(this, "btn123", QStringLiteral("Code Base 1 -> 3"), QIcon());
         btn123->setText(QStringLiteral("1 > 3"));
         btn123->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -175,9 +181,10 @@ public:
         btn321->setText(QStringLiteral("3 > 1"));
         btn321->setToolButtonStyle(Qt::ToolButtonTextOnly);
         btnSeqLoader = makeButton(this, "btnSeqLoader",
-                                  QStringLiteral("Load Sequences From Database or Import from Delimited Text File."),
-                                  TmIcons::Sequence(), QStringLiteral("  Sequence"));
-        for (QToolButton* b : {btnDatabase, btnCopy, btnPrint, btnSeqDnLoad, btnSeqUpLoad, btn123, btn321, btnSeqLoader})
+            QStringLiteral("Load Sequences From Database or Import from Delimited Text File."), TmIcons::Sequence(),
+            QStringLiteral("  Sequence"));
+        for (QToolButton* b :
+            { btnDatabase, btnCopy, btnPrint, btnSeqDnLoad, btnSeqUpLoad, btn123, btn321, btnSeqLoader })
             b->adjustSize();
         setFixedHeight(btnDatabase->sizeHint().height() + 6);
     }
@@ -187,7 +194,7 @@ public:
         const int top = 3;
         const int middle = width() / 2;
         const int gap = btn321->width() / 3;
-        for (QToolButton* arrow : {btnSeqDnLoad, btnSeqUpLoad})
+        for (QToolButton* arrow : { btnSeqDnLoad, btnSeqUpLoad })
             arrow->move(middle - arrow->width() / 2, top);
         const int arrowLeft = middle - btnSeqDnLoad->width() / 2;
         const int arrowRight = arrowLeft + btnSeqDnLoad->width();
@@ -232,7 +239,8 @@ TmWin_MDI::TmWin_MDI(QWidget* parent)
     BuildBars();
 
     // The loader pane, inside its panel, with the entry line and the two menu items it keeps up to date.
-    FSequenceLoaderPane = new TmCTL_SequenceLoaderPane(this, FEntryLine, FSequenceInfoAction, FSeqSingleNAction, FSequenceLoaderPanel);
+    FSequenceLoaderPane
+        = new TmCTL_SequenceLoaderPane(this, FEntryLine, FSequenceInfoAction, FSeqSingleNAction, FSequenceLoaderPanel);
     auto* paneLayout = new QVBoxLayout(FSequenceLoaderPanel);
     paneLayout->setContentsMargins(0, 0, 0, 0);
     paneLayout->addWidget(FSequenceLoaderPane);
@@ -264,7 +272,7 @@ TmWin_MDI::TmWin_MDI(QWidget* parent)
     const QRect workArea = UiServices::Get().ScreenWorkArea();
     FMDIWinInitSizeInfo.CalculateGoldenSize(workArea, workArea.isValid());
     setGeometry(FMDIWinInitSizeInfo.LeftInit, FMDIWinInitSizeInfo.TopInit, FMDIWinInitSizeInfo.WInit,
-                FControlBar->height() + statusBar()->sizeHint().height() + menuBar()->sizeHint().height());
+        FControlBar->height() + statusBar()->sizeHint().height() + menuBar()->sizeHint().height());
 
     if (!FAEDB->OpenError().isEmpty())
         Corvane::MessageBox::Error(FAEDB->OpenError());
@@ -299,15 +307,17 @@ void TmWin_MDI::BuildMenus()
 
     QMenu* file = bar->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("mnuFile"));
-    const auto add = [this](QMenu* menu, const char* name, const QString& caption, auto slot, const QKeySequence& key = {}) {
-        QAction* action = menu->addAction(caption);
-        action->setObjectName(QLatin1String(name));
-        if (!key.isEmpty())
-            action->setShortcut(key);
-        connect(action, &QAction::triggered, this, slot);
-        return action;
-    };
-    add(file, "mnuCopy", QStringLiteral("Copy Result To Clipboard"), &TmWin_MDI::CopyResult, QKeySequence(Qt::CTRL | Qt::Key_C))
+    const auto add
+        = [this](QMenu* menu, const char* name, const QString& caption, auto slot, const QKeySequence& key = {}) {
+              QAction* action = menu->addAction(caption);
+              action->setObjectName(QLatin1String(name));
+              if (!key.isEmpty())
+                  action->setShortcut(key);
+              connect(action, &QAction::triggered, this, slot);
+              return action;
+          };
+    add(file, "mnuCopy", QStringLiteral("Copy Result To Clipboard"), &TmWin_MDI::CopyResult,
+        QKeySequence(Qt::CTRL | Qt::Key_C))
         ->setShortcutContext(Qt::ApplicationShortcut);
     file->addSeparator();
     add(file, "mnuPrinterSetup", QStringLiteral("Printer Setup"), &TmWin_MDI::PrinterSetup);
@@ -333,14 +343,17 @@ void TmWin_MDI::BuildMenus()
         connect(action, &QAction::triggered, this, [this, index] { SwitchToFuncX(index); });
     }
     FModulesMenu->addSeparator();
-    add(FModulesMenu, "mnuDatabaseManagement", QStringLiteral("Database Management"), [this] { SwitchToFuncX(TnFuncIndex::FNC_DB); });
+    add(FModulesMenu, "mnuDatabaseManagement", QStringLiteral("Database Management"),
+        [this] { SwitchToFuncX(TnFuncIndex::FNC_DB); });
     FSequenceLoaderAction = add(FModulesMenu, "mnuSequenceLoader", QStringLiteral("Sequence Loader"),
-                                [this] { ToggleSequenceLoaderPane(TmSeqLoaderMode::SeqLoaderMode_Load); });
+        [this] { ToggleSequenceLoaderPane(TmSeqLoaderMode::SeqLoaderMode_Load); });
     FModulesMenu->addSeparator();
     add(FModulesMenu, "mnuCorvaneOnLine", QStringLiteral("Corvane On-Line"), [this] {
         const Database::TmProgramMetaData metaData(FDataContext->ConfigDirectory);
-        const QString address = metaData.Value(Database::TmProgramMetaData::WebSiteAddressKey,
-                                                Database::TmProgramMetaData::DefaultWebSiteAddress).trimmed();
+        const QString address = metaData
+                                    .Value(Database::TmProgramMetaData::WebSiteAddressKey,
+                                        Database::TmProgramMetaData::DefaultWebSiteAddress)
+                                    .trimmed();
         if (address.isEmpty() || !UiServices::Get().OpenUrl(address))
             ShowStatusMessage(QString(), QStringLiteral("Browse Web Page Failed."));
     });
@@ -376,7 +389,8 @@ void TmWin_MDI::BuildMenus()
         if (auto* window = qobject_cast<TmWin_Help*>(SwitchToFuncX(TnFuncIndex::FNC_Help)))
             window->ShowContents();
     });
-    add(help, "mnuTopicSearch", QStringLiteral("Topic Search"), [this] { TopicSearch(); }, QKeySequence(Qt::Key_F1));
+    add(
+        help, "mnuTopicSearch", QStringLiteral("Topic Search"), [this] { TopicSearch(); }, QKeySequence(Qt::Key_F1));
     add(help, "mnuQuickStart", QStringLiteral("Quick Start (Demo)"), &TmWin_MDI::QuickStart);
     help->addSeparator();
     FSeqIconAction = bar->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QString());
@@ -384,17 +398,20 @@ void TmWin_MDI::BuildMenus()
     FSeqIconAction->setToolTip(QStringLiteral("Show Loaded Sequence(s)"));
     connect(FSeqIconAction, &QAction::triggered, this, [this] {
         ToggleSequenceLoaderPane(FSequenceLoaderPane->LoadedSequenceCount() == 0 ? TmSeqLoaderMode::SeqLoaderMode_Load
-                                                                                  : TmSeqLoaderMode::SeqLoaderMode_View);
+                                                                                 : TmSeqLoaderMode::SeqLoaderMode_View);
     });
     FSequenceInfoAction = bar->addAction(QString());
     FSequenceInfoAction->setObjectName(QStringLiteral("g_mnuSequenceInfo"));
-    connect(FSequenceInfoAction, &QAction::triggered, this, [this] { ToggleSequenceLoaderPane(TmSeqLoaderMode::SeqLoaderMode_View); });
+    connect(FSequenceInfoAction, &QAction::triggered, this,
+        [this] { ToggleSequenceLoaderPane(TmSeqLoaderMode::SeqLoaderMode_View); });
     FSeqSingleNAction = bar->addAction(QString());
     FSeqSingleNAction->setObjectName(QStringLiteral("g_mnuSeqSingleN"));
     FSeqSingleNAction->setVisible(false);
-    connect(FSeqSingleNAction, &QAction::triggered, this, [this] { ToggleSequenceLoaderPane(TmSeqLoaderMode::SeqLoaderMode_View); });
+    connect(FSeqSingleNAction, &QAction::triggered, this,
+        [this] { ToggleSequenceLoaderPane(TmSeqLoaderMode::SeqLoaderMode_View); });
 
-    add(help, "mnuAbout", QStringLiteral("About"), [] { Corvane::MessageBox::Show(QStringLiteral("About"), AboutText(), Corvane::TmMsgDlgType::mtInformation); });
+    add(help, "mnuAbout", QStringLiteral("About"),
+        [] { Corvane::MessageBox::Show(QStringLiteral("About"), AboutText(), Corvane::TmMsgDlgType::mtInformation); });
 }
 
 void TmWin_MDI::TopicSearch()
@@ -414,13 +431,14 @@ void TmWin_MDI::TopicSearch()
 
 QString TmWin_MDI::AboutText()
 {
-    return QStringLiteral("Quillon %1\r\n"
-                          "A workbench for peptide chemists.\r\n"
-                          "\r\n"
-                          "Built with Qt %2 (running on Qt %3), used under the GNU Lesser General Public License v3.\r\n"
-                          "The command line quillon-cli uses the same Qt libraries.\r\n"
-                          "\r\n"
-                          "Corvane")
+    return QStringLiteral(
+        "Quillon %1\r\n"
+        "A workbench for peptide chemists.\r\n"
+        "\r\n"
+        "Built with Qt %2 (running on Qt %3), used under the GNU Lesser General Public License v3.\r\n"
+        "The command line quillon-cli uses the same Qt libraries.\r\n"
+        "\r\n"
+        "Corvane")
         .arg(QStringLiteral(QUILLON_VERSION), QStringLiteral(QT_VERSION_STR), QString::fromLatin1(qVersion()));
 }
 
@@ -473,9 +491,10 @@ void TmWin_MDI::BuildBars()
     connect(FControlBar->btn123, &QToolButton::clicked, this, &TmWin_MDI::CodeBase123);
     connect(FControlBar->btn321, &QToolButton::clicked, this, &TmWin_MDI::CodeBase321);
     connect(FControlBar->btnSeqLoader, &QToolButton::clicked, this,
-            [this] { ToggleSequenceLoaderPane(TmSeqLoaderMode::SeqLoaderMode_Load); });
+        [this] { ToggleSequenceLoaderPane(TmSeqLoaderMode::SeqLoaderMode_Load); });
     connect(FControlBar->btnSeqUpLoad, &QToolButton::clicked, this, [this] { FSequenceLoaderPane->SeqUpLoad(); });
-    connect(FEntryLine->ViewerButton(), &QToolButton::clicked, this, [this] { ToggleSequenceLoaderPane(TmSeqLoaderMode::SeqLoaderMode_View); });
+    connect(FEntryLine->ViewerButton(), &QToolButton::clicked, this,
+        [this] { ToggleSequenceLoaderPane(TmSeqLoaderMode::SeqLoaderMode_View); });
 
     // Status bar: left message, middle message, progress caption, progress bar, a small end panel.
     auto* panels = new QWidget(this);
@@ -483,7 +502,7 @@ void TmWin_MDI::BuildBars()
     auto* panelLayout = new QHBoxLayout(panels);
     panelLayout->setContentsMargins(0, 0, 0, 0);
     panelLayout->setSpacing(2);
-    const int widths[5] = {125, -1, 125, 125, 28};
+    const int widths[5] = { 125, -1, 125, 125, 28 };
     for (int i = 0; i < 5; ++i) {
         auto* label = new QLabel(panels);
         label->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
@@ -500,7 +519,8 @@ void TmWin_MDI::BuildBars()
     FProgressBar = new QProgressBar(FStatusPanels[3]);
     FProgressBar->setObjectName(QStringLiteral("pbrProgress"));
     FProgressBar->setTextVisible(false);
-    FProgressBar->setStyleSheet(QStringLiteral("QProgressBar { border: none; } QProgressBar::chunk { background-color: #008080; }"));
+    FProgressBar->setStyleSheet(
+        QStringLiteral("QProgressBar { border: none; } QProgressBar::chunk { background-color: #008080; }"));
     FProgressBar->hide();
     new FitInsidePanel(FStatusPanels[3], FProgressBar);
     FCTL_Progress = new TmCTL_Progress(FStatusPanels[2], FProgressBar, this);
@@ -508,12 +528,14 @@ void TmWin_MDI::BuildBars()
 
 void TmWin_MDI::FormatTabTexts()
 {
-    const bool small = UiServices::Get().ScreenWorkArea().height() > 0 && UiServices::Get().ScreenWorkArea().height() < 651;
+    const bool small
+        = UiServices::Get().ScreenWorkArea().height() > 0 && UiServices::Get().ScreenWorkArea().height() < 651;
     for (int i = 0; i < FTabSet->TabCount(); ++i) {
         const QString text = FTabSet->TabText(i).trimmed();
         FTabSet->SetTabText(i, small ? text : u' ' + text + u' ');
         if (QToolButton* tab = FTabSet->TabButton(i))
-            tab->setStyleSheet(small ? QStringLiteral("padding: 2px 3px 2px 1px;") : QStringLiteral("padding: 2px 5px 2px 3px;"));
+            tab->setStyleSheet(
+                small ? QStringLiteral("padding: 2px 3px 2px 1px;") : QStringLiteral("padding: 2px 5px 2px 3px;"));
     }
 }
 
@@ -582,7 +604,8 @@ TmWin_FuncXChildTemplate* TmWin_MDI::SwitchToFuncX(TnFuncIndex nTarget)
             auto* window = qobject_cast<TmWin_FuncXChildTemplate*>((*it)->widget());
             if (!window)
                 continue;
-            if ((tabSet.Contains(window->mFuncIndex) || tabSet.Contains(window->mCreatorFuncIndex)) && window->mFuncIndex != nTarget) {
+            if ((tabSet.Contains(window->mFuncIndex) || tabSet.Contains(window->mCreatorFuncIndex))
+                && window->mFuncIndex != nTarget) {
                 (*it)->close();
                 FlushClosedWindows();
             }
@@ -639,7 +662,7 @@ QMdiSubWindow* TmWin_MDI::AddSubWindow(TmWin_FuncXChildTemplate* aWindow)
     sub->setAttribute(Qt::WA_DeleteOnClose);
     connect(sub, &QObject::destroyed, this, &TmWin_MDI::SubWindowDestroyed);
     connect(aWindow, &TmWin_FuncXChildTemplate::CalculationRunning, this,
-            [this, aWindow](bool running) { HoldForCalculation(aWindow, running); });
+        [this, aWindow](bool running) { HoldForCalculation(aWindow, running); });
     return sub;
 }
 
@@ -699,8 +722,10 @@ void TmWin_MDI::ChildActivateCallBack(TmWin_FuncXChildTemplate* aWindow)
 {
     const TmFuncIndexSet& tabSet = FFuncXItemList.FuncTabSet();
     if (!FIsSeqLoaderOn && aWindow->mFuncIndex != TnFuncIndex::FNC_None)
-        SetSeqUpDownArrow(tabSet.Contains(aWindow->mFuncIndex) ? TmSequenceLoadDirection::arSeqDn : TmSequenceLoadDirection::arSeqNone);
-    const TnFuncIndex shown = aWindow->mFuncIndex != TnFuncIndex::FNC_None ? aWindow->mFuncIndex : aWindow->mCreatorFuncIndex;
+        SetSeqUpDownArrow(tabSet.Contains(aWindow->mFuncIndex) ? TmSequenceLoadDirection::arSeqDn
+                                                               : TmSequenceLoadDirection::arSeqNone);
+    const TnFuncIndex shown
+        = aWindow->mFuncIndex != TnFuncIndex::FNC_None ? aWindow->mFuncIndex : aWindow->mCreatorFuncIndex;
     if (shown != TnFuncIndex::FNC_None)
         SelectTabOf(shown);
     for (TmWin_FuncXChildTemplate* window : FunctionWindows())
@@ -795,7 +820,7 @@ void TmWin_MDI::ToggleSequenceLoaderPane(TmSeqLoaderMode nMode)
             FEntryLine->ViewerButton()->setArrowType(Qt::UpArrow);
             FSequenceLoaderPane->ShowControls();
             SetSeqUpDownArrow(nMode == TmSeqLoaderMode::SeqLoaderMode_View ? TmSequenceLoadDirection::arSeqNone
-                                                                            : TmSequenceLoadDirection::arSeqUp);
+                                                                           : TmSequenceLoadDirection::arSeqUp);
         } else {
             FSequenceLoaderPanel->setFixedHeight(1);
             FMdiArea->show();
@@ -803,7 +828,8 @@ void TmWin_MDI::ToggleSequenceLoaderPane(TmSeqLoaderMode nMode)
                 FMdiArea->setActiveSubWindow(FActiveBeforeLoaderPane);
             FActiveBeforeLoaderPane.clear();
             FEntryLine->ViewerButton()->setArrowType(Qt::DownArrow);
-            SetSeqUpDownArrow(FTabSet->TabIndex() < 0 ? TmSequenceLoadDirection::arSeqNone : TmSequenceLoadDirection::arSeqDn);
+            SetSeqUpDownArrow(
+                FTabSet->TabIndex() < 0 ? TmSequenceLoadDirection::arSeqNone : TmSequenceLoadDirection::arSeqDn);
         }
     }
     FControlBar->btnDatabase->setVisible(!FIsSeqLoaderOn);
@@ -933,7 +959,7 @@ void TmWin_MDI::InitMDIHeight()
     FEntryPanel->setMinimumHeight(0);
     FEntryPanel->setMaximumHeight(QWIDGETSIZE_MAX);
     const int entryHeight = h > 700 ? 83 : (h <= 600 ? 28 : 54);
-    FSplitter->setSizes({entryHeight, std::max(1, h - entryHeight)});
+    FSplitter->setSizes({ entryHeight, std::max(1, h - entryHeight) });
     FEntryLine->setStyleSheet(QStringLiteral("QPlainTextEdit { background-color: palette(base); }"));
     QMdiSubWindow* active = FMdiArea->activeSubWindow();
     if (active) {

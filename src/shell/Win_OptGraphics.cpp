@@ -1,7 +1,7 @@
 #include "Win_OptGraphics.h"
 
-#include "FormHelper.h"
 #include "Definition.h"
+#include "FormHelper.h"
 #include "GraphicOption.h"
 #include "MessageBox.h"
 #include "UiServices.h"
@@ -22,8 +22,8 @@ namespace Quillon::Presentation {
 
 namespace {
 
-const char* const fontRows[3] = {"FontXAxis", "FontYAxis", "FontGraph"};
-const char* const sizeRows[4] = {"LineXAxisWidth", "LineYAxisWidth", "LineGraphWidth", "MarkerSize"};
+const char* const fontRows[3] = { "FontXAxis", "FontYAxis", "FontGraph" };
+const char* const sizeRows[4] = { "LineXAxisWidth", "LineYAxisWidth", "LineGraphWidth", "MarkerSize" };
 
 QComboBox* numberBox(QWidget* parent, const QList<int>& values, int current)
 {
@@ -56,8 +56,8 @@ TmWin_OptGraphics::TmWin_OptGraphics(QWidget* parent)
     setObjectName(QStringLiteral("TmWin_OptGraphics"));
     setWindowTitle(QStringLiteral("Graphic Options"));
     const TmGraphicOption printer(TmGraphicOption::TmTarget::Printer, 1.0);
-    const QFont* fonts[3] = {&printer.FontXAxis, &printer.FontYAxis, &printer.FontGraph};
-    const int sizes[4] = {printer.LineXAxisWidth, printer.LineYAxisWidth, printer.LineGraphWidth, printer.MarkerSize};
+    const QFont* fonts[3] = { &printer.FontXAxis, &printer.FontYAxis, &printer.FontGraph };
+    const int sizes[4] = { printer.LineXAxisWidth, printer.LineYAxisWidth, printer.LineGraphWidth, printer.MarkerSize };
 
     QStringList families = QFontDatabase::families();
     families.sort(Qt::CaseInsensitive);
@@ -65,7 +65,7 @@ TmWin_OptGraphics::TmWin_OptGraphics(QWidget* parent)
     auto* fontBox = new QGroupBox(QStringLiteral("Font"), this);
     fontBox->setObjectName(QStringLiteral("grpFont"));
     auto* fontGrid = new QGridLayout(fontBox);
-    const char* const fontCaptions[3] = {"X Axis", "Y Axis", "Label"};
+    const char* const fontCaptions[3] = { "X Axis", "Y Axis", "Label" };
     for (int i = 0; i < 3; ++i) {
         fontGrid->addWidget(new QLabel(QLatin1String(fontCaptions[i]), fontBox), i, 0);
         FFontName[i] = new QComboBox(fontBox);
@@ -78,7 +78,7 @@ TmWin_OptGraphics::TmWin_OptGraphics(QWidget* parent)
         FFontName[i]->addItems(names);
         FFontName[i]->setCurrentText(fonts[i]->family());
         fontGrid->addWidget(FFontName[i], i, 1);
-        FFontSize[i] = numberBox(fontBox, {4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 16, 18}, fonts[i]->pointSize());
+        FFontSize[i] = numberBox(fontBox, { 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 16, 18 }, fonts[i]->pointSize());
         FFontSize[i]->setObjectName(QStringLiteral("cboFontSize%1").arg(i));
         fontGrid->addWidget(FFontSize[i], i, 2);
     }
@@ -86,7 +86,7 @@ TmWin_OptGraphics::TmWin_OptGraphics(QWidget* parent)
     auto* sizeBox = new QGroupBox(QStringLiteral("Size"), this);
     sizeBox->setObjectName(QStringLiteral("grpSize"));
     auto* sizeGrid = new QGridLayout(sizeBox);
-    const char* const sizeCaptions[4] = {"X Axis", "Y Axis", "Graph", "Dot"};
+    const char* const sizeCaptions[4] = { "X Axis", "Y Axis", "Graph", "Dot" };
     for (int i = 0; i < 4; ++i) {
         sizeGrid->addWidget(new QLabel(QLatin1String(sizeCaptions[i]), sizeBox), i, 0);
         FSize[i] = numberBox(sizeBox, i == 3 ? range(2, 36, 2) : range(1, 10), sizes[i]);
@@ -97,7 +97,7 @@ TmWin_OptGraphics::TmWin_OptGraphics(QWidget* parent)
     auto* apply = new QPushButton(QStringLiteral("   Apply"), this);
     apply->setObjectName(QStringLiteral("btnApply"));
     connect(apply, &QPushButton::clicked, this, &TmWin_OptGraphics::Apply);
-    QHBoxLayout* buttons = LmFormHelper::CentredButtonRow({apply, LmFormHelper::CancelButton(this)});
+    QHBoxLayout* buttons = LmFormHelper::CentredButtonRow({ apply, LmFormHelper::CancelButton(this) });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(fontBox);
     layout->addWidget(sizeBox);
@@ -164,7 +164,7 @@ TmWin_OptPrintCopy::TmWin_OptPrintCopy(QWidget* parent)
     ok->setObjectName(QStringLiteral("btnOK"));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    QHBoxLayout* buttons = LmFormHelper::CentredButtonRow({ok, LmFormHelper::CancelButton(this)});
+    QHBoxLayout* buttons = LmFormHelper::CentredButtonRow({ ok, LmFormHelper::CancelButton(this) });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(item);
     layout->addLayout(buttons);

@@ -90,7 +90,6 @@ public:
     }
 };
 
-
 QPushButton* plainButton(const QString& text, const QString& objectName, QWidget* parent)
 {
     auto* button = new QPushButton(text, parent);
@@ -204,7 +203,7 @@ QWidget* TmWin_OptImportSeq::BuildOptionsPage()
     // Nothing is chosen at first: the user picks the delimiter the file uses.
     FFieldDelimiter = new QComboBox(box);
     FFieldDelimiter->setObjectName(QStringLiteral("cboFieldDelimiter"));
-    FFieldDelimiter->addItems({QStringLiteral(";"), QStringLiteral(","), tabItem, spaceItem, otherItem});
+    FFieldDelimiter->addItems({ QStringLiteral(";"), QStringLiteral(","), tabItem, spaceItem, otherItem });
     FFieldDelimiter->setCurrentIndex(-1);
     FOtherDelimiter = new QLineEdit(box);
     FOtherDelimiter->setObjectName(QStringLiteral("edtOtherDelimiter"));
@@ -212,7 +211,7 @@ QWidget* TmWin_OptImportSeq::BuildOptionsPage()
 
     FTextQualifier = new QComboBox(box);
     FTextQualifier->setObjectName(QStringLiteral("cboTextQualifier"));
-    FTextQualifier->addItems({noneItem, QStringLiteral("\""), QStringLiteral("'"), otherItem});
+    FTextQualifier->addItems({ noneItem, QStringLiteral("\""), QStringLiteral("'"), otherItem });
     FTextQualifier->setCurrentIndex(-1);
     FOtherQualifier = new QLineEdit(box);
     FOtherQualifier->setObjectName(QStringLiteral("edtOtherQualifier"));
@@ -298,7 +297,7 @@ QWidget* TmWin_OptImportSeq::BuildPreviewPage()
 
     auto* navigation = new QHBoxLayout;
     navigation->addStretch(1);
-    for (QPushButton* button : {FPreviewFirst, FPreviewBack, FPreviewForward, FPreviewLast}) {
+    for (QPushButton* button : { FPreviewFirst, FPreviewBack, FPreviewForward, FPreviewLast }) {
         button->setFixedWidth(48);
         navigation->addWidget(button);
     }
@@ -533,8 +532,8 @@ void TmWin_OptImportSeq::Finish()
     try {
         // Next refuses a second start while this works, so a long group may let the window answer.
         const Database::TmTableEventScope answering;
-        const LmSeqImport::TmImportResult result =
-            LmSeqImport::FinishImport(Database::AESeq(), target, newGroup, FParsedMode, FEntries);
+        const LmSeqImport::TmImportResult result
+            = LmSeqImport::FinishImport(Database::AESeq(), target, newGroup, FParsedMode, FEntries);
         if (!result.Done)
             return;
     } catch (const Corvane::Exception& e) {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "EntityList.h"
-#include "data/SeqImport.h"
 #include "base/SeqTrans_Def.h"
+#include "data/SeqImport.h"
 
 #include <QDialog>
 
@@ -67,7 +67,8 @@ private:
     bool LeaveSource();
     /** @brief Reads page 2. @return whether there is a delimiter to cut at. */
     bool ReadSettings(Database::TmSeqImportSettings& aSettings) const;
-    /** @brief Parses the file with the settings of page 2 and refills the sample grid; without a delimiter it says so. */
+    /** @brief Parses the file with the settings of page 2 and refills the sample grid; without a delimiter it says so.
+     */
     bool ParseFile();
     void FillSample();
     void OptionsChanged();

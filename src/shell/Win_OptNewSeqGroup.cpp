@@ -15,7 +15,6 @@ namespace Quillon::Presentation {
 
 using Corvane::LmFileHelper;
 
-
 TmWin_OptNewSeqGroup::TmWin_OptNewSeqGroup(QWidget* parent)
     : QDialog(parent)
 {
@@ -35,7 +34,7 @@ TmWin_OptNewSeqGroup::TmWin_OptNewSeqGroup(QWidget* parent)
     auto* ok = new QPushButton(QStringLiteral("   OK    "), this);
     ok->setObjectName(QStringLiteral("btnOK"));
     ok->setDefault(true);
-    QHBoxLayout* buttons = LmFormHelper::CentredButtonRow({ok, LmFormHelper::CancelButton(this)});
+    QHBoxLayout* buttons = LmFormHelper::CentredButtonRow({ ok, LmFormHelper::CancelButton(this) });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(box);

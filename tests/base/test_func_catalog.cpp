@@ -29,10 +29,10 @@ TEST(FuncCatalogTest, ModulesItemsInMenuOrderWithTheirOwnCaptions)
         names << decl.MenuName();
     }
     // The menu keeps its own order (HPLC before Frag) and its own captions ("Reference").
-    EXPECT_EQ(captions, (QStringList {"Amino Acid Analysis", "Building Block Composition", "Digest", "Elemental Analysis",
-                                      "HPLC Retention Time", "Fragmentation", "Helix Wheel/Net", "Isotopic Profile",
-                                      "Combinatorial Library", "Motif", "Molecular Weight", "Reference",
-                                      "Sequence Parameters", "Z - pH Profile"}));
+    EXPECT_EQ(captions,
+        (QStringList { "Amino Acid Analysis", "Building Block Composition", "Digest", "Elemental Analysis",
+            "HPLC Retention Time", "Fragmentation", "Helix Wheel/Net", "Isotopic Profile", "Combinatorial Library",
+            "Motif", "Molecular Weight", "Reference", "Sequence Parameters", "Z - pH Profile" }));
     EXPECT_EQ(names.first(), QStringLiteral("mnuFuncAAA"));
     EXPECT_EQ(names.last(), QStringLiteral("mnuFuncZpH"));
 }
@@ -51,7 +51,7 @@ TEST(FuncCatalogTest, IdentityOfAFunctionAndOfTheShellWindows)
     EXPECT_TRUE(db.TabString.isEmpty());
     EXPECT_TRUE(db.MenuName().isEmpty());
 
-    const auto hiddenOnes = {TnFuncIndex::FNC_HPLC, TnFuncIndex::FNC_Ref, TnFuncIndex::FNC_Seq, TnFuncIndex::FNC_ZpH};
+    const auto hiddenOnes = { TnFuncIndex::FNC_HPLC, TnFuncIndex::FNC_Ref, TnFuncIndex::FNC_Seq, TnFuncIndex::FNC_ZpH };
 #ifndef QUILLON_PUBLISH_ALL
     for (const TnFuncIndex hidden : hiddenOnes)
         EXPECT_FALSE(TmFuncCatalog::IsPublished(hidden)) << TmFuncCatalog::Item(hidden).HelpKeyword().toStdString();

@@ -1,10 +1,10 @@
-#include "support/UiTestSupport.h"
 #include "charts/Win_MSSpectra.h"
 #include "notation/Proc_Mass.h"
 #include "shell/StringGrid.h"
 #include "shell/TabSet.h"
 #include "shell/Win_MDI.h"
 #include "shell/Win_OptGraphics.h"
+#include "support/UiTestSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -61,13 +61,10 @@ TmSpectrumResult spectrum(std::initializer_list<Composition> compositions, int d
  */
 TmSpectrumResult angiotensin()
 {
-    TmSpectrumResult result = spectrum({{1045.534, 100, "C50"},
-                                        {1046.537, 62, "C49 [13C]1"},
-                                        {1047.540, 25, "C48 [13C]2"},
-                                        {1048.543, 7, "C47 [13C]3"},
-                                        {1049.546, 1.5L, "C46 [13C]4"},
-                                        {523.29, 10, "DRVY"}},
-                                       1, TnFuncIndex::FNC_Iso);
+    TmSpectrumResult result
+        = spectrum({ { 1045.534, 100, "C50" }, { 1046.537, 62, "C49 [13C]1" }, { 1047.540, 25, "C48 [13C]2" },
+                       { 1048.543, 7, "C47 [13C]3" }, { 1049.546, 1.5L, "C46 [13C]4" }, { 523.29, 10, "DRVY" } },
+            1, TnFuncIndex::FNC_Iso);
     result.Caption = QStringLiteral("Isotopic Profile 1");
     result.From = 340;
     result.To = 1060;
@@ -170,7 +167,8 @@ protected:
     void ScriptOutput(bool spectra, bool coloured = true)
     {
         FUi->Script<TmWin_OptPrintCopy>([spectra, coloured](TmWin_OptPrintCopy& dialog) {
-            auto* choice = dialog.findChild<QRadioButton*>(spectra ? QStringLiteral("rbSpectra") : QStringLiteral("rbTable"));
+            auto* choice
+                = dialog.findChild<QRadioButton*>(spectra ? QStringLiteral("rbSpectra") : QStringLiteral("rbTable"));
             QTest::mouseClick(choice, Qt::LeftButton, {}, QPoint(8, choice->height() / 2));
             auto* colour = dialog.findChild<QCheckBox*>(QStringLiteral("chkColored"));
             if (colour->isChecked() != coloured)
@@ -214,11 +212,12 @@ TEST_F(WinMSSpectraTest, OpensInFrontWithItsOwnPeaksRangeAndSummaryAndKeepsItsCr
     EXPECT_EQ(FMain->ActiveFunctionWindow(), FWindow);
     EXPECT_EQ(FMain->TabSet()->TabIndex(), FMain->TabSet()->IndexOfText(QStringLiteral("Iso")));
     EXPECT_EQ(FWindow->Peaks().Count(), peakCount) << "the window holds its own copy";
-    EXPECT_EQ(FWindow->findChild<TmStringGrid*>(QStringLiteral("grdRatioFreq123Seq123Marked"))->RowCount(), peakCount + 1);
+    EXPECT_EQ(
+        FWindow->findChild<TmStringGrid*>(QStringLiteral("grdRatioFreq123Seq123Marked"))->RowCount(), peakCount + 1);
     EXPECT_EQ(FFrom->text(), QStringLiteral("340"));
     EXPECT_EQ(FTo->text(), QStringLiteral("1060"));
     EXPECT_EQ(FWindow->findChild<QPlainTextEdit*>(QStringLiteral("memMSSummary"))->toPlainText(),
-              QStringLiteral("Weighted average formula weight: 1046.19"));
+        QStringLiteral("Weighted average formula weight: 1046.19"));
     EXPECT_FALSE(FWindow->Picture().isNull());
 
     // Charge 3 first, the fragment's peaks (175.4, 262.7) out of range; isotopic sums with two decimals.
@@ -227,7 +226,7 @@ TEST_F(WinMSSpectraTest, OpensInFrontWithItsOwnPeaksRangeAndSummaryAndKeepsItsCr
     EXPECT_EQ(rows.first(), QStringLiteral("349.5||100.00"));
     EXPECT_TRUE(rows.contains(QStringLiteral("524.3||72.00"))) << "10 with charge 1 and 62 with charge 2";
     EXPECT_EQ(rows.last(), QStringLiteral("1050.6||1.50"));
-    for (const char* name : {"chkIncludeZ1", "chkIncludeZ2", "chkIncludeZ3"})
+    for (const char* name : { "chkIncludeZ1", "chkIncludeZ2", "chkIncludeZ3" })
         EXPECT_TRUE(FWindow->findChild<QCheckBox*>(QLatin1String(name))->isChecked()) << name;
 
     // A result window is no function's window, not even of the template's index it carries.
@@ -251,7 +250,7 @@ TEST_F(WinMSSpectraTest, RangeIsExchangedWidenedAndChargesFilterTheList)
     EXPECT_EQ(FWindow->MSSpectraData().XRangeMin, 340.0);
 
     Redraw(QStringLiteral("1046.5"), QStringLiteral("1046.5"));
-    EXPECT_EQ(ListRows(), QStringList {"1046.5||100.00"});
+    EXPECT_EQ(ListRows(), QStringList { "1046.5||100.00" });
     EXPECT_DOUBLE_EQ(FWindow->MSSpectraData().XRangeMin, 1046.4);
     EXPECT_DOUBLE_EQ(FWindow->MSSpectraData().XRangeMax, 1046.6);
 
@@ -291,7 +290,7 @@ TEST_F(WinMSSpectraTest, ClickingShowsTheCompositionsAndDoubleClickingMarksAndUn
     EXPECT_EQ(FList->Cells(1, row), QStringLiteral("*"));
     EXPECT_EQ(FWindow->Peaks()[index].Marked, QStringLiteral("Y"));
     EXPECT_EQ(FWindow->findChild<TmStringGrid*>(QStringLiteral("grdRatioFreq123Seq123Marked"))->Cells(7, index + 1),
-              QStringLiteral("Y"));
+        QStringLiteral("Y"));
     EXPECT_NE(FWindow->Picture(), before) << "the label is written";
 
     // The mark survives a redraw; a second double-click takes it away and leaves no trace.
@@ -310,12 +309,12 @@ TEST_F(WinMSSpectraTest, CopiesTheListedTableOrThePictureInColourOrBlack)
     ScriptOutput(false);
     FWindow->CopyResult();
     EXPECT_EQ(QApplication::clipboard()->text(),
-              QStringLiteral("m/Z\tFrequency\tRandom Section Combinations\r\n"
-                             "523.8\t100.00\tZ/2: C50;    \r\n"
-                             "524.3\t72.00\tZ/1: DRVY;    Z/2: C49 [13C]1;    \r\n"
-                             "524.8\t25.00\tZ/2: C48 [13C]2;    \r\n"
-                             "525.3\t7.00\tZ/2: C47 [13C]3;    \r\n"
-                             "525.8\t1.50\tZ/2: C46 [13C]4;    \r\n"));
+        QStringLiteral("m/Z\tFrequency\tRandom Section Combinations\r\n"
+                       "523.8\t100.00\tZ/2: C50;    \r\n"
+                       "524.3\t72.00\tZ/1: DRVY;    Z/2: C49 [13C]1;    \r\n"
+                       "524.8\t25.00\tZ/2: C48 [13C]2;    \r\n"
+                       "525.3\t7.00\tZ/2: C47 [13C]3;    \r\n"
+                       "525.8\t1.50\tZ/2: C46 [13C]4;    \r\n"));
 
     ScriptOutput(true, false);
     FWindow->CopyResult();
@@ -338,11 +337,12 @@ TEST_F(WinMSSpectraTest, PrintsThePictureOrTheTableOnTheChosenPrinter)
     FMain->PrintResult();
     ASSERT_TRUE(QFileInfo::exists(FUi->PdfPath));
     QProcess images;
-    images.start(QStringLiteral("pdfimages"), {"-list", FUi->PdfPath});
+    images.start(QStringLiteral("pdfimages"), { "-list", FUi->PdfPath });
     ASSERT_TRUE(images.waitForFinished(30000));
     const QStringList lines = QString::fromUtf8(images.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
     ASSERT_GE(lines.size(), 3) << "one picture on the page";
-    EXPECT_TRUE(lines[2].simplified().startsWith(QStringLiteral("1 0 image %1 %2").arg(FWindow->Picture().width()).arg(FWindow->Picture().height())))
+    EXPECT_TRUE(lines[2].simplified().startsWith(
+        QStringLiteral("1 0 image %1 %2").arg(FWindow->Picture().width()).arg(FWindow->Picture().height())))
         << lines[2].toStdString();
 
     QFile::remove(FUi->PdfPath);
@@ -350,10 +350,10 @@ TEST_F(WinMSSpectraTest, PrintsThePictureOrTheTableOnTheChosenPrinter)
     ScriptOutput(false);
     FMain->PrintResult();
     QProcess text;
-    text.start(QStringLiteral("pdftotext"), {"-layout", FUi->PdfPath, "-"});
+    text.start(QStringLiteral("pdftotext"), { "-layout", FUi->PdfPath, "-" });
     ASSERT_TRUE(text.waitForFinished(30000));
     const QString printed = QString::fromUtf8(text.readAllStandardOutput());
-    for (const char* expected : {"m/Z", "Random Section Combinations", "524.3", "Z/1: DRVY;"})
+    for (const char* expected : { "m/Z", "Random Section Combinations", "524.3", "Z/1: DRVY;" })
         EXPECT_TRUE(printed.contains(QLatin1String(expected))) << expected << " in " << printed.toStdString();
 }
 
@@ -375,7 +375,8 @@ TEST_F(WinMSSpectraTest, AnInvalidRangeShowsTheInputErrorAndDrawsNothing)
     QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("OKButton")), Qt::LeftButton);
     ASSERT_EQ((*FBoxes)->Boxes.size(), 1);
     EXPECT_EQ((*FBoxes)->Boxes[0].Caption, QStringLiteral("Input Error"));
-    EXPECT_TRUE((*FBoxes)->Boxes[0].Text.contains(QStringLiteral("From: Entry abc is not numeric."))) << (*FBoxes)->Boxes[0].Text.toStdString();
+    EXPECT_TRUE((*FBoxes)->Boxes[0].Text.contains(QStringLiteral("From: Entry abc is not numeric.")))
+        << (*FBoxes)->Boxes[0].Text.toStdString();
     EXPECT_TRUE(window->Picture().isNull());
     EXPECT_EQ(window->findChild<TmStringGrid*>(QStringLiteral("grdRatioMarkFreqIndex"))->RowCount(), 1);
 
@@ -399,7 +400,7 @@ TEST_F(WinMSSpectraTest, PicturesOfPeptideAndProteinClusters)
 {
     FMain->SwitchToFuncX(TnFuncIndex::FNC_Iso);
     Open(angiotensin());
-    for (const char* ratio : {"1046.5", "524.3", "349.5"}) {
+    for (const char* ratio : { "1046.5", "524.3", "349.5" }) {
         DoubleClickRow(RowOf(QLatin1String(ratio)));
         EXPECT_EQ(FList->Cells(1, RowOf(QLatin1String(ratio))), QStringLiteral("*")) << ratio;
     }
@@ -418,7 +419,7 @@ TEST_F(WinMSSpectraTest, PicturesOfPeptideAndProteinClusters)
     QApplication::processEvents();
     Quillon::Test::SaveScreenshot(*FWindow, QStringLiteral("spectrum_ubiquitin"), FDir);
     Redraw(QStringLiteral("8555"), QStringLiteral("8580"));
-    for (const char* ratio : {"8564.64", "8565.64"}) {
+    for (const char* ratio : { "8564.64", "8565.64" }) {
         DoubleClickRow(RowOf(QLatin1String(ratio)));
         EXPECT_EQ(FList->Cells(1, RowOf(QLatin1String(ratio))), QStringLiteral("*")) << ratio;
     }
@@ -426,8 +427,8 @@ TEST_F(WinMSSpectraTest, PicturesOfPeptideAndProteinClusters)
     EXPECT_EQ(FWindow->ListedPeaks().size(), 15U);
 
     // A library's counts above 99999 label the y axis as exponents.
-    TmSpectrumResult library = spectrum({{998.99, 250000, "AG"}, {999.99, 120000, "AK"}, {1002.5, 40000, "GK"}}, 1,
-                                        TnFuncIndex::FNC_Lib);
+    TmSpectrumResult library = spectrum(
+        { { 998.99, 250000, "AG" }, { 999.99, 120000, "AK" }, { 1002.5, 40000, "GK" } }, 1, TnFuncIndex::FNC_Lib);
     library.From = 990;
     library.To = 1014;
     Open(std::move(library));

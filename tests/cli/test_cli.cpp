@@ -1,6 +1,6 @@
+#include "CliTestSupport.h"
 #include "base/FuncDecl.h"
 #include "support/TestSupport.h"
-#include "CliTestSupport.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -16,10 +16,9 @@
 
 #include <sys/types.h>
 
-using Quillon::Test::CliTest;
 using Quillon::Test::cliEnvironment;
+using Quillon::Test::CliTest;
 using Quillon::Test::Result;
-
 
 TEST_F(CliTest, CodeBaseOfSequences)
 {
@@ -28,9 +27,10 @@ TEST_F(CliTest, CodeBaseOfSequences)
         const char* Seq;
         const char* Expected;
     };
-    for (const Case& c : {Case {"Ac-AGK-NH2", "3\n"}, Case {"AGK", "1\n"}, Case {"H-Ala-Gly-OH", "3\n"}, Case {"", "1\n"}}) {
+    for (const Case& c :
+        { Case { "Ac-AGK-NH2", "3\n" }, Case { "AGK", "1\n" }, Case { "H-Ala-Gly-OH", "3\n" }, Case { "", "1\n" } }) {
         SCOPED_TRACE(c.Seq);
-        const Result r = Run({"codebase", QLatin1String(c.Seq)});
+        const Result r = Run({ "codebase", QLatin1String(c.Seq) });
         EXPECT_EQ(r.Exit, 0);
         EXPECT_EQ(r.Out, QByteArray(c.Expected));
     }
@@ -38,17 +38,18 @@ TEST_F(CliTest, CodeBaseOfSequences)
 
 TEST_F(CliTest, CheckReportsBracketProblemsOnStandardError)
 {
-    Result r = Run({"check", "H-Lys(Boc)-OH"});
+    Result r = Run({ "check", "H-Lys(Boc)-OH" });
     EXPECT_EQ(r.Exit, 0);
     EXPECT_TRUE(r.Out.isEmpty());
     EXPECT_TRUE(r.Err.isEmpty());
 
-    r = Run({"check", "K(<[A"});
+    r = Run({ "check", "K(<[A" });
     EXPECT_EQ(r.Exit, 1);
     EXPECT_TRUE(r.Out.isEmpty());
-    EXPECT_EQ(r.Err, QByteArray("Count Of \"(\" Is Not Equal To \")\".\n"
-                                "Count Of \"[\" Is Not Equal To \"]\".\n"
-                                "Count Of \"<\" Is Not Equal To \">\".\n"));
+    EXPECT_EQ(r.Err,
+        QByteArray("Count Of \"(\" Is Not Equal To \")\".\n"
+                   "Count Of \"[\" Is Not Equal To \"]\".\n"
+                   "Count Of \"<\" Is Not Equal To \">\".\n"));
 }
 
 TEST_F(CliTest, EveryCommandThatNeedsTheDatabaseWorksInANewDataFolder)
@@ -104,10 +105,10 @@ TEST_F(CliTest, SequenceCommandsReportErrorsOnStandardErrorOnly)
         const char* Err;
     };
     const Case cases[] = {
-        {{"linear", "Lys(Boc"}, "Unbalanced enclosing character count: Lys(Boc\n"},
-        {{"stack", "[CA"}, "Unbalanced enclosing character count: [CA\n"},
-        {{"formula", "H-Ala-Xyz-OH"}, "Residue : 'Xyz' is not in Amino Acid or Fragment database.\n"},
-        {{"linear", "(A)99999999999"}, "'99999999999' is not a valid integer value\n"},
+        { { "linear", "Lys(Boc" }, "Unbalanced enclosing character count: Lys(Boc\n" },
+        { { "stack", "[CA" }, "Unbalanced enclosing character count: [CA\n" },
+        { { "formula", "H-Ala-Xyz-OH" }, "Residue : 'Xyz' is not in Amino Acid or Fragment database.\n" },
+        { { "linear", "(A)99999999999" }, "'99999999999' is not a valid integer value\n" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Args.join(u' ').toStdString());
@@ -116,7 +117,7 @@ TEST_F(CliTest, SequenceCommandsReportErrorsOnStandardErrorOnly)
         EXPECT_TRUE(r.Out.isEmpty());
         EXPECT_EQ(r.Err, QByteArray(c.Err));
     }
-    EXPECT_EQ(Run({"convert", "--to", "2", "AGK"}).Exit, 2);
+    EXPECT_EQ(Run({ "convert", "--to", "2", "AGK" }).Exit, 2);
 }
 
 TEST_F(CliTest, MolecularWeightAsTheWindowShowsIt)
@@ -127,13 +128,13 @@ TEST_F(CliTest, MolecularWeightAsTheWindowShowsIt)
         const char* Out;
     };
     const Case cases[] = {
-        {{"mw", "H-Ala-Gly-OH"}, "  146.1455\n"},
-        {{"mw", "Boc"}, "Add On :   100.1173\n"},
-        {{"mw", "--element", "Na=1"}, "   22.9898\n"},
-        {{"mw", "H-Cys-Cys-OH", "--bridge", "disulfide=1"}, "  222.2764\n"},
-        {{"mw", "[Cys-Cys]", "--bridge", "disulfide=2"}, "  220.2605\n"},
-        {{"mw", " H-Ala- Gly-OH\t"}, "  146.1455\n"},
-        {{"mw", "AG", "Boc"}, "AG\t  146.1455\nBoc\tAdd On :   100.1173\n"},
+        { { "mw", "H-Ala-Gly-OH" }, "  146.1455\n" },
+        { { "mw", "Boc" }, "Add On :   100.1173\n" },
+        { { "mw", "--element", "Na=1" }, "   22.9898\n" },
+        { { "mw", "H-Cys-Cys-OH", "--bridge", "disulfide=1" }, "  222.2764\n" },
+        { { "mw", "[Cys-Cys]", "--bridge", "disulfide=2" }, "  220.2605\n" },
+        { { "mw", " H-Ala- Gly-OH\t" }, "  146.1455\n" },
+        { { "mw", "AG", "Boc" }, "AG\t  146.1455\nBoc\tAdd On :   100.1173\n" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Args.join(u' ').toStdString());
@@ -192,17 +193,18 @@ TEST_F(CliTest, BatchInputGoesOnPastAFailedItemAndNamesIt)
 
 TEST_F(CliTest, MolecularWeightInputErrorsGoToStandardError)
 {
-    Result r = Run({"mw", "H-Ala-Xyz-OH", "--element", "Qq=x"});
+    Result r = Run({ "mw", "H-Ala-Xyz-OH", "--element", "Qq=x" });
     EXPECT_EQ(r.Exit, 1);
     EXPECT_TRUE(r.Out.isEmpty());
-    EXPECT_EQ(r.Err, QByteArray("Section: Residues\nRow 2: \"Xyz\" is not in Amino Acid or Fragment database.\n\n"
-                                "Section: Exceptions\nRow 1 Element \"Qq\" is not in Element database.\n"
-                                "Row 1 Count: \"x\" Is Not Integer.\n"));
-    r = Run({"mw", "AG", "--bridge", "amide=0"});
+    EXPECT_EQ(r.Err,
+        QByteArray("Section: Residues\nRow 2: \"Xyz\" is not in Amino Acid or Fragment database.\n\n"
+                   "Section: Exceptions\nRow 1 Element \"Qq\" is not in Element database.\n"
+                   "Row 1 Count: \"x\" Is Not Integer.\n"));
+    r = Run({ "mw", "AG", "--bridge", "amide=0" });
     EXPECT_EQ(r.Err, QByteArray("Section: Bridge\nAmide Bridge Count: Is Not Positive Integer\n"));
-    EXPECT_EQ(Run({"mw"}).Exit, 2);
-    EXPECT_EQ(Run({"mw", "--bridge", "loop=1", "AG"}).Exit, 2);
-    r = Run({"mw", "Ala)-(Gly"});
+    EXPECT_EQ(Run({ "mw" }).Exit, 2);
+    EXPECT_EQ(Run({ "mw", "--bridge", "loop=1", "AG" }).Exit, 2);
+    r = Run({ "mw", "Ala)-(Gly" });
     EXPECT_EQ(r.Exit, 1);
     EXPECT_EQ(r.Err, QByteArray("Unbalanced enclosing character count: Ala)-(Gly\n"));
 }
@@ -210,51 +212,54 @@ TEST_F(CliTest, MolecularWeightInputErrorsGoToStandardError)
 TEST_F(CliTest, FragmentationPrintsWhatTheWindowAndItsSpectrumShow)
 {
     // One residue: the molecule alone, weight 6, at charges 3, 2 and 1: (75.067 + z x 1.00794) / z.
-    Result r = Run({"frag", "G"});
+    Result r = Run({ "frag", "G" });
     EXPECT_EQ(r.Exit, 0);
-    EXPECT_EQ(r.Out, QByteArray("m/Z\tFrequency\tRandom Section Combinations\n"
-                                "26.0\t6\tZ/3: G;    \n"
-                                "38.5\t6\tZ/2: G;    \n"
-                                "76.1\t6\tZ/1: G;    \n"
-                                "    Actual 1 occurrences out of total 6 with weighted average formula weight 75.1\n"));
+    EXPECT_EQ(r.Out,
+        QByteArray("m/Z\tFrequency\tRandom Section Combinations\n"
+                   "26.0\t6\tZ/3: G;    \n"
+                   "38.5\t6\tZ/2: G;    \n"
+                   "76.1\t6\tZ/1: G;    \n"
+                   "    Actual 1 occurrences out of total 6 with weighted average formula weight 75.1\n"));
     EXPECT_TRUE(r.Err.isEmpty());
 
     // Blanks are cleaned away as the entry line does.
-    r = Run({"frag", " A G ", "--grid"});
+    r = Run({ "frag", " A G ", "--grid" });
     EXPECT_EQ(r.Exit, 0);
-    EXPECT_EQ(r.Out, QByteArray("m/Z\tFragment\n"
-                                "   44.1\tA(-CH/)\n"
-                                "   59.0\t(/CH-)G\n"
-                                "   72.1\tA(-CO/)\n"
-                                "   76.1\t(/NH-)G\n"
-                                "   89.1\tA(-NH/)\n"
-                                "  102.1\t(/CO-)G\n"));
+    EXPECT_EQ(r.Out,
+        QByteArray("m/Z\tFragment\n"
+                   "   44.1\tA(-CH/)\n"
+                   "   59.0\t(/CH-)G\n"
+                   "   72.1\tA(-CO/)\n"
+                   "   76.1\t(/NH-)G\n"
+                   "   89.1\tA(-NH/)\n"
+                   "  102.1\t(/CO-)G\n"));
 
-    r = Run({"frag", "AG", "--compositions", "--resolution", "0.01"});
+    r = Run({ "frag", "AG", "--compositions", "--resolution", "0.01" });
     EXPECT_EQ(r.Exit, 0);
-    EXPECT_EQ(r.Out, QByteArray("72.0865\t1\tA(-CO/)\n44.0761\t1\tA(-CH/)\n89.117\t1\tA(-NH/)\n"
-                                "76.0749\t1\t(/NH-)G\n102.0695\t1\t(/CO-)G\n59.0444\t1\t(/CH-)G\n"
-                                "146.14552\t6\tAG\n"));
+    EXPECT_EQ(r.Out,
+        QByteArray("72.0865\t1\tA(-CO/)\n44.0761\t1\tA(-CH/)\n89.117\t1\tA(-NH/)\n"
+                   "76.0749\t1\t(/NH-)G\n102.0695\t1\t(/CO-)G\n59.0444\t1\t(/CH-)G\n"
+                   "146.14552\t6\tAG\n"));
 
     // Negative mode and the "All" protocol: the molecule at charge 1 is 146.14552 - 1.00794, weight 4 x 9.
-    r = Run({"frag", "AG", "--all", "--negative"});
+    r = Run({ "frag", "AG", "--all", "--negative" });
     EXPECT_EQ(r.Exit, 0);
     EXPECT_TRUE(r.Out.contains("\n145.1\t36\tZ/1: AG;    \n")) << r.Out.toStdString();
 }
 
 TEST_F(CliTest, FragmentationInputErrors)
 {
-    Result r = Run({"frag", "H-Ala-Xyz-OH", "--resolution", "fine"});
+    Result r = Run({ "frag", "H-Ala-Xyz-OH", "--resolution", "fine" });
     EXPECT_EQ(r.Exit, 1);
     EXPECT_TRUE(r.Out.isEmpty());
     EXPECT_EQ(r.Err, QByteArray("Section: Option\nResolution: Entry fine is not numeric.\n"));
-    r = Run({"frag", "H-Ala-Xyz-OH"});
+    r = Run({ "frag", "H-Ala-Xyz-OH" });
     EXPECT_EQ(r.Err, QByteArray("Section: Sequence\n\"Xyz\" is not in Amino Acid or Fragment database.\n"));
-    r = Run({"frag", "A(G"});
+    r = Run({ "frag", "A(G" });
     EXPECT_EQ(r.Exit, 1);
     EXPECT_EQ(r.Err, QByteArray("Count Of \"(\" Is Not Equal To \")\".\n"));
-    for (const QStringList& args : {QStringList {"frag"}, QStringList {"frag", "AG", "--grid", "--compositions"},
-                                    QStringList {"frag", "AG", "GA"}}) {
+    for (const QStringList& args : { QStringList { "frag" }, QStringList { "frag", "AG", "--grid", "--compositions" },
+             QStringList { "frag", "AG", "GA" } }) {
         SCOPED_TRACE(args.join(u' ').toStdString());
         r = Run(args);
         EXPECT_EQ(r.Exit, 2);
@@ -265,28 +270,29 @@ TEST_F(CliTest, FragmentationInputErrors)
 TEST_F(CliTest, LibraryPrintsItsSpectrumOrItsCompositions)
 {
     // Two sites of G or A: 2G, 1A1G and 2A with weights 1, 2, 1.
-    Result r = Run({"lib", "--site", "2:G,A"});
+    Result r = Run({ "lib", "--site", "2:G,A" });
     EXPECT_EQ(r.Exit, 0);
-    EXPECT_EQ(r.Out, QByteArray("m/Z\tFrequency\tRandom Section Combinations\n"
-                                "45.0\t1\tZ/3: 2G;    \n"
-                                "49.7\t2\tZ/3: 1A1G;    \n"
-                                "54.4\t1\tZ/3: 2A;    \n"
-                                "67.1\t1\tZ/2: 2G;    \n"
-                                "74.1\t2\tZ/2: 1A1G;    \n"
-                                "81.1\t1\tZ/2: 2A;    \n"
-                                "133.1\t1\tZ/1: 2G;    \n"
-                                "147.2\t2\tZ/1: 1A1G;    \n"
-                                "161.2\t1\tZ/1: 2A;    \n"
-                                "    Actual 3 occurrences out of total 4 with weighted average formula weight 146.1\n"));
+    EXPECT_EQ(r.Out,
+        QByteArray("m/Z\tFrequency\tRandom Section Combinations\n"
+                   "45.0\t1\tZ/3: 2G;    \n"
+                   "49.7\t2\tZ/3: 1A1G;    \n"
+                   "54.4\t1\tZ/3: 2A;    \n"
+                   "67.1\t1\tZ/2: 2G;    \n"
+                   "74.1\t2\tZ/2: 1A1G;    \n"
+                   "81.1\t1\tZ/2: 2A;    \n"
+                   "133.1\t1\tZ/1: 2G;    \n"
+                   "147.2\t2\tZ/1: 1A1G;    \n"
+                   "161.2\t1\tZ/1: 2A;    \n"
+                   "    Actual 3 occurrences out of total 4 with weighted average formula weight 146.1\n"));
 
     // A fixed Gly and an amide bridge: + 75.067 - 18.01528 - 18.01528.
-    r = Run({"lib", "--site", "2:G,A", "--fixed", "G=1", "--bridge", "amide=1", "--compositions"});
+    r = Run({ "lib", "--site", "2:G,A", "--fixed", "G=1", "--bridge", "amide=1", "--compositions" });
     EXPECT_EQ(r.Exit, 0);
     // The fixed residue is not listed in the compositions.
     EXPECT_EQ(r.Out, QByteArray("171.15516\t1\t2G\n185.18196\t2\t1A1G\n199.20876\t1\t2A\n"));
 
     // The same seed gives the same sample; the total is the sample count.
-    const QStringList sampled = {"lib", "--site", "3:G,A,K", "--monte-carlo", "500", "--seed", "42"};
+    const QStringList sampled = { "lib", "--site", "3:G,A,K", "--monte-carlo", "500", "--seed", "42" };
     r = Run(sampled);
     EXPECT_EQ(r.Exit, 0);
     EXPECT_TRUE(r.Out.contains(" out of total 500 with ")) << r.Out.toStdString();
@@ -302,19 +308,22 @@ TEST_F(CliTest, LibraryInputErrors)
         const char* Err;
     };
     const Case cases[] = {
-        {{"lib", "--site", "0:G"}, 1, "Section: Random Sites\nRow 1 Repeat: Is Not Positive Integer\n"},
-        {{"lib", "--site", "1:G,Xyz", "--fixed", "Ala=x"}, 1,
-         "Section: Random Sites\nRow 1 Xyz is not in Amino Acid or Fragment database.\n"},
-        {{"lib", "--site", "1:G", "--fixed", "Ala=x"}, 1, "Section: Residues\nRow 1 Count: \"x\" Is Not Integer.\n"},
-        {{"lib", "--site", "1:G", "--monte-carlo", "0"}, 1, "Section: Methods\nSample Count: Is Not Positive Integer\n"},
-        {{"lib", "--site", "1000000:G"}, 1,
-         "Section: Random Sites\nThe random sites add up to 1000000; at most 999999 are allowed.\n"},
-        {{"lib", "--site", "1:"}, 1, "Section: Random Sites\nNo Random Variants are entered.\n"},
-        {{"lib"}, 2, "lib needs --site TIMES:V1,V2,....\n"},
-        {{"lib", "--site", "G,A"}, 2, "--site takes TIMES:V1,V2,...\n"},
-        {{"lib", "--site", "1:G", "--fixed", "G"}, 2, "--fixed takes NAME=COUNT.\n"},
-        {{"lib", "--site", "1:G", "--seed", "x"}, 2, "--seed takes a whole number from 0 to 18446744073709551615.\n"},
-        {{"lib", "--site", "1:G", "--bridge", "loop=1"}, 2, "--bridge takes amide=N or disulfide=N.\n"},
+        { { "lib", "--site", "0:G" }, 1, "Section: Random Sites\nRow 1 Repeat: Is Not Positive Integer\n" },
+        { { "lib", "--site", "1:G,Xyz", "--fixed", "Ala=x" }, 1,
+            "Section: Random Sites\nRow 1 Xyz is not in Amino Acid or Fragment database.\n" },
+        { { "lib", "--site", "1:G", "--fixed", "Ala=x" }, 1,
+            "Section: Residues\nRow 1 Count: \"x\" Is Not Integer.\n" },
+        { { "lib", "--site", "1:G", "--monte-carlo", "0" }, 1,
+            "Section: Methods\nSample Count: Is Not Positive Integer\n" },
+        { { "lib", "--site", "1000000:G" }, 1,
+            "Section: Random Sites\nThe random sites add up to 1000000; at most 999999 are allowed.\n" },
+        { { "lib", "--site", "1:" }, 1, "Section: Random Sites\nNo Random Variants are entered.\n" },
+        { { "lib" }, 2, "lib needs --site TIMES:V1,V2,....\n" },
+        { { "lib", "--site", "G,A" }, 2, "--site takes TIMES:V1,V2,...\n" },
+        { { "lib", "--site", "1:G", "--fixed", "G" }, 2, "--fixed takes NAME=COUNT.\n" },
+        { { "lib", "--site", "1:G", "--seed", "x" }, 2,
+            "--seed takes a whole number from 0 to 18446744073709551615.\n" },
+        { { "lib", "--site", "1:G", "--bridge", "loop=1" }, 2, "--bridge takes amide=N or disulfide=N.\n" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Args.join(u' ').toStdString());
@@ -331,7 +340,7 @@ TEST_F(CliTest, LibraryInputErrors)
 
 TEST_F(CliTest, DbDefaultPrintsTheBuiltInDocumentByteForByte)
 {
-    const Result r = Run({"db", "default"});
+    const Result r = Run({ "db", "default" });
     EXPECT_EQ(r.Exit, 0);
     EXPECT_EQ(r.Out, Quillon::Database::TmAEDB::DefaultDocument().toUtf8());
     EXPECT_TRUE(r.Out.startsWith("<Qlon_Database Name=\"Quillon60\">\r\n"));
@@ -339,15 +348,15 @@ TEST_F(CliTest, DbDefaultPrintsTheBuiltInDocumentByteForByte)
 
 TEST_F(CliTest, DbPathNamesTheFileInTheDataFolder)
 {
-    const Result r = Run({"db", "path"});
+    const Result r = Run({ "db", "path" });
     EXPECT_EQ(r.Exit, 0);
     EXPECT_EQ(r.Out, (QDir(FDir.path()).absolutePath() + QStringLiteral("/Quillon.DB\n")).toUtf8());
 }
 
 TEST_F(CliTest, UsageErrorsExitWithTwoAndPrintNothingOnStandardOutput)
 {
-    for (const QStringList& args : {QStringList {"nonsense"}, QStringList {"codebase"}, QStringList {"db", "nothing"},
-                                    QStringList {"--bogus", "db", "path"}, QStringList {}}) {
+    for (const QStringList& args : { QStringList { "nonsense" }, QStringList { "codebase" },
+             QStringList { "db", "nothing" }, QStringList { "--bogus", "db", "path" }, QStringList {} }) {
         SCOPED_TRACE(args.join(u' ').toStdString());
         const Result r = Run(args);
         EXPECT_EQ(r.Exit, 2);
@@ -516,14 +525,14 @@ TEST_F(CliTest, ProgressGoesToATerminalOnly)
 
 TEST_F(CliTest, HelpAndVersion)
 {
-    Result r = Run({"--version"}, false);
+    Result r = Run({ "--version" }, false);
     EXPECT_EQ(r.Exit, 0);
     EXPECT_TRUE(r.Out.startsWith("quillon-cli ")) << r.Out.toStdString();
     EXPECT_TRUE(r.Out.endsWith("\n"));
 
-    r = Run({"--help"}, false);
+    r = Run({ "--help" }, false);
     EXPECT_EQ(r.Exit, 0);
-    for (const char* command : {"codebase", "check", "db", "--data-dir"})
+    for (const char* command : { "codebase", "check", "db", "--data-dir" })
         EXPECT_TRUE(r.Out.contains(command)) << command;
     // Every function's commands are listed under its name, and each of them answers --help.
     const QString functions = r.Out.mid(r.Out.indexOf("\nFunctions:\n"));
@@ -534,13 +543,13 @@ TEST_F(CliTest, HelpAndVersion)
         EXPECT_TRUE(functions.contains(" " + decl.Caption + "\n")) << decl.Caption.toStdString();
         for (const QString& command : decl.Commands) {
             EXPECT_TRUE(functions.contains("  " + command)) << command.toStdString();
-            EXPECT_EQ(Run({command, "--help"}).Exit, 0) << command.toStdString();
+            EXPECT_EQ(Run({ command, "--help" }).Exit, 0) << command.toStdString();
         }
     }
 
     EXPECT_FALSE(r.Out.contains("debug")) << "the test hooks stay out of the help";
 
-    r = Run({"db", "--help"});
+    r = Run({ "db", "--help" });
     EXPECT_EQ(r.Exit, 0);
     EXPECT_TRUE(r.Out.contains("db path|default|tables"));
 
@@ -589,46 +598,52 @@ protected:
         return path;
     }
 
-    QString GroupPath(const char* name) const { return FDir.filePath(QStringLiteral("SeqGroups/%1.Seq").arg(QLatin1String(name))); }
+    QString GroupPath(const char* name) const
+    {
+        return FDir.filePath(QStringLiteral("SeqGroups/%1.Seq").arg(QLatin1String(name)));
+    }
 };
 
 } // namespace
 
 TEST_F(CliGroupTest, ImportShowListAndDeleteAGroup)
 {
-    Result r = Run({"group", "list"});
+    Result r = Run({ "group", "list" });
     EXPECT_EQ(r.Exit, 0);
     EXPECT_EQ(r.Out, QByteArray("Default\n")) << "a first start writes the sample group";
-    r = Run({"group", "show", "Default"});
-    EXPECT_TRUE(r.Out.startsWith("NAME\tSEQUENCE\nAngiotensin II\tH-Asp-Arg-Val-Tyr-Ile-His-Pro-Phe-OH\n")) << r.Out.toStdString();
+    r = Run({ "group", "show", "Default" });
+    EXPECT_TRUE(r.Out.startsWith("NAME\tSEQUENCE\nAngiotensin II\tH-Asp-Arg-Val-Tyr-Ile-His-Pro-Phe-OH\n"))
+        << r.Out.toStdString();
 
     const QString pairs = File("pairs.csv", "\"A1\",\"AGK\"\r\n\"x\",\"y\",\"z\"\r\n\r\n\"b,2\",\"H-Gly-OH\"\n");
-    r = Run({"group", "import", pairs, "--into", "Peptides", "--new", "--qualifier", "\""});
+    r = Run({ "group", "import", pairs, "--into", "Peptides", "--new", "--qualifier", "\"" });
     EXPECT_EQ(r.Exit, 0) << r.Err.toStdString();
     EXPECT_EQ(r.Out, QByteArray("Added 2 sequence(s) to group \"Peptides\".\n"));
-    r = Run({"group", "import", pairs, "--into", "Peptides", "--qualifier=\""});
-    EXPECT_EQ(r.Out, QByteArray("Added 0 sequence(s) to group \"Peptides\".\n"
-                                "Skipped 2 sequence(s) whose name the group already holds.\n"));
+    r = Run({ "group", "import", pairs, "--into", "Peptides", "--qualifier=\"" });
+    EXPECT_EQ(r.Out,
+        QByteArray("Added 0 sequence(s) to group \"Peptides\".\n"
+                   "Skipped 2 sequence(s) whose name the group already holds.\n"));
 
     // Sequence-only names take the free numbers: 2, 4, 5 beside the group's Seq_1 and Seq_3.
-    r = Run({"group", "import", File("taken.csv", "Seq_1,AAA\nSeq_3,CCC\n"), "--into", "Peptides"});
+    r = Run({ "group", "import", File("taken.csv", "Seq_1,AAA\nSeq_3,CCC\n"), "--into", "Peptides" });
     EXPECT_EQ(r.Exit, 0);
-    r = Run({"group", "import", File("seqs.txt", "KKK\n\nLLL\r\nMMM"), "--into", "Peptides", "--sequence-only"});
+    r = Run({ "group", "import", File("seqs.txt", "KKK\n\nLLL\r\nMMM"), "--into", "Peptides", "--sequence-only" });
     EXPECT_EQ(r.Out, QByteArray("Added 3 sequence(s) to group \"Peptides\".\n"));
-    r = Run({"group", "show", "Peptides"});
+    r = Run({ "group", "show", "Peptides" });
     EXPECT_EQ(r.Exit, 0);
-    EXPECT_EQ(r.Out, QByteArray("NAME\tSEQUENCE\nA1\tAGK\nb,2\tH-Gly-OH\nSeq_1\tAAA\nSeq_2\tKKK\nSeq_3\tCCC\n"
-                                "Seq_4\tLLL\nSeq_5\tMMM\n"));
+    EXPECT_EQ(r.Out,
+        QByteArray("NAME\tSEQUENCE\nA1\tAGK\nb,2\tH-Gly-OH\nSeq_1\tAAA\nSeq_2\tKKK\nSeq_3\tCCC\n"
+                   "Seq_4\tLLL\nSeq_5\tMMM\n"));
 
-    for (const char* name : {"beta", "Alpha", "Default"})
-        ASSERT_EQ(Run({"group", "import", pairs, "--into", name, "--new"}).Exit, 0);
-    r = Run({"group", "list"});
+    for (const char* name : { "beta", "Alpha", "Default" })
+        ASSERT_EQ(Run({ "group", "import", pairs, "--into", name, "--new" }).Exit, 0);
+    r = Run({ "group", "list" });
     EXPECT_EQ(r.Out, QByteArray("Alpha\nbeta\nDefault\nPeptides\n"));
 
-    r = Run({"group", "delete", "beta"});
+    r = Run({ "group", "delete", "beta" });
     EXPECT_EQ(r.Exit, 0) << r.Err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(GroupPath("beta")));
-    EXPECT_EQ(Run({"group", "list"}).Out, QByteArray("Alpha\nDefault\nPeptides\n"));
+    EXPECT_EQ(Run({ "group", "list" }).Out, QByteArray("Alpha\nDefault\nPeptides\n"));
 }
 
 TEST_F(CliGroupTest, DelimitersByNameOrCharacter)
@@ -639,20 +654,21 @@ TEST_F(CliGroupTest, DelimitersByNameOrCharacter)
         QByteArray File;
     };
     const Case cases[] = {
-        {{}, "n1,AGK\nn2;GG\n"},
-        {{"--delimiter", "tab"}, "n1\tAGK\nn2 GG\n"},
-        {{"--delimiter", "space"}, "n1 AGK\nn2\tGG\n"},
-        {{"--delimiter", ";"}, "n1;AGK\nn2,GG\n"},
-        {{"--delimiter=::"}, "n1::AGK\nn2:GG\n"},
-        {{"--delimiter", "|", "--qualifier", "'"}, "'n1'|'AGK'\nn2|GG\n"},
+        { {}, "n1,AGK\nn2;GG\n" },
+        { { "--delimiter", "tab" }, "n1\tAGK\nn2 GG\n" },
+        { { "--delimiter", "space" }, "n1 AGK\nn2\tGG\n" },
+        { { "--delimiter", ";" }, "n1;AGK\nn2,GG\n" },
+        { { "--delimiter=::" }, "n1::AGK\nn2:GG\n" },
+        { { "--delimiter", "|", "--qualifier", "'" }, "'n1'|'AGK'\nn2|GG\n" },
     };
     int i = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Options.join(u' ').toStdString());
         const QString group = QStringLiteral("G%1").arg(++i);
-        const Result r = Run(QStringList {"group", "import", File("in.txt", c.File), "--into", group, "--new"} + c.Options);
+        const Result r
+            = Run(QStringList { "group", "import", File("in.txt", c.File), "--into", group, "--new" } + c.Options);
         EXPECT_EQ(r.Exit, 0) << r.Err.toStdString();
-        EXPECT_EQ(Run({"group", "show", group}).Out, QByteArray("NAME\tSEQUENCE\nn1\tAGK\n"));
+        EXPECT_EQ(Run({ "group", "show", group }).Out, QByteArray("NAME\tSEQUENCE\nn1\tAGK\n"));
     }
 }
 
@@ -666,14 +682,14 @@ TEST_F(CliGroupTest, RefusalsSayWhyAndWriteNothing)
         QByteArray Err;
     };
     const Case cases[] = {
-        {{"group", "import", pairs, "--into", "Nope"}, 1, "Sequence group file: Nope not found.\n"},
-        {{"group", "import", pairs, "--into", "a.b/c:", "--new"}, 1, ". / :  Can Not Be Used In File Name. \n"},
-        {{"group", "import", pairs, "--into", "", "--new"}, 1, "File Name Can Not Be Empty. \n"},
-        {{"group", "import", FDir.filePath("missing.csv"), "--into", "G", "--new"}, 1, "File Does Not Exist\n"},
-        {{"group", "import", File("blank.csv", " \r\n\t"), "--into", "G", "--new"}, 1, "File is empty\n"},
-        {{"group", "show", "Nope"}, 1, "Sequence group file: Nope not found.\n"},
-        {{"group", "delete", "Default"}, 1, "Default sequence group should not be deleted?\n"},
-        {{"group", "delete", "Nope"}, 1, "Sequence group file: Nope not found.\n"},
+        { { "group", "import", pairs, "--into", "Nope" }, 1, "Sequence group file: Nope not found.\n" },
+        { { "group", "import", pairs, "--into", "a.b/c:", "--new" }, 1, ". / :  Can Not Be Used In File Name. \n" },
+        { { "group", "import", pairs, "--into", "", "--new" }, 1, "File Name Can Not Be Empty. \n" },
+        { { "group", "import", FDir.filePath("missing.csv"), "--into", "G", "--new" }, 1, "File Does Not Exist\n" },
+        { { "group", "import", File("blank.csv", " \r\n\t"), "--into", "G", "--new" }, 1, "File is empty\n" },
+        { { "group", "show", "Nope" }, 1, "Sequence group file: Nope not found.\n" },
+        { { "group", "delete", "Default" }, 1, "Default sequence group should not be deleted?\n" },
+        { { "group", "delete", "Nope" }, 1, "Sequence group file: Nope not found.\n" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Args.join(u' ').toStdString());
@@ -682,25 +698,27 @@ TEST_F(CliGroupTest, RefusalsSayWhyAndWriteNothing)
         EXPECT_TRUE(r.Out.isEmpty());
         EXPECT_EQ(r.Err, c.Err);
     }
-    EXPECT_EQ(QDir(FDir.filePath("SeqGroups")).entryList(QDir::Files), QStringList {"Default.Seq"}) << "only the sample group";
+    EXPECT_EQ(QDir(FDir.filePath("SeqGroups")).entryList(QDir::Files), QStringList { "Default.Seq" })
+        << "only the sample group";
 
-    for (const QStringList& args : {QStringList {"group"}, QStringList {"group", "import", pairs},
-                                    QStringList {"group", "import", pairs, "--into", "G", "--delimiter", ""},
-                                    QStringList {"group", "import", pairs, "--into", "G", "--bogus"},
-                                    QStringList {"group", "show"}, QStringList {"group", "rename", "a"}}) {
+    for (const QStringList& args : { QStringList { "group" }, QStringList { "group", "import", pairs },
+             QStringList { "group", "import", pairs, "--into", "G", "--delimiter", "" },
+             QStringList { "group", "import", pairs, "--into", "G", "--bogus" }, QStringList { "group", "show" },
+             QStringList { "group", "rename", "a" } }) {
         SCOPED_TRACE(args.join(u' ').toStdString());
         const Result r = Run(args);
         EXPECT_EQ(r.Exit, 2);
         EXPECT_TRUE(r.Out.isEmpty());
     }
-    EXPECT_TRUE(Run({"group", "import", pairs, "--into", "G", "--delimiter", ""}).Err.startsWith("Select or enter a delimiter.\n"));
+    EXPECT_TRUE(Run({ "group", "import", pairs, "--into", "G", "--delimiter", "" })
+                    .Err.startsWith("Select or enter a delimiter.\n"));
 }
 
 TEST_F(CliGroupTest, DefaultIsNeverDeleted)
 {
-    ASSERT_EQ(Run({"group", "import", File("pairs.csv", "A1,AGK\n"), "--into", "Default", "--new"}).Exit, 0);
+    ASSERT_EQ(Run({ "group", "import", File("pairs.csv", "A1,AGK\n"), "--into", "Default", "--new" }).Exit, 0);
     const QByteArray before = Quillon::Test::ReadBytes(GroupPath("Default"));
-    EXPECT_EQ(Run({"group", "delete", "Default"}).Exit, 1);
+    EXPECT_EQ(Run({ "group", "delete", "Default" }).Exit, 1);
     EXPECT_EQ(Quillon::Test::ReadBytes(GroupPath("Default")), before);
 }
 
@@ -708,9 +726,9 @@ TEST_F(CliGroupTest, AMissingDataFolderIsAClearErrorForEveryGroupCommand)
 {
     const QString blocker = File("afile", "x");
     const QString pairs = File("pairs.csv", "A1,AGK\n");
-    for (const QStringList& args : {QStringList {"group", "list"}, QStringList {"group", "show", "Default"},
-                                    QStringList {"group", "import", pairs, "--into", "G", "--new"},
-                                    QStringList {"group", "delete", "G"}}) {
+    for (const QStringList& args : { QStringList { "group", "list" }, QStringList { "group", "show", "Default" },
+             QStringList { "group", "import", pairs, "--into", "G", "--new" },
+             QStringList { "group", "delete", "G" } }) {
         SCOPED_TRACE(args.join(u' ').toStdString());
         const Result r = Run(args, blocker + QStringLiteral("/sub"));
         EXPECT_EQ(r.Exit, 1);
@@ -735,7 +753,7 @@ TEST_F(CliGroupTest, BackupAndRecoverCopyAsTheMenuCommandsDo)
     // A damaged file is reported when the database opens and left as it is, kept as .OLD, and the backup
     // takes its place.
     Quillon::Test::WriteBytes(db, "corrupted");
-    r = Run({"db", "recover"});
+    r = Run({ "db", "recover" });
     EXPECT_EQ(r.Exit, 0) << r.Err.toStdString();
     EXPECT_EQ(r.Out, QByteArray("Database recovery succeeded.\n"));
     EXPECT_TRUE(r.Err.startsWith("Warning: The reference database file")) << r.Err.toStdString();
@@ -747,10 +765,12 @@ TEST_F(CliGroupTest, BackupAndRecoverCopyAsTheMenuCommandsDo)
     // Without a backup the current file is still kept as .OLD first.
     QFile::remove(db + QStringLiteral(".BAK"));
     QFile::remove(db + QStringLiteral(".OLD"));
-    r = Run({"db", "recover"});
+    r = Run({ "db", "recover" });
     EXPECT_EQ(r.Exit, 1);
     EXPECT_TRUE(r.Out.isEmpty());
-    EXPECT_EQ(r.Err, QByteArray("An error occured in recovery process. Check to see if you have write permission to the program folder.\n"));
+    EXPECT_EQ(r.Err,
+        QByteArray("An error occured in recovery process. Check to see if you have write permission to the program "
+                   "folder.\n"));
     EXPECT_EQ(Quillon::Test::ReadBytes(db + QStringLiteral(".OLD")), good);
     EXPECT_EQ(Quillon::Test::ReadBytes(db), good);
 
@@ -762,19 +782,20 @@ TEST_F(CliGroupTest, BackupAndRecoverCopyAsTheMenuCommandsDo)
         "Recovery stopped: the database file could not be kept as Quillon.DB.OLD; nothing was changed.\n"))
         << r.Err.toStdString();
 
-    r = Run({"db", "--help"});
+    r = Run({ "db", "--help" });
     EXPECT_TRUE(r.Out.contains("recover")) << r.Out.toStdString();
     EXPECT_TRUE(r.Out.contains("confirmation is answered with OK"));
 }
 
 TEST_F(CliGroupTest, AScriptBuildsAGroupWithAddAndRemove)
 {
-    ASSERT_EQ(Run({"group", "import", File("seed.txt", "Seed,GG\n"), "--into", "Built", "--new"}).Exit, 0);
-    EXPECT_EQ(Run({"group", "remove", "Built", "Seed"}).Exit, 0);
-    EXPECT_EQ(Run({"group", "add", "Built", "Dipeptide", "H-Ala-Gly-OH"}).Exit, 0);
-    EXPECT_EQ(Run({"group", "add", "Built", "Cyclic", " [CAC] "}).Exit, 0);
-    Result r = Run({"group", "show", "Built"});
-    EXPECT_EQ(r.Out, QByteArray("NAME\tSEQUENCE\nCyclic\t[CAC]\nDipeptide\tH-Ala-Gly-OH\n")) << "a group lists its names sorted";
+    ASSERT_EQ(Run({ "group", "import", File("seed.txt", "Seed,GG\n"), "--into", "Built", "--new" }).Exit, 0);
+    EXPECT_EQ(Run({ "group", "remove", "Built", "Seed" }).Exit, 0);
+    EXPECT_EQ(Run({ "group", "add", "Built", "Dipeptide", "H-Ala-Gly-OH" }).Exit, 0);
+    EXPECT_EQ(Run({ "group", "add", "Built", "Cyclic", " [CAC] " }).Exit, 0);
+    Result r = Run({ "group", "show", "Built" });
+    EXPECT_EQ(r.Out, QByteArray("NAME\tSEQUENCE\nCyclic\t[CAC]\nDipeptide\tH-Ala-Gly-OH\n"))
+        << "a group lists its names sorted";
 
     struct Case
     {
@@ -783,13 +804,13 @@ TEST_F(CliGroupTest, AScriptBuildsAGroupWithAddAndRemove)
         const char* Err;
     };
     const Case refusals[] = {
-        {{"group", "add", "Built", "Dipeptide", "GG"}, 1, "The entry is already in the database.\n"},
-        {{"group", "add", "Built", " ", "GG"}, 1, "Sequence Name is empty.\n"},
-        {{"group", "add", "Built", "New", " "}, 1, "Sequence is empty.\n"},
-        {{"group", "add", "Built", "New", "Lys(Boc"}, 1, "Count Of \"(\" Is Not Equal To \")\".\n"},
-        {{"group", "add", "Missing", "New", "GG"}, 1, "Sequence group file: Missing not found.\n"},
-        {{"group", "remove", "Built", "dipeptide"}, 1, "The entry is not in the database.\n"},
-        {{"group", "add", "Built", "New"}, 2, nullptr},
+        { { "group", "add", "Built", "Dipeptide", "GG" }, 1, "The entry is already in the database.\n" },
+        { { "group", "add", "Built", " ", "GG" }, 1, "Sequence Name is empty.\n" },
+        { { "group", "add", "Built", "New", " " }, 1, "Sequence is empty.\n" },
+        { { "group", "add", "Built", "New", "Lys(Boc" }, 1, "Count Of \"(\" Is Not Equal To \")\".\n" },
+        { { "group", "add", "Missing", "New", "GG" }, 1, "Sequence group file: Missing not found.\n" },
+        { { "group", "remove", "Built", "dipeptide" }, 1, "The entry is not in the database.\n" },
+        { { "group", "add", "Built", "New" }, 2, nullptr },
     };
     const QByteArray before = Quillon::Test::ReadBytes(GroupPath("Built"));
     for (const Case& c : refusals) {
@@ -803,6 +824,6 @@ TEST_F(CliGroupTest, AScriptBuildsAGroupWithAddAndRemove)
     }
     EXPECT_EQ(Quillon::Test::ReadBytes(GroupPath("Built")), before) << "a refused edit writes nothing";
 
-    EXPECT_EQ(Run({"group", "remove", "Built", "Dipeptide"}).Exit, 0);
-    EXPECT_EQ(Run({"group", "show", "Built"}).Out, QByteArray("NAME\tSEQUENCE\nCyclic\t[CAC]\n"));
+    EXPECT_EQ(Run({ "group", "remove", "Built", "Dipeptide" }).Exit, 0);
+    EXPECT_EQ(Run({ "group", "show", "Built" }).Out, QByteArray("NAME\tSEQUENCE\nCyclic\t[CAC]\n"));
 }

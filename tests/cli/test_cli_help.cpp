@@ -51,10 +51,10 @@ QStringList splitCommand(const QString& line)
 TEST_F(CliTest, EveryWorkedExampleOfTheHelpGivesTheResultItsPageStates)
 {
     const QDir pages(QStringLiteral(QUILLON_HELP_DIR));
-    const QStringList files = pages.entryList({QStringLiteral("*.html")}, QDir::Files, QDir::Name);
+    const QStringList files = pages.entryList({ QStringLiteral("*.html") }, QDir::Files, QDir::Name);
     ASSERT_FALSE(files.isEmpty());
     static const QRegularExpression block(QStringLiteral("<pre class=\"(input|command|output)\">(.*?)</pre>"),
-                                          QRegularExpression::DotMatchesEverythingOption);
+        QRegularExpression::DotMatchesEverythingOption);
     int examples = 0;
     for (const QString& file : files) {
         QFile page(pages.filePath(file));

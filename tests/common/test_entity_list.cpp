@@ -214,7 +214,7 @@ TEST_F(EntityListTest, ItemsReusedAfterClearKeepingStorageStartAfresh)
     EXPECT_EQ(fresh.Count, 0);
     tokens.Emplace(QStringLiteral("Leu"), 1);
     tokens.Emplace(QStringLiteral("Val"), 2);
-    EXPECT_EQ(TokenNames(tokens), (QStringList {"", "Leu", "Val"}));
+    EXPECT_EQ(TokenNames(tokens), (QStringList { "", "Leu", "Val" }));
     EXPECT_EQ(tokens[2].Count, 2);
     EXPECT_NE(&tokens[0], &tokens[1]);
     EXPECT_NE(&tokens[1], &tokens[2]);

@@ -1,8 +1,8 @@
-#include "engine/EngineTestSupport.h"
 #include "LoopDeadLockMonitor.h"
 #include "ProgressState.h"
 #include "Random.h"
 #include "StringGridCells.h"
+#include "engine/EngineTestSupport.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -17,7 +17,8 @@ using Quillon::Test::WriteBytes;
 
 namespace {
 
-const QStringList loadableInOrder = {"tblAmino", "tblDigest", "tblElement", "tbl321", "tblDeriv", "tblFrag", "tblOpt"};
+const QStringList loadableInOrder
+    = { "tblAmino", "tblDigest", "tblElement", "tbl321", "tblDeriv", "tblFrag", "tblOpt" };
 
 QString element(const QString& doc, const QString& table)
 {
@@ -40,18 +41,26 @@ QByteArray oneTableFile(const QByteArray& table)
     return "<Qlon_Database Name=\"Quillon60\">\r\n" + table + "\r\n</Qlon_Database>";
 }
 
-const QByteArray smallAmino =
-    "<Qlon_Table Name=\"tblAmino\">\r\n<Qlon_Schema>\r\n"
-    "<Qlon_ColumnDef><Qlon_DefName>Abbrev</Qlon_DefName><Qlon_DefType>ftString</Qlon_DefType><Qlon_DefSize>10</Qlon_DefSize><Qlon_DefRequired>True</Qlon_DefRequired></Qlon_ColumnDef>\r\n"
-    "<Qlon_ColumnDef><Qlon_DefName>MW</Qlon_DefName><Qlon_DefType>ftFloat</Qlon_DefType><Qlon_DefSize>0</Qlon_DefSize><Qlon_DefRequired>True</Qlon_DefRequired></Qlon_ColumnDef>\r\n"
-    "<Qlon_ColumnDef><Qlon_DefName>Formula</Qlon_DefName><Qlon_DefType>ftString</Qlon_DefType><Qlon_DefSize>30</Qlon_DefSize><Qlon_DefRequired>True</Qlon_DefRequired></Qlon_ColumnDef>\r\n"
-    "<Qlon_ColumnDef><Qlon_DefName>Name</Qlon_DefName><Qlon_DefType>ftString</Qlon_DefType><Qlon_DefSize>30</Qlon_DefSize><Qlon_DefRequired>True</Qlon_DefRequired></Qlon_ColumnDef>\r\n"
-    "</Qlon_Schema>\r\n"
-    "<Qlon_Row><Qlon_Field>Val</Qlon_Field><Qlon_Field>117.1474</Qlon_Field><Qlon_Field>C5H11NO2</Qlon_Field><Qlon_Field>Valine</Qlon_Field></Qlon_Row>\r\n"
-    "<Qlon_Row><Qlon_Field>ala</Qlon_Field><Qlon_Field>1</Qlon_Field><Qlon_Field>X</Qlon_Field><Qlon_Field>five</Qlon_Field><Qlon_Field>fields</Qlon_Field></Qlon_Row>\r\n"
-    "<Qlon_Row><Qlon_Field>Gly</Qlon_Field><Qlon_Field>75.067</Qlon_Field><Qlon_Field>C2H5NO2</Qlon_Field><Qlon_Field>Glycine</Qlon_Field></Qlon_Row>\r\n"
-    "<Qlon_Row><Qlon_Field>ALA</Qlon_Field><Qlon_Field>89.0938</Qlon_Field><Qlon_Field>C3H7NO2</Qlon_Field><Qlon_Field>Alanine with a name far longer than thirty characters</Qlon_Field></Qlon_Row>\r\n"
-    "</Qlon_Table>";
+const QByteArray smallAmino
+    = "<Qlon_Table Name=\"tblAmino\">\r\n<Qlon_Schema>\r\n"
+      "<Qlon_ColumnDef><Qlon_DefName>Abbrev</Qlon_DefName><Qlon_DefType>ftString</Qlon_DefType><Qlon_DefSize>10</"
+      "Qlon_DefSize><Qlon_DefRequired>True</Qlon_DefRequired></Qlon_ColumnDef>\r\n"
+      "<Qlon_ColumnDef><Qlon_DefName>MW</Qlon_DefName><Qlon_DefType>ftFloat</Qlon_DefType><Qlon_DefSize>0</"
+      "Qlon_DefSize><Qlon_DefRequired>True</Qlon_DefRequired></Qlon_ColumnDef>\r\n"
+      "<Qlon_ColumnDef><Qlon_DefName>Formula</Qlon_DefName><Qlon_DefType>ftString</Qlon_DefType><Qlon_DefSize>30</"
+      "Qlon_DefSize><Qlon_DefRequired>True</Qlon_DefRequired></Qlon_ColumnDef>\r\n"
+      "<Qlon_ColumnDef><Qlon_DefName>Name</Qlon_DefName><Qlon_DefType>ftString</Qlon_DefType><Qlon_DefSize>30</"
+      "Qlon_DefSize><Qlon_DefRequired>True</Qlon_DefRequired></Qlon_ColumnDef>\r\n"
+      "</Qlon_Schema>\r\n"
+      "<Qlon_Row><Qlon_Field>Val</Qlon_Field><Qlon_Field>117.1474</Qlon_Field><Qlon_Field>C5H11NO2</"
+      "Qlon_Field><Qlon_Field>Valine</Qlon_Field></Qlon_Row>\r\n"
+      "<Qlon_Row><Qlon_Field>ala</Qlon_Field><Qlon_Field>1</Qlon_Field><Qlon_Field>X</Qlon_Field><Qlon_Field>five</"
+      "Qlon_Field><Qlon_Field>fields</Qlon_Field></Qlon_Row>\r\n"
+      "<Qlon_Row><Qlon_Field>Gly</Qlon_Field><Qlon_Field>75.067</Qlon_Field><Qlon_Field>C2H5NO2</"
+      "Qlon_Field><Qlon_Field>Glycine</Qlon_Field></Qlon_Row>\r\n"
+      "<Qlon_Row><Qlon_Field>ALA</Qlon_Field><Qlon_Field>89.0938</Qlon_Field><Qlon_Field>C3H7NO2</"
+      "Qlon_Field><Qlon_Field>Alanine with a name far longer than thirty characters</Qlon_Field></Qlon_Row>\r\n"
+      "</Qlon_Table>";
 
 QStringList keys(const TmMemoryData& table)
 {
@@ -79,14 +88,14 @@ TEST_F(AEDBTest, MissingFileIsRebuiltFromTheDefaultWithTheLoadableTablesInOrder)
     EXPECT_EQ(FDB->FileWriteCount(), 7) << "the file is written once per inserted table";
     EXPECT_TRUE(FDB->OpenError().isEmpty());
 
-    const int expectedRows[] = {81, 18, 84, 20, 36, 56, 8};
+    const int expectedRows[] = { 81, 18, 84, 20, 36, 56, 8 };
     for (int i = 0; i < loadableInOrder.size(); ++i) {
         SCOPED_TRACE(loadableInOrder[i].toStdString());
         const TmMemoryData* table = FDB->TableByName(loadableInOrder[i]);
         EXPECT_EQ(table->RecordCount(), expectedRows[i]);
         EXPECT_EQ(table->ChangeMark(), 0);
     }
-    for (const char* excluded : {"tblHPLC", "tblpKa", "tblSeqPara"}) {
+    for (const char* excluded : { "tblHPLC", "tblpKa", "tblSeqPara" }) {
         SCOPED_TRACE(excluded);
         const TmMemoryData* table = FDB->TableByName(QLatin1String(excluded));
         EXPECT_EQ(table->ChangeMark(), -1);
@@ -99,7 +108,7 @@ TEST_F(AEDBTest, MissingTablesAreInsertedBeforeTheClosingRootTagInVisitingOrder)
     WriteBytes(DatabasePath(), "<Qlon_Database Name=\"Quillon60\">\r\n</Qlon_Database>");
     CreateStores();
     QString expected = QStringLiteral("<Qlon_Database Name=\"Quillon60\">\r\n");
-    for (const char* table : {"tblOpt", "tblFrag", "tblDeriv", "tbl321", "tblElement", "tblDigest", "tblAmino"})
+    for (const char* table : { "tblOpt", "tblFrag", "tblDeriv", "tbl321", "tblElement", "tblDigest", "tblAmino" })
         expected += QStringLiteral("\r\n") + defaultElement(QLatin1String(table)) + QStringLiteral("\r\n");
     expected += QStringLiteral("</Qlon_Database>");
     EXPECT_EQ(fileText(DatabasePath()), expected.toUtf8());
@@ -120,7 +129,8 @@ TEST_F(AEDBTest, ReadingSkipsRowsOfTheWrongWidthSortsWithoutCaseAndCutsLongTexts
 {
     WriteBytes(DatabasePath(), oneTableFile(smallAmino));
     CreateStores();
-    EXPECT_EQ(keys(FDB->tblAmino), (QStringList {"ALA", "Gly", "Val"})) << "five-field row skipped, sorted without case";
+    EXPECT_EQ(keys(FDB->tblAmino), (QStringList { "ALA", "Gly", "Val" }))
+        << "five-field row skipped, sorted without case";
     EXPECT_EQ(FDB->tblAmino.Text(0, 3), QStringLiteral("Alanine with a name far longer")) << "cut to 30 characters";
     EXPECT_EQ(FDB->tblAmino.ChangeMark(), 0);
     EXPECT_EQ(FDB->tblAmino.RecNo(), 0);
@@ -132,12 +142,16 @@ TEST_F(AEDBTest, ValueThatDoesNotConvertStopsReadingThatTableOnly)
 {
     QString opt = defaultElement(QStringLiteral("tblOpt"));
     // The fourth row of the default tblOpt is FontYAxis; break its screen size.
-    const QString row = QStringLiteral("<Qlon_Field>FontYAxis</Qlon_Field>\r\n    <Qlon_Field>MS Sans Serif</Qlon_Field>\r\n    <Qlon_Field>8</Qlon_Field>");
+    const QString row = QStringLiteral("<Qlon_Field>FontYAxis</Qlon_Field>\r\n    <Qlon_Field>MS Sans "
+                                       "Serif</Qlon_Field>\r\n    <Qlon_Field>8</Qlon_Field>");
     ASSERT_TRUE(opt.contains(row));
-    opt.replace(row, QStringLiteral("<Qlon_Field>FontYAxis</Qlon_Field>\r\n    <Qlon_Field>MS Sans Serif</Qlon_Field>\r\n    <Qlon_Field>x</Qlon_Field>"));
+    opt.replace(row,
+        QStringLiteral("<Qlon_Field>FontYAxis</Qlon_Field>\r\n    <Qlon_Field>MS Sans Serif</Qlon_Field>\r\n    "
+                       "<Qlon_Field>x</Qlon_Field>"));
     WriteBytes(DatabasePath(), oneTableFile(opt.toUtf8()));
     CreateStores();
-    EXPECT_EQ(keys(FDB->tblOpt), (QStringList {"FontGraph", "FontOther", "FontXAxis"})) << "rows before the bad one stay";
+    EXPECT_EQ(keys(FDB->tblOpt), (QStringList { "FontGraph", "FontOther", "FontXAxis" }))
+        << "rows before the bad one stay";
     EXPECT_EQ(FDB->tblFrag.RecordCount(), 56);
 }
 
@@ -150,8 +164,10 @@ TEST_F(AEDBTest, BrokenSchemasLeaveTheTableEmptyAndTheOthersLoaded)
         QString To;
     };
     const Case cases[] = {
-        {"unknown type", QStringLiteral("<Qlon_DefType>ftFloat</Qlon_DefType>"), QStringLiteral("<Qlon_DefType>ftDouble</Qlon_DefType>")},
-        {"size not an integer", QStringLiteral("<Qlon_DefSize>0</Qlon_DefSize>"), QStringLiteral("<Qlon_DefSize>zero</Qlon_DefSize>")},
+        { "unknown type", QStringLiteral("<Qlon_DefType>ftFloat</Qlon_DefType>"),
+            QStringLiteral("<Qlon_DefType>ftDouble</Qlon_DefType>") },
+        { "size not an integer", QStringLiteral("<Qlon_DefSize>0</Qlon_DefSize>"),
+            QStringLiteral("<Qlon_DefSize>zero</Qlon_DefSize>") },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -175,8 +191,10 @@ TEST_F(AEDBTest, LowerCaseTrueMakesAColumnOptional)
     EXPECT_LT(FDB->tblDeriv.RecordCount(), 36) << "a required float without a value stops the reading";
     DestroyStores();
 
-    deriv.replace(QStringLiteral("<Qlon_DefName>Difference</Qlon_DefName><Qlon_DefType>ftFloat</Qlon_DefType><Qlon_DefSize>0</Qlon_DefSize><Qlon_DefRequired>True"),
-                  QStringLiteral("<Qlon_DefName>Difference</Qlon_DefName><Qlon_DefType>ftFloat</Qlon_DefType><Qlon_DefSize>0</Qlon_DefSize><Qlon_DefRequired>true"));
+    deriv.replace(QStringLiteral("<Qlon_DefName>Difference</Qlon_DefName><Qlon_DefType>ftFloat</"
+                                 "Qlon_DefType><Qlon_DefSize>0</Qlon_DefSize><Qlon_DefRequired>True"),
+        QStringLiteral("<Qlon_DefName>Difference</Qlon_DefName><Qlon_DefType>ftFloat</Qlon_DefType><Qlon_DefSize>0</"
+                       "Qlon_DefSize><Qlon_DefRequired>true"));
     WriteBytes(DatabasePath(), oneTableFile(deriv.toUtf8()));
     CreateStores();
     EXPECT_EQ(FDB->tblDeriv.RecordCount(), 36);
@@ -226,7 +244,8 @@ TEST_F(AEDBTest, WritingAChangedTableLeavesEveryOtherByteOfTheFile)
     const qsizetype newEnd = written.indexOf(TmAEHelper::TableCloseTag(), newStart) + 13;
     EXPECT_EQ(written.left(newStart), original.left(oldStart));
     EXPECT_EQ(written.mid(newEnd), original.mid(oldEnd));
-    EXPECT_TRUE(written.contains(QStringLiteral("<Qlon_Field>Formyl &lt;&amp;&apos;&apos; &quot;x&quot;&gt;</Qlon_Field>")));
+    EXPECT_TRUE(
+        written.contains(QStringLiteral("<Qlon_Field>Formyl &lt;&amp;&apos;&apos; &quot;x&quot;&gt;</Qlon_Field>")));
 
     DestroyStores();
     CreateStores();
@@ -270,13 +289,13 @@ TEST_F(AEDBTest, ExcludedTableKeepsItsElementInAnExistingFile)
     FDB->tblDeriv.SetChangeMark(1);
     FDB->PostModifiedTable();
     EXPECT_EQ(element(QString::fromUtf8(fileText(DatabasePath())), QStringLiteral("tblHPLC")),
-              element(doc, QStringLiteral("tblHPLC")));
+        element(doc, QStringLiteral("tblHPLC")));
 }
 
 TEST_F(AEDBTest, PublishingEveryFunctionLoadsAllTenTables)
 {
     TmAEDB db(DatabasePath(), [](Quillon::Logic::TnFuncIndex) { return true; });
-    const int expectedRows[] = {81, 18, 84, 20, 36, 56, 8, 40, 40, 40};
+    const int expectedRows[] = { 81, 18, 84, 20, 36, 56, 8, 40, 40, 40 };
     for (int i = 0; i < 10; ++i) {
         SCOPED_TRACE(db.Tables()[i]->TableName().toStdString());
         EXPECT_EQ(db.Tables()[i]->RecordCount(), expectedRows[i]);
@@ -298,11 +317,11 @@ TEST_F(AEDBTest, AfterLoadingResiduesAreOrderedWithoutRegardToCase)
 TEST_F(AEDBTest, DataToXMLWritesTheExactTableText)
 {
     TmMemoryData table(QStringLiteral("tblSmall"));
-    table.AddFieldDef({QStringLiteral("Key"), TFieldType::ftString, 10, true});
-    table.AddFieldDef({QStringLiteral("Value"), TFieldType::ftFloat, 0, false});
-    table.AddFieldDef({QStringLiteral("Size"), TFieldType::ftSmallint, 0, true});
+    table.AddFieldDef({ QStringLiteral("Key"), TFieldType::ftString, 10, true });
+    table.AddFieldDef({ QStringLiteral("Value"), TFieldType::ftFloat, 0, false });
+    table.AddFieldDef({ QStringLiteral("Size"), TFieldType::ftSmallint, 0, true });
     table.Open();
-    for (const auto& [key, value, size] : {std::tuple {"b", "-0.98472", "3"}, std::tuple {"A<", "", "-2"}}) {
+    for (const auto& [key, value, size] : { std::tuple { "b", "-0.98472", "3" }, std::tuple { "A<", "", "-2" } }) {
         const int row = table.AppendRow();
         table.SetText(row, 0, QLatin1String(key));
         table.SetText(row, 1, QLatin1String(value));
@@ -314,9 +333,15 @@ TEST_F(AEDBTest, DataToXMLWritesTheExactTableText)
     const QString expected = QStringLiteral(
         "<Qlon_Table Name=\"tblSmall\">\r\n"
         "<Qlon_Schema>\r\n"
-        "  <Qlon_ColumnDef><Qlon_DefName>Key</Qlon_DefName><Qlon_DefType>ftString</Qlon_DefType><Qlon_DefSize>10</Qlon_DefSize><Qlon_DefRequired>True</Qlon_DefRequired></Qlon_ColumnDef>\r\n"
-        "  <Qlon_ColumnDef><Qlon_DefName>Value</Qlon_DefName><Qlon_DefType>ftFloat</Qlon_DefType><Qlon_DefSize>0</Qlon_DefSize><Qlon_DefRequired>False</Qlon_DefRequired></Qlon_ColumnDef>\r\n"
-        "  <Qlon_ColumnDef><Qlon_DefName>Size</Qlon_DefName><Qlon_DefType>ftSmallint</Qlon_DefType><Qlon_DefSize>0</Qlon_DefSize><Qlon_DefRequired>True</Qlon_DefRequired></Qlon_ColumnDef>\r\n"
+        "  "
+        "<Qlon_ColumnDef><Qlon_DefName>Key</Qlon_DefName><Qlon_DefType>ftString</Qlon_DefType><Qlon_DefSize>10</"
+        "Qlon_DefSize><Qlon_DefRequired>True</Qlon_DefRequired></Qlon_ColumnDef>\r\n"
+        "  "
+        "<Qlon_ColumnDef><Qlon_DefName>Value</Qlon_DefName><Qlon_DefType>ftFloat</Qlon_DefType><Qlon_DefSize>0</"
+        "Qlon_DefSize><Qlon_DefRequired>False</Qlon_DefRequired></Qlon_ColumnDef>\r\n"
+        "  "
+        "<Qlon_ColumnDef><Qlon_DefName>Size</Qlon_DefName><Qlon_DefType>ftSmallint</Qlon_DefType><Qlon_DefSize>0</"
+        "Qlon_DefSize><Qlon_DefRequired>True</Qlon_DefRequired></Qlon_ColumnDef>\r\n"
         "</Qlon_Schema>\r\n"
         "  <Qlon_Row>\r\n"
         "    <Qlon_Field>A&lt;</Qlon_Field>\r\n"

@@ -17,7 +17,10 @@ namespace {
 class AESeqTest : public Quillon::Test::DataFolderFixture
 {
 protected:
-    QString GroupPath(const QString& name) const { return DataDir() + QStringLiteral("/SeqGroups/") + name + QStringLiteral(".Seq"); }
+    QString GroupPath(const QString& name) const
+    {
+        return DataDir() + QStringLiteral("/SeqGroups/") + name + QStringLiteral(".Seq");
+    }
 
     void AddSequence(const QString& name, const QString& seq)
     {
@@ -28,15 +31,18 @@ protected:
     }
 };
 
-const QByteArray newGroupFile =
-    "<Qlon_Database Name=\"Quillon60\">\r\n"
-    "<Qlon_Table Name=\"tblSequence\">\r\n"
-    "<Qlon_Schema>\r\n"
-    "  <Qlon_ColumnDef><Qlon_DefName>NAME</Qlon_DefName><Qlon_DefType>ftString</Qlon_DefType><Qlon_DefSize>100</Qlon_DefSize><Qlon_DefRequired>False</Qlon_DefRequired></Qlon_ColumnDef>\r\n"
-    "  <Qlon_ColumnDef><Qlon_DefName>SEQUENCE</Qlon_DefName>    <Qlon_DefType>ftMemo</Qlon_DefType>    <Qlon_DefSize>1</Qlon_DefSize>    <Qlon_DefRequired>False</Qlon_DefRequired></Qlon_ColumnDef>\r\n"
-    "</Qlon_Schema>\r\n"
-    "</Qlon_Table>\r\n"
-    "</Qlon_Database>";
+const QByteArray newGroupFile
+    = "<Qlon_Database Name=\"Quillon60\">\r\n"
+      "<Qlon_Table Name=\"tblSequence\">\r\n"
+      "<Qlon_Schema>\r\n"
+      "  "
+      "<Qlon_ColumnDef><Qlon_DefName>NAME</Qlon_DefName><Qlon_DefType>ftString</Qlon_DefType><Qlon_DefSize>100</"
+      "Qlon_DefSize><Qlon_DefRequired>False</Qlon_DefRequired></Qlon_ColumnDef>\r\n"
+      "  <Qlon_ColumnDef><Qlon_DefName>SEQUENCE</Qlon_DefName>    <Qlon_DefType>ftMemo</Qlon_DefType>    "
+      "<Qlon_DefSize>1</Qlon_DefSize>    <Qlon_DefRequired>False</Qlon_DefRequired></Qlon_ColumnDef>\r\n"
+      "</Qlon_Schema>\r\n"
+      "</Qlon_Table>\r\n"
+      "</Qlon_Database>";
 
 } // namespace
 
@@ -62,23 +68,27 @@ TEST_F(AESeqTest, SavingWritesRowsSortedWithoutCaseInsideTheGroupFile)
     AddSequence(QStringLiteral("A1"), QStringLiteral("H-Ala-Gly-OH"));
     FSeq->SaveSeqGroup();
     EXPECT_EQ(FSeq->tblSequence.ChangeMark(), 0);
-    const QByteArray expected =
-        "<Qlon_Database Name=\"Quillon60\">\r\n"
-        "<Qlon_Table Name=\"tblSequence\">\r\n"
-        "<Qlon_Schema>\r\n"
-        "  <Qlon_ColumnDef><Qlon_DefName>NAME</Qlon_DefName><Qlon_DefType>ftString</Qlon_DefType><Qlon_DefSize>100</Qlon_DefSize><Qlon_DefRequired>False</Qlon_DefRequired></Qlon_ColumnDef>\r\n"
-        "  <Qlon_ColumnDef><Qlon_DefName>SEQUENCE</Qlon_DefName><Qlon_DefType>ftMemo</Qlon_DefType><Qlon_DefSize>1</Qlon_DefSize><Qlon_DefRequired>False</Qlon_DefRequired></Qlon_ColumnDef>\r\n"
-        "</Qlon_Schema>\r\n"
-        "  <Qlon_Row>\r\n"
-        "    <Qlon_Field>A1</Qlon_Field>\r\n"
-        "    <Qlon_Field>H-Ala-Gly-OH</Qlon_Field>\r\n"
-        "  </Qlon_Row>\r\n"
-        "  <Qlon_Row>\r\n"
-        "    <Qlon_Field>b2</Qlon_Field>\r\n"
-        "    <Qlon_Field>AGK</Qlon_Field>\r\n"
-        "  </Qlon_Row>\r\n"
-        "</Qlon_Table>\r\n"
-        "</Qlon_Database>";
+    const QByteArray expected
+        = "<Qlon_Database Name=\"Quillon60\">\r\n"
+          "<Qlon_Table Name=\"tblSequence\">\r\n"
+          "<Qlon_Schema>\r\n"
+          "  "
+          "<Qlon_ColumnDef><Qlon_DefName>NAME</Qlon_DefName><Qlon_DefType>ftString</Qlon_DefType><Qlon_DefSize>100</"
+          "Qlon_DefSize><Qlon_DefRequired>False</Qlon_DefRequired></Qlon_ColumnDef>\r\n"
+          "  "
+          "<Qlon_ColumnDef><Qlon_DefName>SEQUENCE</Qlon_DefName><Qlon_DefType>ftMemo</Qlon_DefType><Qlon_DefSize>1</"
+          "Qlon_DefSize><Qlon_DefRequired>False</Qlon_DefRequired></Qlon_ColumnDef>\r\n"
+          "</Qlon_Schema>\r\n"
+          "  <Qlon_Row>\r\n"
+          "    <Qlon_Field>A1</Qlon_Field>\r\n"
+          "    <Qlon_Field>H-Ala-Gly-OH</Qlon_Field>\r\n"
+          "  </Qlon_Row>\r\n"
+          "  <Qlon_Row>\r\n"
+          "    <Qlon_Field>b2</Qlon_Field>\r\n"
+          "    <Qlon_Field>AGK</Qlon_Field>\r\n"
+          "  </Qlon_Row>\r\n"
+          "</Qlon_Table>\r\n"
+          "</Qlon_Database>";
     EXPECT_EQ(ReadBytes(GroupPath(QStringLiteral("Peptides"))), expected);
 }
 
@@ -151,7 +161,7 @@ TEST_F(AESeqTest, SavingAGroupWhoseFileVanishedRebuildsTheFile)
 
 TEST_F(AESeqTest, GroupNamesCannotLeadOutOfTheGroupFolder)
 {
-    for (const char* name : {"../escape", "a/b", "a\\b", "..", "."}) {
+    for (const char* name : { "../escape", "a/b", "a\\b", "..", "." }) {
         SCOPED_TRACE(name);
         EXPECT_THROW(FSeq->NewSeqGroup(QLatin1String(name)), Corvane::Exception);
         EXPECT_THROW(FSeq->LoadSeqGroup(QLatin1String(name)), Corvane::Exception);
@@ -173,9 +183,9 @@ TEST_F(AESeqTest, UnreadableGroupFilesAreNeitherOpenedNorTouched)
         const char* Name;
         QByteArray Bytes;
     } broken[] = {
-        {"Garbage", QByteArray("\x00\xff not a group", 15)},
-        {"Truncated", newGroupFile.left(newGroupFile.size() / 2)},
-        {"NoNameColumn", noName},
+        { "Garbage", QByteArray("\x00\xff not a group", 15) },
+        { "Truncated", newGroupFile.left(newGroupFile.size() / 2) },
+        { "NoNameColumn", noName },
     };
     for (const auto& file : broken) {
         SCOPED_TRACE(file.Name);
@@ -185,21 +195,24 @@ TEST_F(AESeqTest, UnreadableGroupFilesAreNeitherOpenedNorTouched)
         FSeq->LoadSeqGroup(QLatin1String(file.Name));
         ASSERT_EQ((*FBoxes)->Boxes.size(), 1);
         EXPECT_EQ((*FBoxes)->Boxes[0].Caption, QStringLiteral("Warning"));
-        EXPECT_TRUE((*FBoxes)->Boxes[0].Text.startsWith(QStringLiteral("Sequence group file: ") + QLatin1String(file.Name)));
+        EXPECT_TRUE(
+            (*FBoxes)->Boxes[0].Text.startsWith(QStringLiteral("Sequence group file: ") + QLatin1String(file.Name)));
         EXPECT_EQ(FSeq->CurrentSeqGroupName(), QStringLiteral("Good")) << "the open group stays open";
         ASSERT_EQ(FSeq->tblSequence.RecordCount(), rowsBefore);
         EXPECT_EQ(FSeq->tblSequence.Text(0, 0), QStringLiteral("one"));
 
         // The next write goes to the open group, and the broken file keeps every byte.
-        ASSERT_EQ(FSeq->AddSequence(QStringLiteral("two") + QLatin1String(file.Name), QStringLiteral("GG")), TnSeqGroupEdit::sgeDone);
+        ASSERT_EQ(FSeq->AddSequence(QStringLiteral("two") + QLatin1String(file.Name), QStringLiteral("GG")),
+            TnSeqGroupEdit::sgeDone);
         EXPECT_EQ(ReadBytes(GroupPath(QLatin1String(file.Name))), file.Bytes);
     }
     EXPECT_TRUE(ReadBytes(GroupPath(QStringLiteral("Good"))).contains("twoNoNameColumn"));
 
     // Rows of another width than the table's are skipped; the good ones load.
     QByteArray mixed = newGroupFile;
-    mixed.replace("</Qlon_Schema>\r\n", "</Qlon_Schema>\r\n<Qlon_Row><Qlon_Field>one field only</Qlon_Field></Qlon_Row>"
-                                        "<Qlon_Row><Qlon_Field>ok</Qlon_Field><Qlon_Field>AGK</Qlon_Field></Qlon_Row>\r\n");
+    mixed.replace("</Qlon_Schema>\r\n",
+        "</Qlon_Schema>\r\n<Qlon_Row><Qlon_Field>one field only</Qlon_Field></Qlon_Row>"
+        "<Qlon_Row><Qlon_Field>ok</Qlon_Field><Qlon_Field>AGK</Qlon_Field></Qlon_Row>\r\n");
     WriteBytes(GroupPath(QStringLiteral("Mixed")), mixed);
     FSeq->LoadSeqGroup(QStringLiteral("Mixed"));
     ASSERT_EQ(FSeq->tblSequence.RecordCount(), 1);
@@ -215,7 +228,7 @@ TEST_F(AESeqTest, EditsOfTheOpenGroupAreWrittenAtOnceAndRefusalsChangeNothing)
     EXPECT_EQ(FSeq->AppendMissingSequences({}), -1);
     EXPECT_FALSE(QFileInfo::exists(DataDir() + QStringLiteral("/SeqGroups.Seq")));
     EXPECT_TRUE(FSeq->tblSequence.RecordCount() == 0);
-    for (const char* blank : {"", "   "})
+    for (const char* blank : { "", "   " })
         EXPECT_THROW((void)FSeq->SeqGroupFilePathName(QLatin1String(blank)), Corvane::Exception) << "[" << blank << "]";
     FSeq->tblSequence.AppendRow();
     FSeq->tblSequence.SetChangeMark(1);
@@ -227,19 +240,22 @@ TEST_F(AESeqTest, EditsOfTheOpenGroupAreWrittenAtOnceAndRefusalsChangeNothing)
     FSeq->LoadSeqGroup(QStringLiteral("P"));
     EXPECT_EQ(FSeq->AddSequence(QStringLiteral("a"), QStringLiteral("AGK")), TnSeqGroupEdit::sgeDone);
     EXPECT_EQ(FSeq->AddSequence(QStringLiteral("a"), QStringLiteral("GG")), TnSeqGroupEdit::sgeAlreadyThere);
-    EXPECT_EQ(FSeq->AddSequence(QStringLiteral("A"), QStringLiteral("GG")), TnSeqGroupEdit::sgeDone) << "names are compared exactly";
+    EXPECT_EQ(FSeq->AddSequence(QStringLiteral("A"), QStringLiteral("GG")), TnSeqGroupEdit::sgeDone)
+        << "names are compared exactly";
     EXPECT_EQ(FSeq->ChangeSequence(QStringLiteral("a"), QStringLiteral("KKK")), TnSeqGroupEdit::sgeDone);
     EXPECT_EQ(FSeq->ChangeSequence(QStringLiteral("b"), QStringLiteral("KKK")), TnSeqGroupEdit::sgeNotThere);
     EXPECT_EQ(FSeq->RemoveSequence(QStringLiteral("A")), TnSeqGroupEdit::sgeDone);
     EXPECT_EQ(FSeq->RemoveSequence(QStringLiteral("A")), TnSeqGroupEdit::sgeNotThere);
 
     Corvane::TmEntityList<Quillon::Logic::TmNameSeq> loaded;
-    for (const auto& [name, seq] : {std::pair {"a", "KKK"}, std::pair {"a", "AAA"}, std::pair {"c", "CC"}, std::pair {"c", "CC"}}) {
+    for (const auto& [name, seq] :
+        { std::pair { "a", "KKK" }, std::pair { "a", "AAA" }, std::pair { "c", "CC" }, std::pair { "c", "CC" } }) {
         auto& entry = loaded.Instantiate_n_AppendEntityItem();
         entry.Name = QLatin1String(name);
         entry.Seq = QLatin1String(seq);
     }
-    EXPECT_EQ(FSeq->AppendMissingSequences(loaded), 2) << "pairs already in the group, or twice in the list, are added once";
+    EXPECT_EQ(FSeq->AppendMissingSequences(loaded), 2)
+        << "pairs already in the group, or twice in the list, are added once";
 
     // What is written is what a fresh load reads back.
     TmAESeq reader(FSeq->SeqDataDirectory());
@@ -247,8 +263,9 @@ TEST_F(AESeqTest, EditsOfTheOpenGroupAreWrittenAtOnceAndRefusalsChangeNothing)
     QStringList rows;
     for (int row = 0; row < reader.tblSequence.RecordCount(); ++row)
         rows << reader.tblSequence.Text(row, 0) + u'=' + reader.tblSequence.Text(row, 1);
-    EXPECT_EQ(rows, (QStringList {"a=KKK", "a=AAA", "c=CC"}));
-    EXPECT_EQ(TmAESeq::EditMessage(TnSeqGroupEdit::sgeAlreadyThere), QStringLiteral("The entry is already in the database."));
+    EXPECT_EQ(rows, (QStringList { "a=KKK", "a=AAA", "c=CC" }));
+    EXPECT_EQ(
+        TmAESeq::EditMessage(TnSeqGroupEdit::sgeAlreadyThere), QStringLiteral("The entry is already in the database."));
     EXPECT_EQ(TmAESeq::EditMessage(TnSeqGroupEdit::sgeNotThere), QStringLiteral("The entry is not in the database."));
 }
 

@@ -74,7 +74,8 @@ protected:
     }
     [[nodiscard]] QStringList FolderEntries() const
     {
-        return QDir(DataDir()).entryList(QDir::Files | QDir::Hidden) + QDir(DataDir() + QStringLiteral("/SeqGroups")).entryList(QDir::Files | QDir::Hidden);
+        return QDir(DataDir()).entryList(QDir::Files | QDir::Hidden)
+            + QDir(DataDir() + QStringLiteral("/SeqGroups")).entryList(QDir::Files | QDir::Hidden);
     }
     [[nodiscard]] QString Report() const { return FDB->LoadReport().join(u'\n'); }
 };
@@ -86,22 +87,24 @@ TEST_F(BrokenFilesTest, EachBrokenDatabaseLoadsWhatItCanSaysWhatItCouldNotAndKee
     struct Case
     {
         const char* File;
-        const char* Reported;            // a part of the report
-        QStringList DerivKeys;           // tblDeriv as it loads (sorted)
-        std::optional<int> DigestRows;   // tblDigest's rows, when they say something
+        const char* Reported; // a part of the report
+        QStringList DerivKeys; // tblDeriv as it loads (sorted)
+        std::optional<int> DigestRows; // tblDigest's rows, when they say something
     };
-    const QStringList four {"Ethyl", "Formyl", "Methyl", "Nitro"};
+    const QStringList four { "Ethyl", "Formyl", "Methyl", "Nitro" };
     const Case cases[] = {
-        {"cut-in-rows.DB", "tblDigest: the table is not closed", four, 2},
-        {"cut-in-schema.DB", "tblDigest: the built-in table is used for this run", four, 18},
-        {"latin1.DB", "The file is not UTF-8 text; it was read as Latin-1", {"Formyl", QStringLiteral("M\u00e9thyl")}, 4},
-        {"stray-byte.DB", "The file holds bytes that are not UTF-8", {QStringLiteral("Form\uFFFDyl"), QStringLiteral("M\u00e9thyl")}, 4},
-        {"utf16.DB", "The file is UTF-16 text, not UTF-8", {"Formyl", QStringLiteral("M\u00e9thyl")}, 4},
-        {"bad-value.DB", "tblDeriv: reading stopped at row 2", {"Methyl"}, 4},
-        {"unknown-type.DB", "tblDeriv: the table's columns could not be read", {}, 4},
-        {"wrong-width.DB", "tblDeriv: 1 row(s) with a wrong number of fields were skipped", {"Ethyl", "Methyl"}, 4},
-        {"unclosed-middle.DB", "tblDeriv: the table is not closed", four, 4},
-        {"not-a-document.DB", "The file holds no database document", {}, 18},
+        { "cut-in-rows.DB", "tblDigest: the table is not closed", four, 2 },
+        { "cut-in-schema.DB", "tblDigest: the built-in table is used for this run", four, 18 },
+        { "latin1.DB", "The file is not UTF-8 text; it was read as Latin-1",
+            { "Formyl", QStringLiteral("M\u00e9thyl") }, 4 },
+        { "stray-byte.DB", "The file holds bytes that are not UTF-8",
+            { QStringLiteral("Form\uFFFDyl"), QStringLiteral("M\u00e9thyl") }, 4 },
+        { "utf16.DB", "The file is UTF-16 text, not UTF-8", { "Formyl", QStringLiteral("M\u00e9thyl") }, 4 },
+        { "bad-value.DB", "tblDeriv: reading stopped at row 2", { "Methyl" }, 4 },
+        { "unknown-type.DB", "tblDeriv: the table's columns could not be read", {}, 4 },
+        { "wrong-width.DB", "tblDeriv: 1 row(s) with a wrong number of fields were skipped", { "Ethyl", "Methyl" }, 4 },
+        { "unclosed-middle.DB", "tblDeriv: the table is not closed", four, 4 },
+        { "not-a-document.DB", "The file holds no database document", {}, 18 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.File);
@@ -111,7 +114,8 @@ TEST_F(BrokenFilesTest, EachBrokenDatabaseLoadsWhatItCanSaysWhatItCouldNotAndKee
         CreateStores();
         EXPECT_TRUE(Report().contains(QLatin1String(c.Reported))) << Report().toStdString();
         EXPECT_TRUE(FDB->LoadReportText().contains(QStringLiteral("could not be read completely")));
-        if (QLatin1String(c.File) != QLatin1String("unknown-type.DB") && QLatin1String(c.File) != QLatin1String("not-a-document.DB"))
+        if (QLatin1String(c.File) != QLatin1String("unknown-type.DB")
+            && QLatin1String(c.File) != QLatin1String("not-a-document.DB"))
             EXPECT_EQ(keys(FDB->tblDeriv), c.DerivKeys);
         if (c.DigestRows)
             EXPECT_EQ(FDB->tblDigest.RecordCount(), *c.DigestRows);
@@ -178,14 +182,15 @@ TEST_F(BrokenFilesTest, WideAndCutDocumentsGeneratedFromTheDefaultLoadWithoutLos
     QString wide = QStringLiteral("<Qlon_Table Name=\"tblDeriv\">\r\n<Qlon_Schema>\r\n");
     QString full;
     for (int col = 0; col < 10000; ++col) {
-        wide += QStringLiteral("<Qlon_ColumnDef><Qlon_DefName>C%1</Qlon_DefName><Qlon_DefType>ftString</Qlon_DefType>"
-                               "<Qlon_DefSize>10</Qlon_DefSize><Qlon_DefRequired>False</Qlon_DefRequired></Qlon_ColumnDef>\r\n")
+        wide += QStringLiteral(
+            "<Qlon_ColumnDef><Qlon_DefName>C%1</Qlon_DefName><Qlon_DefType>ftString</Qlon_DefType>"
+            "<Qlon_DefSize>10</Qlon_DefSize><Qlon_DefRequired>False</Qlon_DefRequired></Qlon_ColumnDef>\r\n")
                     .arg(col);
         full += QStringLiteral("<Qlon_Field>v%1</Qlon_Field>").arg(col);
     }
     const QString shortRow = full.left(full.lastIndexOf(QStringLiteral("<Qlon_Field>")));
-    wide += QStringLiteral("</Qlon_Schema>\r\n<Qlon_Row>") + full + QStringLiteral("</Qlon_Row>\r\n<Qlon_Row>") + shortRow
-        + QStringLiteral("</Qlon_Row>\r\n</Qlon_Table>");
+    wide += QStringLiteral("</Qlon_Schema>\r\n<Qlon_Row>") + full + QStringLiteral("</Qlon_Row>\r\n<Qlon_Row>")
+        + shortRow + QStringLiteral("</Qlon_Row>\r\n</Qlon_Table>");
     const QString defaults = TmAEDB::DefaultDocument();
     const QString open = TmAEHelper::TableOpenTag(QStringLiteral("tblDeriv"));
     const QByteArray wideFile = LmXmlHelper::SetTag(open, TmAEHelper::TableCloseTag(), defaults, wide).toUtf8();
@@ -232,8 +237,10 @@ TEST_F(BrokenFilesTest, ABrokenGroupOpensWithTheSequencesItHoldsAndIsKeptBeforeI
         const char* Reported;
     };
     const Case cases[] = {
-        {"cut-group.Seq", {"Angiotensin II", "Bradykinin", QStringLiteral("Caf\u00e9 peptide")}, "the table is not closed"},
-        {"latin1-group.Seq", {"Angiotensin II", "Bradykinin", QStringLiteral("Caf\u00e9 peptide"), "Leu-Enkephalin"}, "read as Latin-1"},
+        { "cut-group.Seq", { "Angiotensin II", "Bradykinin", QStringLiteral("Caf\u00e9 peptide") },
+            "the table is not closed" },
+        { "latin1-group.Seq", { "Angiotensin II", "Bradykinin", QStringLiteral("Caf\u00e9 peptide"), "Leu-Enkephalin" },
+            "read as Latin-1" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.File);
@@ -247,7 +254,8 @@ TEST_F(BrokenFilesTest, ABrokenGroupOpensWithTheSequencesItHoldsAndIsKeptBeforeI
         EXPECT_EQ(FSeq->tblSequence.Text(2, 1), QStringLiteral("AGK & more"));
         ASSERT_EQ((*FBoxes)->Boxes.size(), 1);
         EXPECT_EQ((*FBoxes)->Boxes[0].Caption, QStringLiteral("Warning"));
-        EXPECT_TRUE((*FBoxes)->Boxes[0].Text.contains(QLatin1String(c.Reported))) << (*FBoxes)->Boxes[0].Text.toStdString();
+        EXPECT_TRUE((*FBoxes)->Boxes[0].Text.contains(QLatin1String(c.Reported)))
+            << (*FBoxes)->Boxes[0].Text.toStdString();
         EXPECT_EQ(ReadBytes(GroupPath(name)), original) << "loading leaves the file as it is";
 
         ASSERT_EQ(FSeq->AddSequence(QStringLiteral("Added"), QStringLiteral("GGG")), TnSeqGroupEdit::sgeDone);
@@ -255,7 +263,7 @@ TEST_F(BrokenFilesTest, ABrokenGroupOpensWithTheSequencesItHoldsAndIsKeptBeforeI
         TmAESeq reread(DataDir() + QStringLiteral("/SeqGroups"));
         reread.LoadSeqGroup(name);
         EXPECT_FALSE(reread.CurrentSeqGroupDamaged());
-        EXPECT_EQ(keys(reread.tblSequence), QStringList {"Added"} + c.Names);
+        EXPECT_EQ(keys(reread.tblSequence), QStringList { "Added" } + c.Names);
     }
 }
 
@@ -264,10 +272,12 @@ TEST_F(BrokenFilesTest, ADatabaseWriteThatFailsAtAnyByteLeavesTheOldFileAndTheCh
     // A small database, so that every byte position of the write can be failed.
     const QString defaults = TmAEDB::DefaultDocument();
     QString small = QStringLiteral("<Qlon_Database Name=\"Quillon60\">\r\n");
-    for (const char* name : {"tblAmino", "tblDigest", "tblElement", "tbl321", "tblDeriv", "tblFrag", "tblOpt"}) {
-        QString element = LmXmlHelper::GetTag(TmAEHelper::TableOpenTag(QLatin1String(name)), TmAEHelper::TableCloseTag(), defaults);
+    for (const char* name : { "tblAmino", "tblDigest", "tblElement", "tbl321", "tblDeriv", "tblFrag", "tblOpt" }) {
+        QString element
+            = LmXmlHelper::GetTag(TmAEHelper::TableOpenTag(QLatin1String(name)), TmAEHelper::TableCloseTag(), defaults);
         const qsizetype firstRow = element.indexOf(QStringLiteral("<Qlon_Row>"));
-        const qsizetype thirdRow = element.indexOf(QStringLiteral("<Qlon_Row>"), element.indexOf(QStringLiteral("<Qlon_Row>"), firstRow + 1) + 1);
+        const qsizetype thirdRow = element.indexOf(
+            QStringLiteral("<Qlon_Row>"), element.indexOf(QStringLiteral("<Qlon_Row>"), firstRow + 1) + 1);
         element = element.left(thirdRow) + TmAEHelper::TableCloseTag();
         small += element + QStringLiteral("\r\n");
     }
@@ -360,6 +370,6 @@ TEST_F(BrokenFilesTest, AGroupWriteThatFailsAtAnyByteLeavesTheOldFileAndTheChang
     EXPECT_EQ(FSeq->tblSequence.ChangeMark(), 0);
     TmAESeq reread(DataDir() + QStringLiteral("/SeqGroups"));
     reread.LoadSeqGroup(QStringLiteral("G"));
-    EXPECT_EQ(keys(reread.tblSequence), (QStringList {"one", "two"}));
+    EXPECT_EQ(keys(reread.tblSequence), (QStringList { "one", "two" }));
     EXPECT_EQ(reread.tblSequence.Text(1, 1), QStringLiteral("A&<B"));
 }

@@ -56,12 +56,12 @@ TEST(FilePathBuilderTest, JoinsPartsWithOneSlash)
         QString Expected;
     };
     const Case cases[] = {
-        {" /data/quillon/ ", {"SeqGroups"}, "", "/data/quillon/SeqGroups"},
-        {"/data", {"/SeqGroups/", "", "Default"}, ".Seq", "/data/SeqGroups/Default.Seq"},
-        {"/data", {"Default"}, "Seq", "/data/Default.Seq"},
-        {"C:\\data\\", {"x\\y"}, "", "C:/data/x/y"},
-        {"/", {"tmp"}, "", "/tmp"},
-        {"/data//", {}, "", "/data"},
+        { " /data/quillon/ ", { "SeqGroups" }, "", "/data/quillon/SeqGroups" },
+        { "/data", { "/SeqGroups/", "", "Default" }, ".Seq", "/data/SeqGroups/Default.Seq" },
+        { "/data", { "Default" }, "Seq", "/data/Default.Seq" },
+        { "C:\\data\\", { "x\\y" }, "", "C:/data/x/y" },
+        { "/", { "tmp" }, "", "/tmp" },
+        { "/data//", {}, "", "/data" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Expected.toStdString());
@@ -91,7 +91,8 @@ TEST(ProgramFolderSetTest, DataFolderDependsOnWhereTheProgramLies)
     const TcProgramFolderSet lookalike = TcProgramFolderSet::Create(QStringLiteral("/usrlocal/quillon"));
     EXPECT_EQ(lookalike.ProgDataDirectory(), QStringLiteral("/usrlocal")) << "only a real /usr prefix counts";
 
-    const TcProgramFolderSet cli = TcProgramFolderSet::Create(QStringLiteral("/usr/bin/quillon-cli"), QStringLiteral("quillon"));
+    const TcProgramFolderSet cli
+        = TcProgramFolderSet::Create(QStringLiteral("/usr/bin/quillon-cli"), QStringLiteral("quillon"));
     EXPECT_EQ(cli.ProgDataDirectory(), installed.ProgDataDirectory()) << "both front ends share one data folder";
 
     ScopedEnv overridden("QUILLON_DATA_DIR", QStringLiteral("/tmp/portable/"));
@@ -106,7 +107,7 @@ TEST(DataContextTest, InstalledProgramGetsItsDatabaseCopiedIntoTheDataFolderOnce
     ScopedEnv dataHome("XDG_DATA_HOME", home.path());
     WriteBytes(program.filePath(QStringLiteral("Quillon.DB")), "beside the program");
     TcProgramFolderSet folders = TcProgramFolderSet::Create(program.filePath(QStringLiteral("quillon")));
-    folders.FSystemPrefixes = {program.path()};
+    folders.FSystemPrefixes = { program.path() };
     const QString data = home.path() + QStringLiteral("/Corvane/quillon");
     {
         TmDataContext context(folders);
@@ -139,19 +140,19 @@ TEST(DataContextTest, OverriddenDataFolderStandsOnItsOwn)
 TEST(DataContextTest, GroupListHoldsTheGroupFilesOrOneEmptyName)
 {
     QTemporaryDir dir;
-    QStringList list {"stale"};
+    QStringList list { "stale" };
     GetSeqGroupList(dir.path(), list);
-    EXPECT_EQ(list, QStringList {QString()});
+    EXPECT_EQ(list, QStringList { QString() });
 
     GetSeqGroupList(dir.filePath(QStringLiteral("missing")), list);
-    EXPECT_EQ(list, QStringList {QString()});
+    EXPECT_EQ(list, QStringList { QString() });
 
-    for (const char* name : {"Default.Seq", "Peptides.Seq", "notes.txt", "lower.seq"})
+    for (const char* name : { "Default.Seq", "Peptides.Seq", "notes.txt", "lower.seq" })
         WriteBytes(dir.filePath(QLatin1String(name)), "x");
     QDir(dir.path()).mkdir(QStringLiteral("Folder.Seq"));
     GetSeqGroupList(dir.path(), list);
     list.sort();
-    EXPECT_EQ(list, (QStringList {"Default", "Peptides"}));
+    EXPECT_EQ(list, (QStringList { "Default", "Peptides" }));
 }
 
 // The metadata file keeps its pairs through a write and a read, escaping what XML must escape; a broken
@@ -171,7 +172,8 @@ TEST(ProgramMetaDataTest, PairsSurviveAWriteAndABrokenFileStartsAfresh)
     const Quillon::Database::TmProgramMetaData read(dir.path());
     EXPECT_EQ(read.Value(QStringLiteral("WebSiteAddress")), QStringLiteral("https://example.org/?a=1&b=<3>"));
     EXPECT_EQ(read.Value(QStringLiteral("LastProgramUpdateCheckDate")), QStringLiteral("2026-11-01T10:00:00Z"));
-    EXPECT_TRUE(Quillon::Test::ReadBytes(read.FilePathName()).startsWith("<MetaData>\r\n  <PairItem><Key>WebSiteAddress</Key>"));
+    EXPECT_TRUE(Quillon::Test::ReadBytes(read.FilePathName())
+                    .startsWith("<MetaData>\r\n  <PairItem><Key>WebSiteAddress</Key>"));
 
     Quillon::Test::WriteBytes(read.FilePathName(), "<MetaData><PairItem><Key>x");
     Quillon::Database::TmProgramMetaData broken(dir.path());

@@ -63,12 +63,13 @@ TEST_F(DefaultDocumentTest, IsCrLfAsciiWithTheTablesInDocumentOrder)
     for (const char c : bytes)
         ASSERT_TRUE(static_cast<unsigned char>(c) < 128) << "ASCII only";
     EXPECT_EQ(bytes.count('\n'), bytes.count("\r\n")) << "every line ends in CR LF";
-    EXPECT_TRUE(bytes.startsWith("<Qlon_Database Name=\"Quillon60\">\r\n\r\n<Qlon_Table Name=\"tbl321\">\r\n  <Qlon_Schema>\r\n    <Qlon_ColumnDef>"));
+    EXPECT_TRUE(bytes.startsWith("<Qlon_Database Name=\"Quillon60\">\r\n\r\n<Qlon_Table Name=\"tbl321\">\r\n  "
+                                 "<Qlon_Schema>\r\n    <Qlon_ColumnDef>"));
     EXPECT_TRUE(bytes.endsWith("</Qlon_Table>\r\n\r\n</Qlon_Database>\r\n"));
 
     qsizetype last = -1;
-    for (const char* table : {"tbl321", "tblAmino", "tblDeriv", "tblDigest", "tblElement", "tblFrag", "tblHPLC",
-                              "tblSeqPara", "tblOpt", "tblpKa"}) {
+    for (const char* table : { "tbl321", "tblAmino", "tblDeriv", "tblDigest", "tblElement", "tblFrag", "tblHPLC",
+             "tblSeqPara", "tblOpt", "tblpKa" }) {
         const qsizetype at = bytes.indexOf(QByteArray("<Qlon_Table Name=\"") + table + "\">");
         EXPECT_GT(at, last) << table;
         last = at;
@@ -80,7 +81,7 @@ TEST_F(DefaultDocumentTest, IsCrLfAsciiWithTheTablesInDocumentOrder)
 
 TEST_F(DefaultDocumentTest, RowCountsAndColumns)
 {
-    const int rows[] = {81, 18, 84, 20, 36, 56, 8, 40, 40, 40};
+    const int rows[] = { 81, 18, 84, 20, 36, 56, 8, 40, 40, 40 };
     for (int i = 0; i < 10; ++i) {
         SCOPED_TRACE(db->Tables()[i]->TableName().toStdString());
         EXPECT_EQ(db->Tables()[i]->RecordCount(), rows[i]);
@@ -107,40 +108,41 @@ TEST_F(DefaultDocumentTest, GivenValuesAndQuirks)
         const char* Expected;
     };
     const Case cases[] = {
-        {&db->tblAmino, "Gly", "MW", "75.067"},
-        {&db->tblAmino, "D-Ala", "Name", "D-Alanine"},
-        {&db->tblAmino, "L-Tyr", "Formula", "C9H11NO3"},
-        {&db->tblAmino, "p-Glu", "Name", "Pyroglutamic Acid"},
-        {&db->tblAmino, "W", "MW", "204.228"},
-        {&db->tbl321, "Asp", "Code1", "D"},
-        {&db->tblDeriv, "Disulphide bond formation", "Difference", "-2.0157"},
-        {&db->tblDigest, "Chymotrypsin", "Pattern", "Phe/, Tyr/,  Trp/"},
-        {&db->tblDigest, "Ancrod", "Detail", ""},
-        {&db->tblDigest, "Cyanogen", "Detail", "Cyanogen B"},
-        {&db->tblElement, "O", "Isotope", "[O16]15.99491:99.759%; [O17]16.99913:0.037%; [O18]17.99916:0.204%;"},
-        {&db->tblElement, "C", "Isotope", "[C12]12.0000:98.89%; [C13]13.00335:1.11%;"},
-        {&db->tblElement, "H", "Isotope", "[H1]1.007825:99.985%; [H2]2.0140:0.015%;"},
-        {&db->tblElement, "N", "Isotope", "[N14]14.00307:99.63%; [N15]15.00011:0.37%;"},
-        {&db->tblElement, "S", "Isotope", "[S32]31.97207:95.0%; [S33]32.97146:0.76%; [S34]33.96786:4.22%; [S36]35.96709:0.014%;"},
-        {&db->tblElement, "Cl", "Isotope", "[Cl35]34.96885:75.53%; [Cl37]36.96590:24.47%;"},
-        {&db->tblElement, "As", "Isotope", ""},
-        {&db->tblElement, "U", "Isotope", ""},
-        {&db->tblElement, "Al", "Name", "Aluminum"},
-        {&db->tblElement, "Cs", "Name", "Cesium"},
-        {&db->tblElement, "S", "Name", "Sulfur"},
-        {&db->tblElement, "Dy", "AW", "162.5"},
-        {&db->tblFrag, "Boc", "Add_On", "100.11732"},
-        {&db->tblFrag, "OMe", "Add_On", "14.02688"},
-        {&db->tblFrag, "NH2", "Add_On", "-0.98472"},
-        {&db->tblFrag, "DCHA", "Add_On", "181.32136"},
-        {&db->tblFrag, "DCHA", "Formula", "C12H23N"},
-        {&db->tblOpt, "LineGraphWidth", "ScrName", " "},
-        {&db->tblOpt, "MarkerSize", "PrnSize", "12"},
-        {&db->tblOpt, "FontOther", "ScrSize", "10"},
-        {&db->tblHPLC, "Asp", "pH7", "-2.6"},
-        {&db->tblHPLC, "Asp", "Name", ""},
-        {&db->tblpKa, "Y", "pKxa", "10.07"},
-        {&db->tblSeqPara, "Arg", "Hydrophob", "-2.53"},
+        { &db->tblAmino, "Gly", "MW", "75.067" },
+        { &db->tblAmino, "D-Ala", "Name", "D-Alanine" },
+        { &db->tblAmino, "L-Tyr", "Formula", "C9H11NO3" },
+        { &db->tblAmino, "p-Glu", "Name", "Pyroglutamic Acid" },
+        { &db->tblAmino, "W", "MW", "204.228" },
+        { &db->tbl321, "Asp", "Code1", "D" },
+        { &db->tblDeriv, "Disulphide bond formation", "Difference", "-2.0157" },
+        { &db->tblDigest, "Chymotrypsin", "Pattern", "Phe/, Tyr/,  Trp/" },
+        { &db->tblDigest, "Ancrod", "Detail", "" },
+        { &db->tblDigest, "Cyanogen", "Detail", "Cyanogen B" },
+        { &db->tblElement, "O", "Isotope", "[O16]15.99491:99.759%; [O17]16.99913:0.037%; [O18]17.99916:0.204%;" },
+        { &db->tblElement, "C", "Isotope", "[C12]12.0000:98.89%; [C13]13.00335:1.11%;" },
+        { &db->tblElement, "H", "Isotope", "[H1]1.007825:99.985%; [H2]2.0140:0.015%;" },
+        { &db->tblElement, "N", "Isotope", "[N14]14.00307:99.63%; [N15]15.00011:0.37%;" },
+        { &db->tblElement, "S", "Isotope",
+            "[S32]31.97207:95.0%; [S33]32.97146:0.76%; [S34]33.96786:4.22%; [S36]35.96709:0.014%;" },
+        { &db->tblElement, "Cl", "Isotope", "[Cl35]34.96885:75.53%; [Cl37]36.96590:24.47%;" },
+        { &db->tblElement, "As", "Isotope", "" },
+        { &db->tblElement, "U", "Isotope", "" },
+        { &db->tblElement, "Al", "Name", "Aluminum" },
+        { &db->tblElement, "Cs", "Name", "Cesium" },
+        { &db->tblElement, "S", "Name", "Sulfur" },
+        { &db->tblElement, "Dy", "AW", "162.5" },
+        { &db->tblFrag, "Boc", "Add_On", "100.11732" },
+        { &db->tblFrag, "OMe", "Add_On", "14.02688" },
+        { &db->tblFrag, "NH2", "Add_On", "-0.98472" },
+        { &db->tblFrag, "DCHA", "Add_On", "181.32136" },
+        { &db->tblFrag, "DCHA", "Formula", "C12H23N" },
+        { &db->tblOpt, "LineGraphWidth", "ScrName", " " },
+        { &db->tblOpt, "MarkerSize", "PrnSize", "12" },
+        { &db->tblOpt, "FontOther", "ScrSize", "10" },
+        { &db->tblHPLC, "Asp", "pH7", "-2.6" },
+        { &db->tblHPLC, "Asp", "Name", "" },
+        { &db->tblpKa, "Y", "pKxa", "10.07" },
+        { &db->tblSeqPara, "Arg", "Hydrophob", "-2.53" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.Key) + " " + c.Column);

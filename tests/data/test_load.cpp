@@ -17,8 +17,8 @@ using Quillon::Logic::TmNameSeq;
 
 namespace {
 
-const QString peptides[] = {QStringLiteral("DRVYIHPF"), QStringLiteral("H-Ala-Gly-Lys(Boc)-OH"),
-    QStringLiteral("GIGAVLKVLTTGLPALISWIKRKRQQ"), QStringLiteral("Ac-[CYFQNCPRG]-NH2")};
+const QString peptides[] = { QStringLiteral("DRVYIHPF"), QStringLiteral("H-Ala-Gly-Lys(Boc)-OH"),
+    QStringLiteral("GIGAVLKVLTTGLPALISWIKRKRQQ"), QStringLiteral("Ac-[CYFQNCPRG]-NH2") };
 
 QString rowName(int i)
 {
@@ -62,10 +62,10 @@ TEST_F(DataLoadTest, HundredThousandRowGroupImportsLoadsChangesAndReloads)
     QElapsedTimer timer;
     timer.start();
     Corvane::TmEntityList<TmNameSeq> entries;
-    LmSeqImport::ParseText(pairLines(rows), {TnSeqImportMode::simNameSeqPair, QStringLiteral("\t"), {}}, entries);
+    LmSeqImport::ParseText(pairLines(rows), { TnSeqImportMode::simNameSeqPair, QStringLiteral("\t"), {} }, entries);
     ASSERT_EQ(entries.Count(), rows);
-    const auto result = LmSeqImport::FinishImport(*FSeq, QStringLiteral("Library"), true,
-                                                  TnSeqImportMode::simNameSeqPair, entries);
+    const auto result
+        = LmSeqImport::FinishImport(*FSeq, QStringLiteral("Library"), true, TnSeqImportMode::simNameSeqPair, entries);
     Report("parse and import", timer);
     EXPECT_TRUE(result.Done);
     EXPECT_EQ(result.Added, rows);
@@ -73,8 +73,8 @@ TEST_F(DataLoadTest, HundredThousandRowGroupImportsLoadsChangesAndReloads)
 
     // Importing the same file again adds nothing: every name is there.
     timer.restart();
-    const auto again = LmSeqImport::FinishImport(*FSeq, QStringLiteral("Library"), false,
-                                                 TnSeqImportMode::simNameSeqPair, entries);
+    const auto again
+        = LmSeqImport::FinishImport(*FSeq, QStringLiteral("Library"), false, TnSeqImportMode::simNameSeqPair, entries);
     Report("import again", timer);
     EXPECT_EQ(again.Added, 0);
     EXPECT_EQ(again.Skipped, rows);
@@ -122,14 +122,14 @@ TEST_F(DataLoadTest, FiftyMegabyteImportFileBecomesANewGroup)
     QString error;
     ASSERT_TRUE(LmSeqImport::LoadImportFile(path, text, error)) << error.toStdString();
     Corvane::TmEntityList<TmNameSeq> entries;
-    LmSeqImport::ParseText(text, {TnSeqImportMode::simNameSeqPair, QStringLiteral("\t"), {}}, entries);
+    LmSeqImport::ParseText(text, { TnSeqImportMode::simNameSeqPair, QStringLiteral("\t"), {} }, entries);
     text.clear();
     Report("read and parse", timer);
     ASSERT_EQ(entries.Count(), rows);
 
     timer.restart();
-    const auto result = LmSeqImport::FinishImport(*FSeq, QStringLiteral("Big import"), true,
-                                                  TnSeqImportMode::simNameSeqPair, entries);
+    const auto result = LmSeqImport::FinishImport(
+        *FSeq, QStringLiteral("Big import"), true, TnSeqImportMode::simNameSeqPair, entries);
     Report("import", timer);
     EXPECT_TRUE(result.Done);
     EXPECT_EQ(result.Added, rows);

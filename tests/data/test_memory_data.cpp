@@ -14,9 +14,9 @@ namespace {
 
 void defineResidueTable(TmMemoryData& table)
 {
-    table.AddFieldDef({QStringLiteral("Abbrev"), TFieldType::ftString, 5, true});
-    table.AddFieldDef({QStringLiteral("MW"), TFieldType::ftFloat, 0, true});
-    table.AddFieldDef({QStringLiteral("Size"), TFieldType::ftSmallint, 0, false});
+    table.AddFieldDef({ QStringLiteral("Abbrev"), TFieldType::ftString, 5, true });
+    table.AddFieldDef({ QStringLiteral("MW"), TFieldType::ftFloat, 0, true });
+    table.AddFieldDef({ QStringLiteral("Size"), TFieldType::ftSmallint, 0, false });
     table.Open();
 }
 
@@ -70,7 +70,8 @@ TEST(MemoryDataTest, ConversionOfTextToColumnTypes)
         int Col;
         const char* Text;
     };
-    const Case bad[] = {{1, "x"}, {1, "1,5"}, {1, "1,000"}, {1, "inf"}, {2, "40000"}, {2, "1.5"}, {2, "x"}};
+    const Case bad[]
+        = { { 1, "x" }, { 1, "1,5" }, { 1, "1,000" }, { 1, "inf" }, { 2, "40000" }, { 2, "1.5" }, { 2, "x" } };
     for (const Case& c : bad) {
         SCOPED_TRACE(c.Text);
         EXPECT_THROW(table.SetText(row, c.Col, QLatin1String(c.Text)), Corvane::EConvertError);
@@ -85,9 +86,9 @@ TEST(MemoryDataTest, DecimalsReadAsTheCLocaleReadsThem)
     TmMemoryData table(QStringLiteral("tblTest"));
     defineResidueTable(table);
     const int row = appendRow(table, QStringLiteral("Ala"), QStringLiteral("1"));
-    const char* texts[] = {"0.1", "57.05", "-0.98472", "15.99491", "128.17228", "1.", ".5", "-.5", "-0", "007.25",
-                           "9007199254740993", "0.30000000000000004", "123456789012345678901234567890",
-                           "2.000000000000000111022302462515654", "1e3", "1.5E-2", "-1234567.000001"};
+    const char* texts[] = { "0.1", "57.05", "-0.98472", "15.99491", "128.17228", "1.", ".5", "-.5", "-0", "007.25",
+        "9007199254740993", "0.30000000000000004", "123456789012345678901234567890",
+        "2.000000000000000111022302462515654", "1e3", "1.5E-2", "-1234567.000001" };
     for (const char* text : texts) {
         SCOPED_TRACE(text);
         bool ok = false;
@@ -97,7 +98,7 @@ TEST(MemoryDataTest, DecimalsReadAsTheCLocaleReadsThem)
         EXPECT_EQ(table.AsFloat(row, 1), expected);
         EXPECT_EQ(std::signbit(table.AsFloat(row, 1)), std::signbit(expected));
     }
-    for (const char* text : {"-", ".", "1.2.3", "--1", "1-2"}) {
+    for (const char* text : { "-", ".", "1.2.3", "--1", "1-2" }) {
         SCOPED_TRACE(text);
         EXPECT_THROW(table.SetText(row, 1, QLatin1String(text)), Corvane::EConvertError);
     }
@@ -142,7 +143,7 @@ TEST(MemoryDataTest, SortByFirstColumnIgnoresCaseAndKeepsEqualKeysInOrder)
     QStringList keys;
     for (int row = 0; row < table.RecordCount(); ++row)
         keys << table.Text(row, 0) + table.Text(row, 1);
-    EXPECT_EQ(keys, (QStringList {"A2", "a3", "b1", "C4"}));
+    EXPECT_EQ(keys, (QStringList { "A2", "a3", "b1", "C4" }));
 }
 
 TEST(MemoryDataTest, OpenRefusesNoColumnsAndUnknownTypes)
@@ -152,7 +153,7 @@ TEST(MemoryDataTest, OpenRefusesNoColumnsAndUnknownTypes)
     EXPECT_FALSE(empty.Active());
 
     TmMemoryData unknown(QStringLiteral("tblUnknown"));
-    unknown.AddFieldDef({QStringLiteral("X"), FieldTypeFromName(QStringLiteral("ftWhatever")), 0, false});
+    unknown.AddFieldDef({ QStringLiteral("X"), FieldTypeFromName(QStringLiteral("ftWhatever")), 0, false });
     EXPECT_THROW(unknown.Open(), Corvane::Exception);
     EXPECT_THROW(unknown.AppendRow(), Corvane::Exception);
 }

@@ -72,23 +72,23 @@ TEST(DBManDataTest, EntriesAreCheckedByTheirColumnType)
     };
     using enum TFieldType;
     const Case cases[] = {
-        {ftString, "  ", "Col: Entry is empty."},
-        {ftMemo, "", "Col: Entry is empty."},
-        {ftFmtMemo, "\t", "Col: Entry is empty."},
-        {ftWideString, " ", "Col: Entry is empty."},
-        {ftString, "x", ""},
-        {ftSmallint, "1.5", "Col: \"1.5\" Is Not Integer."},
-        {ftInteger, "", "Col: \"\" Is Not Integer."},
-        {ftLargeint, "-12", ""},
-        {ftFloat, "", "Col: Entry  is not numeric."},
-        {ftCurrency, "1,5", "Col: Entry 1,5 is not numeric."},
-        {ftFloat, "-0.5", ""},
-        {ftDate, "tomorrow", "Col: \"tomorrow\" Is Not DateTime."},
-        {ftDateTime, "2024-01-31T10:00:00", ""},
+        { ftString, "  ", "Col: Entry is empty." },
+        { ftMemo, "", "Col: Entry is empty." },
+        { ftFmtMemo, "\t", "Col: Entry is empty." },
+        { ftWideString, " ", "Col: Entry is empty." },
+        { ftString, "x", "" },
+        { ftSmallint, "1.5", "Col: \"1.5\" Is Not Integer." },
+        { ftInteger, "", "Col: \"\" Is Not Integer." },
+        { ftLargeint, "-12", "" },
+        { ftFloat, "", "Col: Entry  is not numeric." },
+        { ftCurrency, "1,5", "Col: Entry 1,5 is not numeric." },
+        { ftFloat, "-0.5", "" },
+        { ftDate, "tomorrow", "Col: \"tomorrow\" Is Not DateTime." },
+        { ftDateTime, "2024-01-31T10:00:00", "" },
         // Types without a check: whatever they hold is left to the table.
-        {ftBoolean, "", ""},
-        {ftWord, "abc", ""},
-        {ftUnknown, "", ""},
+        { ftBoolean, "", "" },
+        { ftWord, "abc", "" },
+        { ftUnknown, "", "" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(FieldTypeName(static_cast<int>(c.Type)).toStdString() + " '" + c.Text.toStdString() + "'");
@@ -96,7 +96,7 @@ TEST(DBManDataTest, EntriesAreCheckedByTheirColumnType)
         data.Init(Add, nullptr);
         data.CollectEntry(0, QStringLiteral("Col"), c.Type, c.Text);
         EXPECT_EQ(data.ValidationErrorList.Errors(TmDBManData::InputPanelSection),
-                  c.Error.isEmpty() ? QStringList() : QStringList {c.Error});
+            c.Error.isEmpty() ? QStringList() : QStringList { c.Error });
         EXPECT_EQ(data.ValidationErrorList.Sections().size(), c.Error.isEmpty() ? 0 : 1);
     }
 }
@@ -105,11 +105,12 @@ TEST_F(ProcDBTest, AddingAnElementWhoseSymbolExistsIsRefused)
 {
     TmMemoryData& elements = FDB->tblElement;
     const int count = elements.RecordCount();
-    Collect(Add, elements, {"C", "12.011", "[C12]12.0000:100%;", "Carbon"});
+    Collect(Add, elements, { "C", "12.011", "[C12]12.0000:100%;", "Carbon" });
     EXPECT_FALSE(FData.Validate(true));
     ASSERT_EQ((*FBoxes)->Boxes.size(), 1);
     EXPECT_EQ((*FBoxes)->Boxes[0].Caption, QStringLiteral("Input Error"));
-    EXPECT_EQ((*FBoxes)->Boxes[0].Text, QStringLiteral("Section: Input Panel\r\nC is already in the database.\r\n\r\n"));
+    EXPECT_EQ(
+        (*FBoxes)->Boxes[0].Text, QStringLiteral("Section: Input Panel\r\nC is already in the database.\r\n\r\n"));
     EXPECT_EQ(elements.RecordCount(), count);
     EXPECT_EQ(Writes(), 0);
 }
@@ -123,18 +124,18 @@ TEST_F(ProcDBTest, KeysAreLookedUpExactlyAndCaseSensitively)
         QString Error;
     };
     const Case cases[] = {
-        {Change, "aLa", "aLa is not in the database."},
-        {Delete, "ala", "ala is not in the database."},
-        {Change, "Ala ", "Ala  is not in the database."},
-        {Change, "Ala", ""},
-        {Add, "ALA", ""}, // another case is another key
-        {Add, "D-Ala", "D-Ala is already in the database."},
+        { Change, "aLa", "aLa is not in the database." },
+        { Delete, "ala", "ala is not in the database." },
+        { Change, "Ala ", "Ala  is not in the database." },
+        { Change, "Ala", "" },
+        { Add, "ALA", "" }, // another case is another key
+        { Add, "D-Ala", "D-Ala is already in the database." },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Key.toStdString());
-        Collect(c.Op, FDB->tblAmino, {c.Key, "89.0938", "C3H7NO2", "Alanine"});
+        Collect(c.Op, FDB->tblAmino, { c.Key, "89.0938", "C3H7NO2", "Alanine" });
         EXPECT_EQ(FData.Validate(false), c.Error.isEmpty());
-        EXPECT_EQ(Errors(), c.Error.isEmpty() ? QStringList() : QStringList {c.Error});
+        EXPECT_EQ(Errors(), c.Error.isEmpty() ? QStringList() : QStringList { c.Error });
     }
     EXPECT_TRUE((*FBoxes)->Boxes.isEmpty()) << "Validate(false) shows nothing";
 }
@@ -145,20 +146,20 @@ TEST_F(ProcDBTest, BadEntriesAreReportedBeforeTheKeyAndNothingChanges)
     const int count = amino.RecordCount();
 
     // An empty mass of a new residue: the decimal check refuses it.
-    Collect(Add, amino, {"Xaa", "", "C3H7NO2", "Unknown"});
+    Collect(Add, amino, { "Xaa", "", "C3H7NO2", "Unknown" });
     EXPECT_FALSE(FData.Validate(false));
-    EXPECT_EQ(Errors(), QStringList {"MW: Entry  is not numeric."});
+    EXPECT_EQ(Errors(), QStringList { "MW: Entry  is not numeric." });
 
     // The key is looked up only when the entries are valid.
-    Collect(Add, amino, {"Gly", "", "C2H5NO2", "Glycine"});
-    EXPECT_EQ(Errors(), QStringList {"MW: Entry  is not numeric."});
+    Collect(Add, amino, { "Gly", "", "C2H5NO2", "Glycine" });
+    EXPECT_EQ(Errors(), QStringList { "MW: Entry  is not numeric." });
     EXPECT_FALSE(FData.Validate(false));
-    EXPECT_EQ(Errors(), QStringList {"MW: Entry  is not numeric."});
+    EXPECT_EQ(Errors(), QStringList { "MW: Entry  is not numeric." });
 
     // Deleting checks every column, not only the key.
-    Collect(Delete, amino, {"Gly", "abc", "C2H5NO2", " "});
+    Collect(Delete, amino, { "Gly", "abc", "C2H5NO2", " " });
     EXPECT_FALSE(FData.Validate(false));
-    EXPECT_EQ(Errors(), (QStringList {"MW: Entry abc is not numeric.", "Name: Entry is empty."}));
+    EXPECT_EQ(Errors(), (QStringList { "MW: Entry abc is not numeric.", "Name: Entry is empty." }));
 
     EXPECT_EQ(amino.RecordCount(), count);
     EXPECT_GE(amino.Locate("Gly"), 0);
@@ -170,20 +171,22 @@ TEST_F(ProcDBTest, AddChangeAndDeleteWriteTheFileAtOnce)
     TmMemoryData& elements = FDB->tblElement;
     const int count = elements.RecordCount();
 
-    Collect(Add, elements, {"Xq", "300.5", "[Xq300]300.5:100%;", "Quillonium"});
+    Collect(Add, elements, { "Xq", "300.5", "[Xq300]300.5:100%;", "Quillonium" });
     ASSERT_TRUE(FData.Validate(false));
     FData.AddEntry(*FDB);
     EXPECT_EQ(elements.RecordCount(), count + 1);
     EXPECT_EQ(elements.ChangeMark(), 0);
-    EXPECT_EQ(RowTexts(*FileTable("tblElement"), "Xq"), (QStringList {"Xq", "300.5", "[Xq300]300.5:100%;", "Quillonium"}));
+    EXPECT_EQ(
+        RowTexts(*FileTable("tblElement"), "Xq"), (QStringList { "Xq", "300.5", "[Xq300]300.5:100%;", "Quillonium" }));
 
-    Collect(Change, elements, {"Xq", "301.25", "[Xq301]301.25:100%;", "Quillonium II"});
+    Collect(Change, elements, { "Xq", "301.25", "[Xq301]301.25:100%;", "Quillonium II" });
     ASSERT_TRUE(FData.Validate(false));
     FData.ChangeEntry(*FDB);
     EXPECT_EQ(elements.RecordCount(), count + 1);
-    EXPECT_EQ(RowTexts(*FileTable("tblElement"), "Xq"), (QStringList {"Xq", "301.25", "[Xq301]301.25:100%;", "Quillonium II"}));
+    EXPECT_EQ(RowTexts(*FileTable("tblElement"), "Xq"),
+        (QStringList { "Xq", "301.25", "[Xq301]301.25:100%;", "Quillonium II" }));
 
-    Collect(Delete, elements, {"Xq", "301.25", "[Xq301]301.25:100%;", "Quillonium II"});
+    Collect(Delete, elements, { "Xq", "301.25", "[Xq301]301.25:100%;", "Quillonium II" });
     ASSERT_TRUE(FData.Validate(false));
     FData.DeleteEntry(*FDB);
     EXPECT_EQ(elements.RecordCount(), count);
@@ -198,8 +201,8 @@ TEST_F(ProcDBTest, AFieldThatRefusesItsEntryLeavesNoHalfRow)
     // Entries the collector lets through but the table does not take: a 32-bit integer in a 16-bit
     // column, and an empty required column of a type the collector does not check.
     TmMemoryData flags(QStringLiteral("tblFlags"));
-    flags.AddFieldDef({QStringLiteral("Key"), TFieldType::ftString, 10, true});
-    flags.AddFieldDef({QStringLiteral("Flag"), TFieldType::ftBoolean, 0, true});
+    flags.AddFieldDef({ QStringLiteral("Key"), TFieldType::ftString, 10, true });
+    flags.AddFieldDef({ QStringLiteral("Flag"), TFieldType::ftBoolean, 0, true });
     flags.Open();
     flags.AppendRow();
     flags.SetText(0, 0, QStringLiteral("k1"));
@@ -215,10 +218,12 @@ TEST_F(ProcDBTest, AFieldThatRefusesItsEntryLeavesNoHalfRow)
         QString Message;
     };
     const Case cases[] = {
-        {"add, smallint overflow", &options, Add, {"NewPara", "Arial", "70000", "Arial", "8"}, "'70000' is not a valid integer value"},
-        {"change, smallint overflow", &options, Change, {"FontGraph", "Courier", "70000", "Courier", "8"}, "'70000' is not a valid integer value"},
-        {"add, required boolean empty", &flags, Add, {"k2", ""}, "Field 'Flag' must have a value"},
-        {"change, boolean not converting", &flags, Change, {"k1", "maybe"}, "'maybe' is not a valid boolean value"},
+        { "add, smallint overflow", &options, Add, { "NewPara", "Arial", "70000", "Arial", "8" },
+            "'70000' is not a valid integer value" },
+        { "change, smallint overflow", &options, Change, { "FontGraph", "Courier", "70000", "Courier", "8" },
+            "'70000' is not a valid integer value" },
+        { "add, required boolean empty", &flags, Add, { "k2", "" }, "Field 'Flag' must have a value" },
+        { "change, boolean not converting", &flags, Change, { "k1", "maybe" }, "'maybe' is not a valid boolean value" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -249,7 +254,7 @@ TEST_F(ProcDBTest, AFailedWriteKeepsTheChangeInMemoryForTheNextWrite)
     ASSERT_TRUE(QFile::remove(DatabasePath()));
     ASSERT_TRUE(QDir().mkdir(DatabasePath()));
     TmMemoryData& deriv = FDB->tblDeriv;
-    Collect(Add, deriv, {"Quillonylation", "123.45"});
+    Collect(Add, deriv, { "Quillonylation", "123.45" });
     ASSERT_TRUE(FData.Validate(false));
     EXPECT_THROW(FData.AddEntry(*FDB), Corvane::Exception);
     EXPECT_GE(deriv.Locate("Quillonylation"), 0);
@@ -281,5 +286,5 @@ TEST_F(ProcDBTest, DecimalsTypedInACommaLocaleAreStoredAsNumbers)
             FData.AddEntry(*FDB);
     }
     ASSERT_TRUE(valid) << Errors().join(u' ').toStdString();
-    EXPECT_EQ(RowTexts(*FileTable("tblDeriv"), "Glycation"), (QStringList {"Glycation", "162.0528"}));
+    EXPECT_EQ(RowTexts(*FileTable("tblDeriv"), "Glycation"), (QStringList { "Glycation", "162.0528" }));
 }

@@ -1,7 +1,7 @@
-#include "support/UiTestSupport.h"
 #include "data/AEHelper.h"
 #include "data/Win_DB.h"
 #include "shell/Win_MDI.h"
+#include "support/UiTestSupport.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -39,7 +39,8 @@ QByteArray derivFile(const QByteArray& columns, const QByteArray& rows)
 
 QByteArray column(const QByteArray& name, const QByteArray& type, const QByteArray& size)
 {
-    return "<Qlon_ColumnDef><Qlon_DefName>" + name + "</Qlon_DefName><Qlon_DefType>" + type + "</Qlon_DefType><Qlon_DefSize>" + size
+    return "<Qlon_ColumnDef><Qlon_DefName>" + name + "</Qlon_DefName><Qlon_DefType>" + type
+        + "</Qlon_DefType><Qlon_DefSize>" + size
         + "</Qlon_DefSize><Qlon_DefRequired>True</Qlon_DefRequired></Qlon_ColumnDef>\r\n";
 }
 
@@ -160,7 +161,7 @@ protected:
     // The row of a table as the database file now holds it.
     QStringList FileRow(const char* tableName, const QString& key) const
     {
-        TmMemoryData table {QLatin1String(tableName)};
+        TmMemoryData table { QLatin1String(tableName) };
         TmAEHelper::XMLToData(QString::fromUtf8(ReadBytes(DatabasePath())), QLatin1String(tableName), table);
         return RowTexts(table, key);
     }
@@ -201,15 +202,15 @@ TEST_F(WinDBTest, OpensOnTheAminoAcidTable)
     for (int i = 0; i < FList->count(); ++i)
         entries << FList->item(i)->text();
     // HPLC Index, pKa and Seq Para belong to functions this build does not publish.
-    EXPECT_EQ(entries, (QStringList {"3 <> 1", "Amino Acid", "Derivative", "Digest", "Element", "Fragment"}));
-    EXPECT_EQ(Checked(), QStringList {"Amino Acid"});
+    EXPECT_EQ(entries, (QStringList { "3 <> 1", "Amino Acid", "Derivative", "Digest", "Element", "Fragment" }));
+    EXPECT_EQ(Checked(), QStringList { "Amino Acid" });
     EXPECT_EQ(FList->toolTip(), QStringLiteral("Table Section"));
     EXPECT_EQ(FGridBox->title(), QStringLiteral("Amino Acid"));
     EXPECT_EQ(FGrid->model()->rowCount(), Table("tblAmino").RecordCount());
-    EXPECT_EQ(Labels(), (QStringList {"Abbrev", "MW", "Formula", "Name"}));
+    EXPECT_EQ(Labels(), (QStringList { "Abbrev", "MW", "Formula", "Name" }));
     EXPECT_EQ(FWindow->findChild<QGroupBox*>(QStringLiteral("grpInputPanel"))->title(), QStringLiteral("Input Panel"));
-    for (const auto& [name, text] : {std::pair {"btnAdd", "&Add"}, {"btnChange", "&Change"}, {"btnDelete", "&Delete"},
-                                     {"btnClearEntryPad", "Clear Entry Pad"}})
+    for (const auto& [name, text] : { std::pair { "btnAdd", "&Add" }, { "btnChange", "&Change" },
+             { "btnDelete", "&Delete" }, { "btnClearEntryPad", "Clear Entry Pad" } })
         EXPECT_EQ(FWindow->findChild<QPushButton*>(QLatin1String(name))->text(), QLatin1String(text));
 
     // Pairs 0 to 2 down the first column of the pad, 3 to 5 down the second, 6 at the top of the third.
@@ -239,26 +240,27 @@ TEST_F(WinDBTest, ExactlyOneTableIsCheckedAndItsTableIsShown)
     Open();
     FEdits[0]->setText(QStringLiteral("typed"));
     Check(QStringLiteral("Element"));
-    EXPECT_EQ(Checked(), QStringList {"Element"});
+    EXPECT_EQ(Checked(), QStringList { "Element" });
     EXPECT_EQ(FGridBox->title(), QStringLiteral("Element"));
-    EXPECT_EQ(Labels(), (QStringList {"Symbol", "AW", "Isotope", "Name"}));
-    EXPECT_EQ(Pad(), (QStringList {"", "", "", ""})) << "a new table empties the pad";
+    EXPECT_EQ(Labels(), (QStringList { "Symbol", "AW", "Isotope", "Name" }));
+    EXPECT_EQ(Pad(), (QStringList { "", "", "", "" })) << "a new table empties the pad";
     EXPECT_EQ(FGrid->model()->rowCount(), Table("tblElement").RecordCount());
 
     // Unchecking the one checked entry is undone.
     Item(QStringLiteral("Element"))->setCheckState(Qt::Unchecked);
-    EXPECT_EQ(Checked(), QStringList {"Element"});
+    EXPECT_EQ(Checked(), QStringList { "Element" });
 
     // Selecting an entry checks it.
-    QTest::mouseClick(FList->viewport(), Qt::LeftButton, {}, FList->visualItemRect(Item(QStringLiteral("3 <> 1"))).center());
-    EXPECT_EQ(Checked(), QStringList {"3 <> 1"});
+    QTest::mouseClick(
+        FList->viewport(), Qt::LeftButton, {}, FList->visualItemRect(Item(QStringLiteral("3 <> 1"))).center());
+    EXPECT_EQ(Checked(), QStringList { "3 <> 1" });
     EXPECT_EQ(FGridBox->title(), QStringLiteral("3 <> 1"));
-    EXPECT_EQ(Labels(), (QStringList {"Code3", "Code1", "Name"}));
+    EXPECT_EQ(Labels(), (QStringList { "Code3", "Code1", "Name" }));
     // The space key toggles the current entry's box: it stays checked.
     QTest::keyClick(FList, Qt::Key_Space);
-    EXPECT_EQ(Checked(), QStringList {"3 <> 1"});
+    EXPECT_EQ(Checked(), QStringList { "3 <> 1" });
     QTest::keyClick(FList, Qt::Key_Down);
-    EXPECT_EQ(Checked(), QStringList {"Amino Acid"});
+    EXPECT_EQ(Checked(), QStringList { "Amino Acid" });
     EXPECT_EQ(FGridBox->title(), QStringLiteral("Amino Acid"));
 }
 
@@ -269,16 +271,16 @@ TEST_F(WinDBTest, PickingARowCopiesItIntoThePad)
     const int gly = amino.Locate(QStringLiteral("Gly"));
     ASSERT_GT(gly, 0);
     ClickRow(gly);
-    EXPECT_EQ(Pad(), (QStringList {"Gly", "75.067", "C2H5NO2", "Glycine"}));
+    EXPECT_EQ(Pad(), (QStringList { "Gly", "75.067", "C2H5NO2", "Glycine" }));
 
     FGrid->setFocus();
     QTest::keyClick(FGrid, Qt::Key_Down);
     EXPECT_EQ(Pad(), RowTexts(amino, amino.Text(gly + 1, 0)));
     QTest::keyClick(FGrid, Qt::Key_Up);
-    EXPECT_EQ(Pad(), (QStringList {"Gly", "75.067", "C2H5NO2", "Glycine"}));
+    EXPECT_EQ(Pad(), (QStringList { "Gly", "75.067", "C2H5NO2", "Glycine" }));
 
     QTest::mouseClick(FWindow->findChild<QPushButton*>(QStringLiteral("btnClearEntryPad")), Qt::LeftButton);
-    EXPECT_EQ(Pad(), (QStringList {"", "", "", ""}));
+    EXPECT_EQ(Pad(), (QStringList { "", "", "", "" }));
 }
 
 TEST_F(WinDBTest, AddChangeAndDeleteWriteTheFileAtOnce)
@@ -288,29 +290,29 @@ TEST_F(WinDBTest, AddChangeAndDeleteWriteTheFileAtOnce)
     TmMemoryData& elements = Table("tblElement");
     const int count = elements.RecordCount();
 
-    Fill({"C", "12.011", "[C12]12.0000:100%;", "Carbon"});
+    Fill({ "C", "12.011", "[C12]12.0000:100%;", "Carbon" });
     Press("btnAdd");
-    EXPECT_EQ(BoxTexts(), QStringList {"Input Error|Section: Input Panel\r\nC is already in the database.\r\n\r\n"});
+    EXPECT_EQ(BoxTexts(), QStringList { "Input Error|Section: Input Panel\r\nC is already in the database.\r\n\r\n" });
     EXPECT_EQ(elements.RecordCount(), count);
 
     (*FBoxes)->Boxes.clear();
-    Fill({"  Xq ", "300.5", "[Xq300]300.5:100%;", "Quillonium"});
+    Fill({ "  Xq ", "300.5", "[Xq300]300.5:100%;", "Quillonium" });
     Press("btnAdd");
     EXPECT_TRUE(BoxTexts().isEmpty()) << BoxTexts().join(u'\n').toStdString();
     EXPECT_EQ(FEdits[0]->text(), QStringLiteral("Xq")) << "the pad is trimmed";
-    EXPECT_EQ(FileRow("tblElement", "Xq"), (QStringList {"Xq", "300.5", "[Xq300]300.5:100%;", "Quillonium"}));
+    EXPECT_EQ(FileRow("tblElement", "Xq"), (QStringList { "Xq", "300.5", "[Xq300]300.5:100%;", "Quillonium" }));
     EXPECT_EQ(FGrid->model()->rowCount(), count + 1);
     EXPECT_EQ(FGrid->model()->index(FGrid->currentIndex().row(), 0).data().toString(), QStringLiteral("Xq"));
     EXPECT_EQ(VisibleColumnsWidth(), FGrid->viewport()->width()) << "widths survive the refill";
 
-    Fill({"xq", "301", "[Xq301]301:100%;", "Quillonium II"});
+    Fill({ "xq", "301", "[Xq301]301:100%;", "Quillonium II" });
     Press("btnChange");
-    EXPECT_EQ(BoxTexts(), QStringList {"Input Error|Section: Input Panel\r\nxq is not in the database.\r\n\r\n"});
+    EXPECT_EQ(BoxTexts(), QStringList { "Input Error|Section: Input Panel\r\nxq is not in the database.\r\n\r\n" });
     (*FBoxes)->Boxes.clear();
     FEdits[0]->setText(QStringLiteral("Xq"));
     Press("btnChange");
     EXPECT_TRUE(BoxTexts().isEmpty());
-    EXPECT_EQ(FileRow("tblElement", "Xq"), (QStringList {"Xq", "301", "[Xq301]301:100%;", "Quillonium II"}));
+    EXPECT_EQ(FileRow("tblElement", "Xq"), (QStringList { "Xq", "301", "[Xq301]301:100%;", "Quillonium II" }));
 
     Press("btnDelete");
     EXPECT_TRUE(BoxTexts().isEmpty()) << "no confirmation";
@@ -326,15 +328,16 @@ TEST_F(WinDBTest, RefusedEntriesChangeNothing)
     TmMemoryData& amino = Table("tblAmino");
     const int count = amino.RecordCount();
 
-    Fill({"Xaa", "", "C3H7NO2", "Unknown"});
+    Fill({ "Xaa", "", "C3H7NO2", "Unknown" });
     Press("btnAdd");
     // Deleting needs every column valid, not only the key.
     ClickRow(amino.Locate(QStringLiteral("Gly")));
     FEdits[1]->clear();
     FEdits[3]->setText(QStringLiteral("   "));
     Press("btnDelete");
-    EXPECT_EQ(BoxTexts(), (QStringList {"Input Error|Section: Input Panel\r\nMW: Entry  is not numeric.\r\n\r\n",
-                                        "Input Error|Section: Input Panel\r\nMW: Entry  is not numeric.\r\nName: Entry is empty.\r\n\r\n"}));
+    EXPECT_EQ(BoxTexts(),
+        (QStringList { "Input Error|Section: Input Panel\r\nMW: Entry  is not numeric.\r\n\r\n",
+            "Input Error|Section: Input Panel\r\nMW: Entry  is not numeric.\r\nName: Entry is empty.\r\n\r\n" }));
     EXPECT_EQ(amino.RecordCount(), count);
     EXPECT_GE(amino.Locate(QStringLiteral("Gly")), 0);
     EXPECT_EQ(ReadBytes(DatabasePath()), file);
@@ -343,9 +346,9 @@ TEST_F(WinDBTest, RefusedEntriesChangeNothing)
 TEST_F(WinDBTest, TheFirstOfTwoTextColumnsTakesAtMostHalfTheGrid)
 {
     Open(derivFile(column("Cause", "ftString", "200") + column("Note", "ftString", "200"),
-                   row("Methyl", "small") + row("Ethyl", "small")));
+        row("Methyl", "small") + row("Ethyl", "small")));
     Check(QStringLiteral("Derivative"));
-    ASSERT_EQ(Labels(), (QStringList {"Cause", "Note"}));
+    ASSERT_EQ(Labels(), (QStringList { "Cause", "Note" }));
     const int client = FGrid->viewport()->width();
     EXPECT_LE(FGrid->columnWidth(0), client / 2);
     EXPECT_FALSE(FGrid->isColumnHidden(1));
@@ -376,15 +379,16 @@ TEST_F(WinDBTest, CopyAndPrintThePad)
     FEdits[3]->setText(QStringLiteral("Carbon (edited)"));
 
     QTest::mouseClick(FMain->findChild<QToolButton*>(QStringLiteral("btnCopy")), Qt::LeftButton);
-    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Symbol\tC\r\nAW\t") + carbon[1] + QStringLiteral("\r\nIsotope\t")
-                                                     + carbon[2] + QStringLiteral("\r\nName\tCarbon (edited)\r\n"));
+    EXPECT_EQ(QApplication::clipboard()->text(),
+        QStringLiteral("Symbol\tC\r\nAW\t") + carbon[1] + QStringLiteral("\r\nIsotope\t") + carbon[2]
+            + QStringLiteral("\r\nName\tCarbon (edited)\r\n"));
 
     QTest::mouseClick(FMain->findChild<QToolButton*>(QStringLiteral("btnPrint")), Qt::LeftButton);
     QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), {FUi->PdfPath, "-"});
+    pdftotext.start(QStringLiteral("pdftotext"), { FUi->PdfPath, "-" });
     ASSERT_TRUE(pdftotext.waitForFinished(30000));
     const QString printed = QString::fromUtf8(pdftotext.readAllStandardOutput());
-    for (const char* text : {"Symbol", "Isotope", "Carbon (edited)", "12.011"})
+    for (const char* text : { "Symbol", "Isotope", "Carbon (edited)", "12.011" })
         EXPECT_TRUE(printed.contains(QLatin1String(text))) << text << " in " << printed.toStdString();
 }
 
@@ -392,35 +396,35 @@ TEST_F(WinDBTest, AnErrorWhilePostingShowsTheErrorBoxAndLeavesNoHalfRow)
 {
     // The collector takes any 32-bit integer; the 16-bit column does not.
     Open(derivFile(column("Cause", "ftString", "30") + column("Difference", "ftSmallint", "0"),
-                   row("Ethyl", "28") + row("Methyl", "14")));
+        row("Ethyl", "28") + row("Methyl", "14")));
     Check(QStringLiteral("Derivative"));
     TmMemoryData& deriv = Table("tblDeriv");
     const QByteArray file = ReadBytes(DatabasePath());
 
-    Fill({"Propyl", "70000"});
+    Fill({ "Propyl", "70000" });
     Press("btnAdd");
-    EXPECT_EQ(BoxTexts(), QStringList {"Error|'70000' is not a valid integer value"});
+    EXPECT_EQ(BoxTexts(), QStringList { "Error|'70000' is not a valid integer value" });
     EXPECT_EQ(deriv.RecordCount(), 2);
     EXPECT_EQ(FGrid->model()->rowCount(), 2);
     EXPECT_LT(deriv.Locate(QStringLiteral("Propyl")), 0);
 
     (*FBoxes)->Boxes.clear();
-    Fill({"Methyl", "70000"});
+    Fill({ "Methyl", "70000" });
     Press("btnChange");
-    EXPECT_EQ(BoxTexts(), QStringList {"Error|'70000' is not a valid integer value"});
-    EXPECT_EQ(RowTexts(deriv, QStringLiteral("Methyl")), (QStringList {"Methyl", "14"}));
+    EXPECT_EQ(BoxTexts(), QStringList { "Error|'70000' is not a valid integer value" });
+    EXPECT_EQ(RowTexts(deriv, QStringLiteral("Methyl")), (QStringList { "Methyl", "14" }));
     EXPECT_EQ(ReadBytes(DatabasePath()), file) << "nothing was written";
 
     // A file that cannot be written: the box tells why, the row stays in memory for the next write.
     (*FBoxes)->Boxes.clear();
     ASSERT_TRUE(QFile::remove(DatabasePath()));
     ASSERT_TRUE(QDir().mkdir(DatabasePath()));
-    Fill({"Propyl", "42"});
+    Fill({ "Propyl", "42" });
     Press("btnAdd");
     ASSERT_EQ((*FBoxes)->Boxes.size(), 1);
     EXPECT_EQ((*FBoxes)->Boxes[0].Caption, QStringLiteral("Error"));
     EXPECT_FALSE((*FBoxes)->Boxes[0].Text.isEmpty());
-    EXPECT_EQ(RowTexts(deriv, QStringLiteral("Propyl")), (QStringList {"Propyl", "42"}));
+    EXPECT_EQ(RowTexts(deriv, QStringLiteral("Propyl")), (QStringList { "Propyl", "42" }));
     EXPECT_EQ(deriv.ChangeMark(), 1);
     ASSERT_TRUE(QDir().rmdir(DatabasePath())) << "the main window writes the change when it closes";
 }
@@ -433,7 +437,8 @@ TEST_F(WinDBTest, ATableThatDidNotLoadIsReportedAndEditsAreRefused)
     const QStringList boxes = BoxTexts();
     ASSERT_EQ(boxes.size(), 2);
     EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Warning|The reference database file"))) << boxes[0].toStdString();
-    EXPECT_TRUE(boxes[0].contains(QStringLiteral("tblDeriv: the table's columns could not be read (Field 'Difference' is of an unknown type).")));
+    EXPECT_TRUE(boxes[0].contains(
+        QStringLiteral("tblDeriv: the table's columns could not be read (Field 'Difference' is of an unknown type).")));
     EXPECT_EQ(boxes[1], QStringLiteral("Error|Field 'Difference' is of an unknown type"));
     EXPECT_TRUE(Labels().isEmpty());
     EXPECT_EQ(FGrid->model()->columnCount(), 0);
@@ -441,7 +446,8 @@ TEST_F(WinDBTest, ATableThatDidNotLoadIsReportedAndEditsAreRefused)
     (*FBoxes)->Boxes.clear();
     Press("btnAdd");
     Press("btnDelete");
-    EXPECT_EQ(BoxTexts(), (QStringList {"Error|tblDeriv: The table is not open.", "Error|tblDeriv: The table is not open."}));
+    EXPECT_EQ(BoxTexts(),
+        (QStringList { "Error|tblDeriv: The table is not open.", "Error|tblDeriv: The table is not open." }));
     QApplication::clipboard()->setText(QStringLiteral("before"));
     FWindow->CopyResult();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("before")) << "an empty pad copies nothing";

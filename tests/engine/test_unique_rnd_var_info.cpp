@@ -144,7 +144,8 @@ TEST_F(UniqueRNDVarInfoTest, CodesDecodeToMassAndNames)
     // Counts given as they are read the same; a short vector counts the rest as 0, a negative count keeps its sign.
     EXPECT_EQ(FInfo.CountArrayToNameSerial(std::vector<std::int32_t> { 0, 12, 0, 1 }), QStringLiteral("12Gly1Ac"));
     EXPECT_EQ(FInfo.CountArrayToNameSerial(std::vector<std::int32_t> { 2 }), QStringLiteral("2Ala"));
-    EXPECT_EQ(FInfo.CountArrayToNameSerial(std::vector<std::int32_t> { -3, 0, 1000000, 0 }), QStringLiteral("-3Ala1000000Ser"));
+    EXPECT_EQ(FInfo.CountArrayToNameSerial(std::vector<std::int32_t> { -3, 0, 1000000, 0 }),
+        QStringLiteral("-3Ala1000000Ser"));
     // The compact form decodes to the same values.
     const TmBinCode compact(std::vector<std::int32_t> { 2, 0, 1, 0 }, 6);
     EXPECT_EQ(FInfo.FullBinSerialToMW(compact, 6), FInfo.FullBinSerialToMW(code, 6));

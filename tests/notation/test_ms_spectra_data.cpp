@@ -38,8 +38,8 @@ TEST(MSSpectraDataTest, DecimalsFollowTheResolutionAsTyped)
         double Value;
         int Expected;
     };
-    const Case cases[] = {{"1", 1, 0}, {"0.1", 0.1, 1}, {"0.01", 0.01, 2}, {"0.0001", 0.0001, 4}, {"0.10", 0.1, 2},
-                          {"10", 10, 0}, {"2.5", 2.5, 1}, {" 0.001 ", 0.001, 3}};
+    const Case cases[] = { { "1", 1, 0 }, { "0.1", 0.1, 1 }, { "0.01", 0.01, 2 }, { "0.0001", 0.0001, 4 },
+        { "0.10", 0.1, 2 }, { "10", 10, 0 }, { "2.5", 2.5, 1 }, { " 0.001 ", 0.001, 3 } };
     for (const Case& c : cases)
         EXPECT_EQ(DeciWidthOf(QLatin1String(c.Text), c.Value), c.Expected) << c.Text;
 
@@ -47,7 +47,7 @@ TEST(MSSpectraDataTest, DecimalsFollowTheResolutionAsTyped)
     const TmMSMode mode = CollectMSMode(data, QStringLiteral("abc"), true);
     EXPECT_EQ(mode.ChargeSign, 1);
     EXPECT_EQ(data.ValidationErrorList.Errors(QStringLiteral("Option")),
-              QStringList {"Resolution: Entry abc is not numeric."});
+        QStringList { "Resolution: Entry abc is not numeric." });
 }
 
 TEST(MSSpectraDataTest, TwoSignificantDigitsForTheIsotopicProfile)
@@ -57,9 +57,9 @@ TEST(MSSpectraDataTest, TwoSignificantDigitsForTheIsotopicProfile)
         long double Value;
         const char* Expected;
     };
-    const Case cases[] = {{98.89L, "98.89"}, {1.11L, "1.11"}, {1.0L, "1.00"}, {100.0L, "100.00"},
-                          {0.012345L, "0.012"}, {0.5L, "0.5"}, {0.0999L, "0.099"}, {0.00000123L, "0.0000012"},
-                          {1234567.0L, "1.2E6"}, {1000000.0L, "1000000.00"}, {30000000.0L, "3E7"}};
+    const Case cases[] = { { 98.89L, "98.89" }, { 1.11L, "1.11" }, { 1.0L, "1.00" }, { 100.0L, "100.00" },
+        { 0.012345L, "0.012" }, { 0.5L, "0.5" }, { 0.0999L, "0.099" }, { 0.00000123L, "0.0000012" },
+        { 1234567.0L, "1.2E6" }, { 1000000.0L, "1000000.00" }, { 30000000.0L, "3E7" } };
     for (const Case& c : cases)
         EXPECT_EQ(DoubleToStringSignificantDigit(c.Value), QLatin1String(c.Expected)) << c.Expected;
 }
@@ -76,15 +76,15 @@ TEST(MSSpectraDataTest, RangeIsExchangedWidenedOrRefused)
     EXPECT_TRUE(data.Validate(false));
     data.Reset();
     data.CollectRange(QStringLiteral("x"), QStringLiteral("10"));
-    EXPECT_EQ(data.ValidationErrorList.Errors(QStringLiteral("x-Axis")), QStringList {"From: Entry x is not numeric."});
+    EXPECT_EQ(
+        data.ValidationErrorList.Errors(QStringLiteral("x-Axis")), QStringList { "From: Entry x is not numeric." });
 }
 
 TEST(MSSpectraDataTest, ListingKeepsPeaksInRangeWithIncludedFrequency)
 {
-    const auto list = peaks({{"   100.0", "2", "0", "0", "AG", "", "", "N"},
-                             {"   150.5", "0", "3", "1", "", "GG", "AAA", "Y"},
-                             {"   200.0", "0", "4", "0", "", "K", "", "N"},
-                             {"   900.0", "7", "0", "0", "W", "", "", "N"}});
+    const auto list
+        = peaks({ { "   100.0", "2", "0", "0", "AG", "", "", "N" }, { "   150.5", "0", "3", "1", "", "GG", "AAA", "Y" },
+            { "   200.0", "0", "4", "0", "", "K", "", "N" }, { "   900.0", "7", "0", "0", "W", "", "", "N" } });
     TmMSSpectraData data;
     data.XRangeMin = 100.0;
     data.XRangeMax = 200.0;
@@ -100,19 +100,19 @@ TEST(MSSpectraDataTest, ListingKeepsPeaksInRangeWithIncludedFrequency)
 
     const Corvane::TmStringGridCells cells = PeakTableCells(data, list, listed);
     EXPECT_EQ(Corvane::LmGridText::GridToText(cells, true, QStringLiteral("\n")),
-              QStringLiteral("m/Z\tFrequency\tRandom Section Combinations\n"
-                             "100.0\t2\tZ/1: AG;    \n"
-                             "150.5\t1\tZ/3: AAA;    \n"));
+        QStringLiteral("m/Z\tFrequency\tRandom Section Combinations\n"
+                       "100.0\t2\tZ/1: AG;    \n"
+                       "150.5\t1\tZ/3: AAA;    \n"));
 }
 
 TEST(MSSpectraDataTest, FullTableOfAnIsotopicResultUsesTwoDigits)
 {
     TmSpectrumResult result;
-    result.Peaks = peaks({{"   13.0", "1.11", "0", "0", "1[C13]", "", "", "N"}});
+    result.Peaks = peaks({ { "   13.0", "1.11", "0", "0", "1[C13]", "", "", "N" } });
     result.Creator = TnFuncIndex::FNC_Iso;
     const auto cells = FullPeakTable(result);
     ASSERT_EQ(cells.RowCount(), 2);
-    EXPECT_EQ(cells.Rows(1), (QStringList {"13.0", "1.11", "Z/1: 1[C13];    "}));
+    EXPECT_EQ(cells.Rows(1), (QStringList { "13.0", "1.11", "Z/1: 1[C13];    " }));
     result.Creator = TnFuncIndex::FNC_Lib;
     result.Peaks[0].Freq_1 = QStringLiteral("2.5");
     EXPECT_EQ(FullPeakTable(result).Cells(1, 1), QStringLiteral("2.5"));
@@ -143,20 +143,20 @@ TEST(MSSpectrumGeometryTest, XTicksReduceTheRangeByTensAndStepByRoundNumbers)
     };
     const Case cases[] = {
         // Divided to 100..300: step 200 div 5 = 40, its multiples scaled back.
-        {1000, 3000, {"1200", "1600", "2000", "2400", "2800"}},
-        {100, 300, {"120", "160", "200", "240", "280"}},
-        {500, 2000, {"600", "900", "1200", "1500", "1800"}},
+        { 1000, 3000, { "1200", "1600", "2000", "2400", "2800" } },
+        { 100, 300, { "120", "160", "200", "240", "280" } },
+        { 500, 2000, { "600", "900", "1200", "1500", "1800" } },
         // Below a span of 50 the step grows to a multiple of 5.
-        {1040, 1052, {"1040", "1045", "1050"}},
-        {0, 4, {"0", "1", "2", "3", "4"}},
+        { 1040, 1052, { "1040", "1045", "1050" } },
+        { 0, 4, { "0", "1", "2", "3", "4" } },
         // A widened single value: one tick; a rounded end outside the range gets none.
-        {1045.9, 1046.1, {"1046"}},
-        {1045.4, 1046.6, {"1046"}},
+        { 1045.9, 1046.1, { "1046" } },
+        { 1045.4, 1046.6, { "1046" } },
         // A range ending at 0 still scales back by ten.
-        {-1000, 0, {"-1000", "-800", "-600", "-400", "-200", "0"}},
-        {5, 5, {}},
-        {std::numeric_limits<double>::quiet_NaN(), 10, {}},
-        {0, 1e300, {}},
+        { -1000, 0, { "-1000", "-800", "-600", "-400", "-200", "0" } },
+        { 5, 5, {} },
+        { std::numeric_limits<double>::quiet_NaN(), 10, {} },
+        { 0, 1e300, {} },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.From) + ".." + std::to_string(c.To));
@@ -176,16 +176,16 @@ TEST(MSSpectrumGeometryTest, YTicksStayOnTheAxisAndTurnExponentialFrom99999)
     };
     const Case cases[] = {
         // The empty picture's axis: step 100 div 4 = 25, raised to 30.
-        {100, {"0", "30", "60", "90"}},
-        {2, {"0", "1", "2"}},
-        {12, {"0", "5", "10"}},
+        { 100, { "0", "30", "60", "90" } },
+        { 2, { "0", "1", "2" } },
+        { 12, { "0", "5", "10" } },
         // 59.6 rounds to 60; a tick at 60 would stand above the axis.
-        {59.6L, {"0", "20", "40"}},
-        {250000, {"0", "7.0E+04", "1.4E+05", "2.1E+05"}},
-        {99999, {"0", "3.0E+04", "6.0E+04", "9.0E+04"}},
-        {99998, {"0", "30000", "60000", "90000"}},
-        {0, {}},
-        {std::numeric_limits<long double>::infinity(), {}},
+        { 59.6L, { "0", "20", "40" } },
+        { 250000, { "0", "7.0E+04", "1.4E+05", "2.1E+05" } },
+        { 99999, { "0", "3.0E+04", "6.0E+04", "9.0E+04" } },
+        { 99998, { "0", "30000", "60000", "90000" } },
+        { 0, {} },
+        { std::numeric_limits<long double>::infinity(), {} },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(static_cast<double>(c.Max)));

@@ -1,5 +1,5 @@
-#include "support/FunctionWindowTestSupport.h"
 #include "shell/Win_Help.h"
+#include "support/FunctionWindowTestSupport.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -49,8 +49,8 @@ TEST_F(HelpWindowTest, TheTreeShowsEveryTopicAndAClickOpensItsPage)
         EXPECT_FALSE(help->Topics().PageText(topic.File).isEmpty()) << topic.File.toStdString();
         keywords.append(topic.Keyword);
     }
-    for (const char* keyword : {"FNC_MW", "FNC_Iso", "FNC_Frag", "FNC_Lib", "FNC_Comp", "FNC_EA", "FNC_AAA", "FNC_Digest",
-                                "FNC_Helix", "FNC_Motif"})
+    for (const char* keyword : { "FNC_MW", "FNC_Iso", "FNC_Frag", "FNC_Lib", "FNC_Comp", "FNC_EA", "FNC_AAA",
+             "FNC_Digest", "FNC_Helix", "FNC_Motif" })
         EXPECT_TRUE(keywords.contains(QLatin1String(keyword))) << keyword;
 
     const auto found = tree->findItems(QStringLiteral("Digest"), Qt::MatchExactly | Qt::MatchRecursive);
@@ -83,11 +83,12 @@ TEST_F(HelpWindowTest, TheTreeShowsEveryTopicAndAClickOpensItsPage)
 // "Topic Search" (F1) opens the help on the page of the function in front, with the keyword field focused.
 TEST_F(HelpWindowTest, TopicSearchOpensThePageOfTheActiveFunction)
 {
-    const std::pair<TnFuncIndex, const char*> functions[] = {
-        {TnFuncIndex::FNC_MW, "mw.html"},         {TnFuncIndex::FNC_Iso, "iso.html"},   {TnFuncIndex::FNC_Frag, "frag.html"},
-        {TnFuncIndex::FNC_Lib, "lib.html"},       {TnFuncIndex::FNC_Comp, "comp.html"}, {TnFuncIndex::FNC_EA, "ea.html"},
-        {TnFuncIndex::FNC_AAA, "aaa.html"},       {TnFuncIndex::FNC_Digest, "digest.html"},
-        {TnFuncIndex::FNC_Helix, "helix.html"},   {TnFuncIndex::FNC_Motif, "motif.html"}};
+    const std::pair<TnFuncIndex, const char*> functions[]
+        = { { TnFuncIndex::FNC_MW, "mw.html" }, { TnFuncIndex::FNC_Iso, "iso.html" },
+              { TnFuncIndex::FNC_Frag, "frag.html" }, { TnFuncIndex::FNC_Lib, "lib.html" },
+              { TnFuncIndex::FNC_Comp, "comp.html" }, { TnFuncIndex::FNC_EA, "ea.html" },
+              { TnFuncIndex::FNC_AAA, "aaa.html" }, { TnFuncIndex::FNC_Digest, "digest.html" },
+              { TnFuncIndex::FNC_Helix, "helix.html" }, { TnFuncIndex::FNC_Motif, "motif.html" } };
     for (const auto& [index, page] : functions) {
         SCOPED_TRACE(page);
         if (!FMain)
@@ -98,7 +99,7 @@ TEST_F(HelpWindowTest, TopicSearchOpensThePageOfTheActiveFunction)
         TmWin_Help* help = HelpWindow();
         ASSERT_NE(help, nullptr);
         EXPECT_EQ(help->findChild<QLineEdit*>(QStringLiteral("edtKeyword"))->text(),
-                  QLatin1String(Quillon::Logic::FuncIndexName(index)));
+            QLatin1String(Quillon::Logic::FuncIndexName(index)));
         EXPECT_EQ(help->Topics().Items()[help->CurrentTopic()].File, QLatin1String(page));
         EXPECT_EQ(QApplication::focusWidget(), help->findChild<QLineEdit*>(QStringLiteral("edtKeyword")));
     }

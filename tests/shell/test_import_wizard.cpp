@@ -1,7 +1,7 @@
-#include "support/UiTestSupport.h"
 #include "shell/StringGrid.h"
 #include "shell/Win_OptImportSeq.h"
 #include "shell/Win_OptNewSeqGroup.h"
+#include "support/UiTestSupport.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -25,8 +25,7 @@ namespace {
 
 const QString cannotBeUsed = QStringLiteral(" Can Not Be Used In File Name. ");
 
-template <class T>
-T* child(const QWidget& parent, const char* name)
+template <class T> T* child(const QWidget& parent, const char* name)
 {
     T* widget = parent.findChild<T*>(QLatin1String(name));
     EXPECT_NE(widget, nullptr) << name;
@@ -67,7 +66,10 @@ protected:
         return path;
     }
 
-    QString GroupPath(const QString& name) const { return DataDir() + QStringLiteral("/SeqGroups/") + name + QStringLiteral(".Seq"); }
+    QString GroupPath(const QString& name) const
+    {
+        return DataDir() + QStringLiteral("/SeqGroups/") + name + QStringLiteral(".Seq");
+    }
 
     void Next() { QTest::mouseClick(FNext, Qt::LeftButton); }
 
@@ -139,9 +141,9 @@ TEST_F(NewSeqGroupDialogTest, ForbiddenCharactersShowInTheStatusAndOKIsRefused)
         QString Status;
     };
     const Case cases[] = {
-        {"Pep.tides", QStringLiteral(". ") + cannotBeUsed},
-        {"a/b:c", QStringLiteral("/ : ") + cannotBeUsed},
-        {"x*y|z", QStringLiteral("* | ") + cannotBeUsed},
+        { "Pep.tides", QStringLiteral(". ") + cannotBeUsed },
+        { "a/b:c", QStringLiteral("/ : ") + cannotBeUsed },
+        { "x*y|z", QStringLiteral("* | ") + cannotBeUsed },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Typed);
@@ -200,11 +202,13 @@ TEST_F(ImportWizardTest, WalkedPageByPageIntoANewGroup)
     Next();
     ChooseFile(FDir.filePath(QStringLiteral("missing.csv")));
     ChooseFile(File("blank.csv", "  \r\n\t\r\n"));
-    EXPECT_EQ(Boxes(), (QStringList {"Information/File Name Is Empty", "Information/File Does Not Exist",
-                                     "Information/File is empty"}));
+    EXPECT_EQ(Boxes(),
+        (QStringList {
+            "Information/File Name Is Empty", "Information/File Does Not Exist", "Information/File is empty" }));
     EXPECT_EQ(FWizard->PageIndex(), 0);
 
-    ChooseFile(File("peptides.csv", "\"A1\",\"AGK\"\r\n\"x\",\"y\",\"z\"\r\n\r\n\"b,2\",\"H-Gly-OH\"\n\"C3\",\"KK\"\n"));
+    ChooseFile(
+        File("peptides.csv", "\"A1\",\"AGK\"\r\n\"x\",\"y\",\"z\"\r\n\r\n\"b,2\",\"H-Gly-OH\"\n\"C3\",\"KK\"\n"));
     ASSERT_EQ(FWizard->PageIndex(), 1);
     EXPECT_EQ(FStep->text(), QStringLiteral("Step 2"));
     EXPECT_TRUE(FBack->isEnabled());
@@ -217,14 +221,14 @@ TEST_F(ImportWizardTest, WalkedPageByPageIntoANewGroup)
 
     (*FBoxes)->Boxes.clear();
     Next();
-    EXPECT_EQ(Boxes(), QStringList {"Information/Select or enter a delimiter."});
+    EXPECT_EQ(Boxes(), QStringList { "Information/Select or enter a delimiter." });
     EXPECT_EQ(FWizard->PageIndex(), 1);
 
     FDelimiter->setCurrentText(QStringLiteral(","));
-    EXPECT_EQ(SampleRows(), (QStringList {"\"A1\"|\"AGK\"", "\"C3\"|\"KK\""}))
+    EXPECT_EQ(SampleRows(), (QStringList { "\"A1\"|\"AGK\"", "\"C3\"|\"KK\"" }))
         << "without a qualifier the quotes stay and the quoted comma cuts";
     FQualifier->setCurrentText(QStringLiteral("\""));
-    EXPECT_EQ(SampleRows(), (QStringList {"A1|AGK", "b,2|H-Gly-OH", "C3|KK"}));
+    EXPECT_EQ(SampleRows(), (QStringList { "A1|AGK", "b,2|H-Gly-OH", "C3|KK" }));
     Save("page2");
 
     Next();
@@ -277,14 +281,14 @@ TEST_F(ImportWizardTest, WalkedPageByPageIntoANewGroup)
     EXPECT_FALSE(FWizard->isVisible());
     EXPECT_EQ(FWizard->result(), QDialog::Accepted);
     EXPECT_EQ(FWizard->sTargetDBName(), QStringLiteral("Imported"));
-    EXPECT_EQ(GroupRows(QStringLiteral("Imported")), (QStringList {"A1|AGK", "b,2|H-Gly-OH", "C3|KK"}));
+    EXPECT_EQ(GroupRows(QStringLiteral("Imported")), (QStringList { "A1|AGK", "b,2|H-Gly-OH", "C3|KK" }));
 }
 
 TEST_F(ImportWizardTest, SequenceOnlyIntoAnExistingGroupTakesTheFreeNumbers)
 {
     FSeq->NewSeqGroup(QStringLiteral("Existing"));
     FSeq->LoadSeqGroup(QStringLiteral("Existing"));
-    for (const char* n : {"Seq_1", "Seq_3"}) {
+    for (const char* n : { "Seq_1", "Seq_3" }) {
         const int r = FSeq->tblSequence.AppendRow();
         FSeq->tblSequence.SetText(r, 0, QLatin1String(n));
         FSeq->tblSequence.SetText(r, 1, QStringLiteral("AAA"));
@@ -292,12 +296,12 @@ TEST_F(ImportWizardTest, SequenceOnlyIntoAnExistingGroupTakesTheFreeNumbers)
     FSeq->tblSequence.SetChangeMark(1);
     FSeq->SaveSeqGroup();
     FSeq->NewSeqGroup(QStringLiteral("Other"));
-    FWizard->cboExistingDBName()->addItems({QStringLiteral("Existing"), QStringLiteral("Other")});
+    FWizard->cboExistingDBName()->addItems({ QStringLiteral("Existing"), QStringLiteral("Other") });
 
     ChooseFile(File("seqs.txt", "KKK\r\n\r\nLLL\rMMM\n"));
     QTest::mouseClick(child<QRadioButton>(*FWizard, "rbSeqOnly"), Qt::LeftButton);
     EXPECT_TRUE((*FBoxes)->Boxes.isEmpty()) << "sequence only needs no field delimiter";
-    EXPECT_EQ(SampleRows(), (QStringList {"Seq_1|KKK", "Seq_2|LLL", "Seq_3|MMM"}));
+    EXPECT_EQ(SampleRows(), (QStringList { "Seq_1|KKK", "Seq_2|LLL", "Seq_3|MMM" }));
     Next();
     Next();
     ASSERT_EQ(FWizard->PageIndex(), 3);
@@ -307,7 +311,7 @@ TEST_F(ImportWizardTest, SequenceOnlyIntoAnExistingGroupTakesTheFreeNumbers)
     EXPECT_EQ(FWizard->result(), QDialog::Accepted);
     EXPECT_EQ(FWizard->sTargetDBName(), QStringLiteral("Existing"));
     EXPECT_EQ(GroupRows(QStringLiteral("Existing")),
-              (QStringList {"Seq_1|AAA", "Seq_2|KKK", "Seq_3|AAA", "Seq_4|LLL", "Seq_5|MMM"}));
+        (QStringList { "Seq_1|AAA", "Seq_2|KKK", "Seq_3|AAA", "Seq_4|LLL", "Seq_5|MMM" }));
     EXPECT_TRUE(GroupRows(QStringLiteral("Other")).isEmpty());
 }
 
@@ -319,7 +323,7 @@ TEST_F(ImportWizardTest, AGroupDeletedSinceTheListWasReadIsRefusedOnPageFour)
     FSeq->NewSeqGroup(QStringLiteral("Gone"));
     FSeq->LoadSeqGroup(QStringLiteral("Open"));
     const QByteArray openBefore = ReadBytes(GroupPath(QStringLiteral("Open")));
-    FWizard->cboExistingDBName()->addItems({QStringLiteral("Gone"), QStringLiteral("Open")});
+    FWizard->cboExistingDBName()->addItems({ QStringLiteral("Gone"), QStringLiteral("Open") });
     ChooseFile(File("pairs.csv", "A1;AGK\n"));
     FDelimiter->setCurrentText(QStringLiteral(";"));
     Next();
@@ -329,7 +333,7 @@ TEST_F(ImportWizardTest, AGroupDeletedSinceTheListWasReadIsRefusedOnPageFour)
     Next();
     EXPECT_TRUE(FWizard->isVisible());
     EXPECT_EQ(FWizard->PageIndex(), 3);
-    EXPECT_EQ(Boxes(), QStringList {"Warning/Sequence group file: Gone not found."});
+    EXPECT_EQ(Boxes(), QStringList { "Warning/Sequence group file: Gone not found." });
     EXPECT_EQ(FSeq->CurrentSeqGroupName(), QStringLiteral("Open"));
     EXPECT_EQ(ReadBytes(GroupPath(QStringLiteral("Open"))), openBefore);
     EXPECT_FALSE(QFileInfo::exists(GroupPath(QStringLiteral("Gone"))));
@@ -345,18 +349,18 @@ TEST_F(ImportWizardTest, OtherDelimiterAndQualifierAreTypedAndTakenOnEnter)
 
     FDelimiter->setCurrentText(QStringLiteral("Other"));
     EXPECT_TRUE(otherDelimiter->isVisible());
-    EXPECT_EQ(Boxes(), QStringList {"Information/Select or enter a delimiter."}) << "the edit is still empty";
+    EXPECT_EQ(Boxes(), QStringList { "Information/Select or enter a delimiter." }) << "the edit is still empty";
     QTest::keyClicks(otherDelimiter, QStringLiteral("::"));
     EXPECT_TRUE(SampleRows().isEmpty()) << "typing alone does not parse";
     QTest::keyClick(otherDelimiter, Qt::Key_Return);
-    EXPECT_EQ(SampleRows(), QStringList {"<<n1>>|<<AGK>>"});
+    EXPECT_EQ(SampleRows(), QStringList { "<<n1>>|<<AGK>>" });
     EXPECT_EQ(FWizard->PageIndex(), 1) << "Enter in the edit does not press Next";
 
     FQualifier->setCurrentText(QStringLiteral("Other"));
     QTest::keyClicks(otherQualifier, QStringLiteral(">>"));
     QTest::keyClick(otherQualifier, Qt::Key_Return);
     // The qualifier is cut by length at both ends, whatever the characters.
-    EXPECT_EQ(SampleRows(), QStringList {"n1|AGK"});
+    EXPECT_EQ(SampleRows(), QStringList { "n1|AGK" });
     Save("page2-other");
     FDelimiter->setCurrentText(QStringLiteral("{space}"));
     EXPECT_FALSE(otherDelimiter->isVisible());
@@ -367,12 +371,12 @@ TEST_F(ImportWizardTest, BackKeepsNothingOfAnEarlierFile)
 {
     ChooseFile(File("one.csv", "a,1\n"));
     FDelimiter->setCurrentText(QStringLiteral(","));
-    EXPECT_EQ(SampleRows(), QStringList {"a|1"});
+    EXPECT_EQ(SampleRows(), QStringList { "a|1" });
     QTest::mouseClick(FBack, Qt::LeftButton);
     EXPECT_EQ(FWizard->PageIndex(), 0);
     EXPECT_FALSE(FBack->isEnabled());
     ChooseFile(File("two.csv", "b,2\nc,3\n"));
-    EXPECT_EQ(SampleRows(), (QStringList {"b|2", "c|3"}));
+    EXPECT_EQ(SampleRows(), (QStringList { "b|2", "c|3" }));
 }
 
 // The file chooser is part of the page: choosing a file by Enter moves the wizard on instead of closing
@@ -380,7 +384,7 @@ TEST_F(ImportWizardTest, BackKeepsNothingOfAnEarlierFile)
 TEST_F(ImportWizardTest, TheEmbeddedChooserMovesOnAndCancels)
 {
     QFileDialog* chooser = FWizard->FileChooser();
-    EXPECT_EQ(chooser->nameFilters(), QStringList {"Text File (*.txt *.csv *.asc)"});
+    EXPECT_EQ(chooser->nameFilters(), QStringList { "Text File (*.txt *.csv *.asc)" });
     EXPECT_EQ(chooser->viewMode(), QFileDialog::List);
     const QString path = File("pairs.csv", "a,1\n");
     chooser->selectFile(path);
@@ -437,7 +441,8 @@ TEST_F(ImportWizardTest, AnUnwritableGroupFolderShowsTheErrorAndKeepsTheWizardOp
     Next();
     ASSERT_EQ((*FBoxes)->Boxes.size(), 1);
     EXPECT_EQ((*FBoxes)->Boxes[0].Caption, QStringLiteral("Error"));
-    EXPECT_TRUE((*FBoxes)->Boxes[0].Text.startsWith(QStringLiteral("Cannot create file \""))) << (*FBoxes)->Boxes[0].Text.toStdString();
+    EXPECT_TRUE((*FBoxes)->Boxes[0].Text.startsWith(QStringLiteral("Cannot create file \"")))
+        << (*FBoxes)->Boxes[0].Text.toStdString();
     EXPECT_TRUE(FWizard->isVisible());
     EXPECT_EQ(FWizard->PageIndex(), 3);
     EXPECT_TRUE(FWizard->sTargetDBName().isEmpty());

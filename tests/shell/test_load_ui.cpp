@@ -1,8 +1,8 @@
-#include "support/UiTestSupport.h"
 #include "shell/CTL_SequenceLoaderPane.h"
 #include "shell/StringGrid.h"
 #include "shell/Win_MDI.h"
 #include "shell/Win_OptImportSeq.h"
+#include "support/UiTestSupport.h"
 
 #include <QAbstractItemModel>
 #include <QComboBox>
@@ -13,15 +13,15 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
-#include <QTreeView>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 #include <cstdio>
+#include <memory>
 
 // The windows a chemist waits on with a whole library open: a group of a hundred thousand rows in the
 // loader pane, a 50 MB file in the import wizard. The work is done and the window answers meanwhile.
@@ -30,8 +30,8 @@ using namespace Quillon::Presentation;
 
 namespace {
 
-const QString peptides[] = {QStringLiteral("DRVYIHPF"), QStringLiteral("H-Ala-Gly-Lys(Boc)-OH"),
-    QStringLiteral("GIGAVLKVLTTGLPALISWIKRKRQQ"), QStringLiteral("Ac-[CYFQNCPRG]-NH2")};
+const QString peptides[] = { QStringLiteral("DRVYIHPF"), QStringLiteral("H-Ala-Gly-Lys(Boc)-OH"),
+    QStringLiteral("GIGAVLKVLTTGLPALISWIKRKRQQ"), QStringLiteral("Ac-[CYFQNCPRG]-NH2") };
 
 QString rowName(int i)
 {
@@ -65,8 +65,8 @@ template <class Operation> TmResponsiveness measured(const char* step, Operation
     timer.stop();
     longest = std::max(longest, clock.elapsed() - last);
     std::printf("  %s: %lld ms, longest freeze %lld ms\n", step, static_cast<long long>(clock.elapsed()),
-                static_cast<long long>(longest));
-    return {clock.elapsed(), longest};
+        static_cast<long long>(longest));
+    return { clock.elapsed(), longest };
 }
 
 class LoaderPaneLoadTest : public Quillon::Test::UiFixture
@@ -122,8 +122,9 @@ protected:
 // Reading and writing a group's rows lets the window answer; the whole-file steps (encoding, writing to the
 // disk, decoding) do not, and on a loaded machine a group of this size can hold the window for about a second
 // there. Those steps are measured and reported; the check then waits for them to be split up.
-const char* const storeFreezes = "a group file of this size held the window in a whole-file step of TmAESeq::SaveSeqGroup / "
-                                 "LoadSeqGroup (encoding, writing to the disk, decoding)";
+const char* const storeFreezes
+    = "a group file of this size held the window in a whole-file step of TmAESeq::SaveSeqGroup / "
+      "LoadSeqGroup (encoding, writing to the disk, decoding)";
 
 } // namespace
 
@@ -143,9 +144,8 @@ TEST_F(LoaderPaneLoadTest, AHundredThousandRowGroupIsShownAndLoadedWhileTheWindo
     grid->scrollToBottom();
     EXPECT_EQ(grid->model()->index(rows - 1, 0).data().toString(), rowName(rows - 1));
 
-    const TmResponsiveness loadAll = measured("load all", [&] {
-        QTest::mouseClick(FMain->findChild<QToolButton*>(QStringLiteral("btnLoadAll")), Qt::LeftButton);
-    });
+    const TmResponsiveness loadAll = measured("load all",
+        [&] { QTest::mouseClick(FMain->findChild<QToolButton*>(QStringLiteral("btnLoadAll")), Qt::LeftButton); });
     EXPECT_LT(loadAll.LongestFreeze, freezeLimitMs);
     ASSERT_EQ(pane->GetSequenceCount(), rows);
     EXPECT_EQ(pane->GetSequence(rows).Name, rowName(rows - 1));
@@ -166,7 +166,8 @@ TEST_F(ImportWizardLoadTest, AFiftyMegabyteFileIsReadSampledAndImported)
         QByteArray line;
         for (int i = 0; i < rows; ++i) {
             const QString& seq = peptides[i % 4];
-            line = (rowName(i) + u'\t' + seq.repeated(1000 / seq.size() + 1).left(1000) + QStringLiteral("\r\n")).toUtf8();
+            line = (rowName(i) + u'\t' + seq.repeated(1000 / seq.size() + 1).left(1000) + QStringLiteral("\r\n"))
+                       .toUtf8();
             file.write(line);
         }
     }

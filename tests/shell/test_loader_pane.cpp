@@ -1,4 +1,3 @@
-#include "support/UiTestSupport.h"
 #include "Progress.h"
 #include "functions/mw/Win_MW.h"
 #include "shell/CTL_SequenceLoaderPane.h"
@@ -7,6 +6,7 @@
 #include "shell/Win_MDI.h"
 #include "shell/Win_OptImportSeq.h"
 #include "shell/Win_OptNewSeqGroup.h"
+#include "support/UiTestSupport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -53,7 +53,8 @@ protected:
             QDir().mkpath(store.SeqDataDirectory());
             store.NewSeqGroup(QStringLiteral("Default"));
             store.LoadSeqGroup(QStringLiteral("Default"));
-            const QStringList rows[] = {{"Angiotensin", "DRVYIHPF"}, {"Dipeptide", "H-Ala-Gly-OH"}, {"Tripeptide", "AGK"}};
+            const QStringList rows[]
+                = { { "Angiotensin", "DRVYIHPF" }, { "Dipeptide", "H-Ala-Gly-OH" }, { "Tripeptide", "AGK" } };
             for (const QStringList& row : rows) {
                 const int r = store.tblSequence.AppendRow();
                 store.tblSequence.SetText(r, 0, row[0]);
@@ -80,11 +81,7 @@ protected:
         UiFixture::TearDown();
     }
 
-    template <class T>
-    T* Find(const char* name) const
-    {
-        return FMain->findChild<T*>(QLatin1String(name));
-    }
+    template <class T> T* Find(const char* name) const { return FMain->findChild<T*>(QLatin1String(name)); }
 
     void Click(const char* name) { QTest::mouseClick(Find<QToolButton>(name), Qt::LeftButton); }
 
@@ -212,28 +209,30 @@ TEST_F(LoaderPaneTest, LoadingTheSameNameAndSequenceTwiceAddsItOnce)
     Pad(QStringLiteral("A"), QStringLiteral("AGK"));
     Click("btnLoad");
     Click("btnLoad");
-    EXPECT_EQ(BoxTexts(), QStringList {"Information/The sequence has already been loaded."});
+    EXPECT_EQ(BoxTexts(), QStringList { "Information/The sequence has already been loaded." });
     Pad(QStringLiteral("B"), QStringLiteral("AGK"));
     Click("btnLoad");
-    EXPECT_EQ(WorkList(), (QStringList {"A|AGK", "B|AGK"}));
+    EXPECT_EQ(WorkList(), (QStringList { "A|AGK", "B|AGK" }));
 
     (*FBoxes)->Boxes.clear();
     Pad(QStringLiteral("C"), QStringLiteral("   "));
     Click("btnLoad");
     Pad(QStringLiteral("C"), QStringLiteral("K(Boc"));
     Click("btnLoad");
-    EXPECT_EQ(BoxTexts(), (QStringList {"Information/Sequence is empty, select or build a sequence first.",
-                                        "Validation Error/Count Of \"(\" Is Not Equal To \")\".\r\n"}));
+    EXPECT_EQ(BoxTexts(),
+        (QStringList { "Information/Sequence is empty, select or build a sequence first.",
+            "Validation Error/Count Of \"(\" Is Not Equal To \")\".\r\n" }));
     EXPECT_EQ(FPane->GetSequenceCount(), 2);
 }
 
 TEST_F(LoaderPaneTest, SingleModeShowsTheCheckedSequenceAndItsPosition)
 {
-    for (const char* seq : {"AAA", "GGG", "KKK"})
+    for (const char* seq : { "AAA", "GGG", "KKK" })
         FPane->AddSequence(QStringLiteral("Seq ") + QLatin1String(seq), QLatin1String(seq));
     CheckRow(1);
     FPane->ShowLoadedSequenceInfo();
-    EXPECT_EQ(FMain->EntryLine()->Text(), QStringLiteral("Total :3 Sequence(s) Loaded.")) << "multiple mode after start";
+    EXPECT_EQ(FMain->EntryLine()->Text(), QStringLiteral("Total :3 Sequence(s) Loaded."))
+        << "multiple mode after start";
     EXPECT_EQ(FMain->EntryLine()->Hint(), TmEntryLine::MultiSelectHint);
     EXPECT_EQ(FMain->StatusText(0), QStringLiteral("Multi-Select: 3"));
 
@@ -268,14 +267,14 @@ TEST_F(LoaderPaneTest, MultipleModeSendsEveryLoadedSequenceThatPassesTheCheck)
     FPane->AddSequence(QStringLiteral("three"), QStringLiteral("W"));
     FPane->ShowLoadedSequenceInfo();
     QTest::mouseClick(Find<QToolButton>("btnSeqDnLoad"), Qt::LeftButton);
-    EXPECT_EQ(motif->Received, (QStringList {"one|AGK", "three|W"}));
+    EXPECT_EQ(motif->Received, (QStringList { "one|AGK", "three|W" }));
     EXPECT_TRUE(BoxTexts().isEmpty()) << "a failing sequence is skipped without a word";
 
     // With nothing loaded the entry line is cleared, so the summary is never sent as a sequence.
     FPane->ClearAll();
     EXPECT_TRUE(FMain->EntryLine()->Text().isEmpty());
     QTest::mouseClick(Find<QToolButton>("btnSeqDnLoad"), Qt::LeftButton);
-    EXPECT_EQ(BoxTexts(), QStringList {"Information/Load sequence work list first."});
+    EXPECT_EQ(BoxTexts(), QStringList { "Information/Load sequence work list first." });
     EXPECT_EQ(motif->Received.size(), 2);
 }
 
@@ -305,25 +304,26 @@ TEST_F(LoaderPaneTest, LoadAllReportsProgressRowByRow)
 TEST_F(LoaderPaneTest, EditingTheGroupRefusesWhatItMust)
 {
     Click("btnSeqLoader");
-    const struct {
+    const struct
+    {
         const char* Button;
         const char* Name;
         const char* Seq;
         const char* Box;
     } cases[] = {
-        {"btnAdd", "", "AGK", "Information/Sequence Name is empty."},
-        {"btnAdd", "New", " ", "Information/Sequence is empty."},
-        {"btnAdd", "Dipeptide", "AGK", "Information/The entry is already in the database."},
-        {"btnChange", "dipeptide", "AGK", "Information/The entry is not in the database."},
-        {"btnDelete", "Nobody", "AGK", "Information/The entry is not in the database."},
-        {"btnAdd", "Broken", "[AGK", "Validation Error/Count Of \"[\" Is Not Equal To \"]\".\r\n"},
+        { "btnAdd", "", "AGK", "Information/Sequence Name is empty." },
+        { "btnAdd", "New", " ", "Information/Sequence is empty." },
+        { "btnAdd", "Dipeptide", "AGK", "Information/The entry is already in the database." },
+        { "btnChange", "dipeptide", "AGK", "Information/The entry is not in the database." },
+        { "btnDelete", "Nobody", "AGK", "Information/The entry is not in the database." },
+        { "btnAdd", "Broken", "[AGK", "Validation Error/Count Of \"[\" Is Not Equal To \"]\".\r\n" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Button);
         (*FBoxes)->Boxes.clear();
         Pad(QLatin1String(c.Name), QLatin1String(c.Seq));
         Click(c.Button);
-        EXPECT_EQ(BoxTexts(), QStringList {QLatin1String(c.Box)});
+        EXPECT_EQ(BoxTexts(), QStringList { QLatin1String(c.Box) });
     }
     EXPECT_EQ(Quillon::Database::AESeq().tblSequence.RecordCount(), 3);
 
@@ -336,7 +336,8 @@ TEST_F(LoaderPaneTest, EditingTheGroupRefusesWhatItMust)
     Click("btnDelete");
     EXPECT_TRUE(BoxTexts().isEmpty());
     const QByteArray file = Quillon::Test::ReadBytes(DataDir() + QStringLiteral("/SeqGroups/Default.Seq"));
-    EXPECT_TRUE(file.contains("<Qlon_Field>Added</Qlon_Field>\r\n    <Qlon_Field>WW</Qlon_Field>")) << "written at once";
+    EXPECT_TRUE(file.contains("<Qlon_Field>Added</Qlon_Field>\r\n    <Qlon_Field>WW</Qlon_Field>"))
+        << "written at once";
     EXPECT_TRUE(file.contains("<Qlon_Field>Dipeptide</Qlon_Field>\r\n    <Qlon_Field>GA</Qlon_Field>"));
     EXPECT_FALSE(file.contains("Tripeptide"));
 }
@@ -345,16 +346,16 @@ TEST_F(LoaderPaneTest, DefaultIsNeverDeletedAndDeletingAnotherOpensTheFirst)
 {
     Click("btnSeqLoader");
     FPane->DeleteSequenceGroup();
-    EXPECT_EQ(BoxTexts(), QStringList {"Information/Default sequence group should not be deleted?"});
+    EXPECT_EQ(BoxTexts(), QStringList { "Information/Default sequence group should not be deleted?" });
 
     auto* groups = Find<QComboBox>("cboSeqGroups");
     groups->setCurrentIndex(groups->findText(QStringLiteral("Zeta")));
     FPane->LoadChosenGroup();
     EXPECT_EQ(Quillon::Database::AESeq().CurrentSeqGroupName(), QStringLiteral("Zeta"));
     (*FBoxes)->Boxes.clear();
-    (*FBoxes)->Answers = {Corvane::TmMsgDlgBtn::mbCancel};
+    (*FBoxes)->Answers = { Corvane::TmMsgDlgBtn::mbCancel };
     FPane->DeleteSequenceGroup();
-    EXPECT_EQ(BoxTexts(), QStringList {"Confirmation/Delete Zeta sequence group?"});
+    EXPECT_EQ(BoxTexts(), QStringList { "Confirmation/Delete Zeta sequence group?" });
     EXPECT_TRUE(Quillon::Database::AESeq().IsSeqGroupExist(QStringLiteral("Zeta")));
     FPane->DeleteSequenceGroup();
     EXPECT_FALSE(Quillon::Database::AESeq().IsSeqGroupExist(QStringLiteral("Zeta")));
@@ -396,7 +397,8 @@ TEST_F(LoaderPaneTest, BuildModeInsertsCodesAtTheCaret)
     start.setPosition(0);
     pad->setTextCursor(start);
     FPane->InsertAmino(QStringLiteral("Ser"));
-    EXPECT_EQ(pad->toPlainText(), QStringLiteral("-SerAla-Gly(LysKBoc)")) << "at the start a blank counts before the caret";
+    EXPECT_EQ(pad->toPlainText(), QStringLiteral("-SerAla-Gly(LysKBoc)"))
+        << "at the start a blank counts before the caret";
 
     // A click on a code row inserts it.
     pad->clear();
@@ -420,7 +422,7 @@ TEST_F(LoaderPaneTest, WorkListCommandsAndTheirCopy)
     // Clearing the checked last item checks the one that takes its place.
     FPane->WorkList()->setCurrentIndex(FPane->WorkList()->model()->index(2, 0));
     FPane->ClearOne();
-    EXPECT_EQ(WorkList(), (QStringList {"one|A", "two|G"}));
+    EXPECT_EQ(WorkList(), (QStringList { "one|A", "two|G" }));
     EXPECT_EQ(CheckedRows(), QList<int> { 1 });
 
     QTest::mouseClick(Find<QToolButton>("btn321"), Qt::LeftButton);
@@ -436,8 +438,8 @@ TEST_F(LoaderPaneTest, WorkListCommandsAndTheirCopy)
     FPane->WorkList()->setCurrentIndex(FPane->WorkList()->model()->index(0, 0));
     FPane->AddSequence(QStringLiteral("four"), QStringLiteral("W"));
     FPane->ClearOne();
-    EXPECT_EQ(WorkList(), (QStringList {"two|G", "long|AK", "four|W"}));
-    EXPECT_EQ(CheckedRows(), QList<int> {2});
+    EXPECT_EQ(WorkList(), (QStringList { "two|G", "long|AK", "four|W" }));
+    EXPECT_EQ(CheckedRows(), QList<int> { 2 });
     Click("btnCloseView");
     EXPECT_FALSE(FMain->IsSeqLoaderOn());
 }
@@ -618,7 +620,7 @@ TEST_F(LoaderPaneTest, NewGroupImportLoadAllAndWeighEachInTurn)
         results << FMain->EntryLine()->Hint() + u'|' + mw->ResultText();
     }
     // Rows come back sorted by name; [Cys-Cys]: 2 x 121.1538 - 18.01528 - 2.0159.
-    EXPECT_EQ(results, (QStringList {"Cystine|  222.2764", "Dipeptide|  146.1455", "Glycine|   75.0670"}));
+    EXPECT_EQ(results, (QStringList { "Cystine|  222.2764", "Dipeptide|  146.1455", "Glycine|   75.0670" }));
     EXPECT_TRUE(BoxTexts().isEmpty()) << BoxTexts().join(u'\n').toStdString();
 }
 
@@ -672,16 +674,17 @@ TEST_F(LoaderPaneFirstStartTest, EditingWithoutAnOpenGroupIsRefusedAndWritesNoth
     ASSERT_TRUE(FMain->IsSeqLoaderOn());
     FMain->findChild<QLineEdit*>(QStringLiteral("edtSeqName"))->setText(QStringLiteral("Mine"));
     FMain->findChild<QPlainTextEdit*>(QStringLiteral("memSeq"))->setPlainText(QStringLiteral("H-Ala-Gly-OH"));
-    for (const char* button : {"btnAdd", "btnChange", "btnDelete"}) {
+    for (const char* button : { "btnAdd", "btnChange", "btnDelete" }) {
         SCOPED_TRACE(button);
         (*FBoxes)->Boxes.clear();
         QTest::mouseClick(FMain->findChild<QToolButton*>(QLatin1String(button)), Qt::LeftButton);
         ASSERT_EQ((*FBoxes)->Boxes.size(), 1);
         EXPECT_EQ((*FBoxes)->Boxes[0].Caption, QStringLiteral("Information"));
-        EXPECT_EQ((*FBoxes)->Boxes[0].Text, QStringLiteral("No sequence group is open. Create one with New Sequence Group first."));
+        EXPECT_EQ((*FBoxes)->Boxes[0].Text,
+            QStringLiteral("No sequence group is open. Create one with New Sequence Group first."));
     }
     // Nothing was written: not beside the groups folder, not in it.
-    EXPECT_EQ(QDir(DataDir()).entryList({QStringLiteral("*.Seq")}, QDir::Files), QStringList());
+    EXPECT_EQ(QDir(DataDir()).entryList({ QStringLiteral("*.Seq") }, QDir::Files), QStringList());
     EXPECT_EQ(QDir(DataDir() + QStringLiteral("/SeqGroups")).entryList(QDir::Files), QStringList());
 }
 

@@ -1,4 +1,4 @@
-#include "support/UiTestSupport.h"
+#include "data/ProgramMetaData.h"
 #include "shell/CTL_Progress.h"
 #include "shell/EntryLine.h"
 #include "shell/FormHelper.h"
@@ -8,7 +8,7 @@
 #include "shell/TabSet.h"
 #include "shell/Win_MDI.h"
 #include "shell/Win_OptGraphics.h"
-#include "data/ProgramMetaData.h"
+#include "support/UiTestSupport.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -53,7 +53,8 @@ protected:
             // Every tab function opens a recording window.
             for (const TnFuncIndex index : FWindow->FuncXItemList().OrderedKeys())
                 if (index != TnFuncIndex::FNC_None)
-                    FWindow->FuncXItemList().SetFuncClass(index, [](QWidget* parent) { return new TmRecordingFunctionWindow(parent); });
+                    FWindow->FuncXItemList().SetFuncClass(
+                        index, [](QWidget* parent) { return new TmRecordingFunctionWindow(parent); });
             FWindow->show();
             EXPECT_TRUE(QTest::qWaitForWindowExposed(FWindow));
         }
@@ -86,15 +87,17 @@ TEST_F(MainWindowTest, TenTabsInIndexOrderAndNoMenuItemsForUnpublishedFunctions)
     QStringList tabs;
     for (int i = 0; i < w.TabSet()->TabCount(); ++i)
         tabs << w.TabSet()->TabText(i);
-    EXPECT_EQ(tabs, (QStringList {" AAA ", " Comp ", " Digest ", " E A ", " Frag ", " Helix ", " Iso ", " Lib ", " Motif ", " M W "}));
+    EXPECT_EQ(tabs,
+        (QStringList {
+            " AAA ", " Comp ", " Digest ", " E A ", " Frag ", " Helix ", " Iso ", " Lib ", " Motif ", " M W " }));
     EXPECT_EQ(w.TabSet()->TabIndex(), -1);
 
-    for (const char* hidden : {"mnuFuncHPLC", "mnuFuncRef", "mnuFuncSeq", "mnuFuncZpH"}) {
+    for (const char* hidden : { "mnuFuncHPLC", "mnuFuncRef", "mnuFuncSeq", "mnuFuncZpH" }) {
         SCOPED_TRACE(hidden);
         ASSERT_NE(w.ModuleAction(QLatin1String(hidden)), nullptr);
         EXPECT_FALSE(w.ModuleAction(QLatin1String(hidden))->isVisible());
     }
-    for (const char* shown : {"mnuFuncAAA", "mnuFuncMW", "mnuFuncMotif", "mnuFuncEA"}) {
+    for (const char* shown : { "mnuFuncAAA", "mnuFuncMW", "mnuFuncMotif", "mnuFuncEA" }) {
         SCOPED_TRACE(shown);
         EXPECT_TRUE(w.ModuleAction(QLatin1String(shown))->isVisible());
     }
@@ -113,7 +116,7 @@ TEST_F(MainWindowTest, TenTabsInIndexOrderAndNoMenuItemsForUnpublishedFunctions)
     for (QAction* action : bar->actions())
         if (action->isVisible() && action->menu())
             menus << action->text();
-    EXPECT_EQ(menus, (QStringList {"&File", "&Modules", "&Windows", "&Help"}));
+    EXPECT_EQ(menus, (QStringList { "&File", "&Modules", "&Windows", "&Help" }));
 }
 
 TEST_F(MainWindowTest, SwitchingTabFunctionsClosesTheOtherAndItsResultWindowsButNotTheDatabaseWindow)
@@ -125,7 +128,8 @@ TEST_F(MainWindowTest, SwitchingTabFunctionsClosesTheOtherAndItsResultWindowsBut
     spectrum->mCreatorFuncIndex = TnFuncIndex::FNC_Iso;
     w.ShowResultWindow(spectrum);
     EXPECT_EQ(w.FunctionWindows().size(), 3);
-    EXPECT_EQ(w.TabSet()->TabIndex(), w.TabSet()->IndexOfText(QStringLiteral("Iso"))) << "a result window shows its creator's tab";
+    EXPECT_EQ(w.TabSet()->TabIndex(), w.TabSet()->IndexOfText(QStringLiteral("Iso")))
+        << "a result window shows its creator's tab";
 
     // The same tab again closes only the result windows.
     EXPECT_EQ(Open(TnFuncIndex::FNC_Iso), iso);
@@ -140,7 +144,7 @@ TEST_F(MainWindowTest, SwitchingTabFunctionsClosesTheOtherAndItsResultWindowsBut
     QList<TnFuncIndex> open;
     for (TmWin_FuncXChildTemplate* window : w.FunctionWindows())
         open << window->mFuncIndex;
-    EXPECT_EQ(open, (QList<TnFuncIndex> {TnFuncIndex::FNC_DB, TnFuncIndex::FNC_Frag}));
+    EXPECT_EQ(open, (QList<TnFuncIndex> { TnFuncIndex::FNC_DB, TnFuncIndex::FNC_Frag }));
     EXPECT_EQ(w.ActiveFunctionWindow(), frag);
     EXPECT_TRUE(w.MdiArea()->activeSubWindow()->isMaximized());
     EXPECT_EQ(w.TabSet()->TabIndex(), w.TabSet()->IndexOfText(QStringLiteral("Frag")));
@@ -172,11 +176,13 @@ TEST_F(MainWindowTest, ActivationColoursBoldGroupCaptionsTeal)
     TmWin_MDI& w = Window();
     w.FuncXItemList().SetFuncClass(TnFuncIndex::FNC_AAA, [](QWidget* parent) {
         auto* window = new TmRecordingFunctionWindow(parent);
-        const struct {
+        const struct
+        {
             const char* Name;
             const char* Caption;
             bool Bold;
-        } boxes[] = {{"grpBold", "Residues", true}, {"grpPlain", "Plain", false}, {"grpSpaced", " Spaced ", true}};
+        } boxes[]
+            = { { "grpBold", "Residues", true }, { "grpPlain", "Plain", false }, { "grpSpaced", " Spaced ", true } };
         for (const auto& b : boxes) {
             auto* box = new QGroupBox(QLatin1String(b.Caption), window);
             box->setObjectName(QLatin1String(b.Name));
@@ -189,7 +195,9 @@ TEST_F(MainWindowTest, ActivationColoursBoldGroupCaptionsTeal)
     TmWin_FuncXChildTemplate* window = w.SwitchToFuncX(TnFuncIndex::FNC_AAA);
     w.ChildActivateCallBack(window);
     const QColor teal(0x00, 0x80, 0x80);
-    const auto colour = [&](const char* name) { return window->findChild<QGroupBox*>(QLatin1String(name))->palette().color(QPalette::WindowText); };
+    const auto colour = [&](const char* name) {
+        return window->findChild<QGroupBox*>(QLatin1String(name))->palette().color(QPalette::WindowText);
+    };
     EXPECT_EQ(colour("grpBold"), teal);
     EXPECT_NE(colour("grpPlain"), teal);
     EXPECT_NE(colour("grpSpaced"), teal) << "a caption with blanks around it keeps its colour";
@@ -203,10 +211,10 @@ TEST(MainWindowSizeTest, GoldenSizeOnSeveralScreens)
         int W, H, Left, Top;
     };
     const Case cases[] = {
-        {{0, 0, 1280, 984}, 890, 680, 195, 152},
-        {{0, 0, 1024, 738}, 890, 680, 67, 29},
-        {{0, 0, 800, 570}, 755, 570, 22, 0},
-        {{100, 40, 1920, 1040}, 890, 680, 100 + 515, 40 + 180},
+        { { 0, 0, 1280, 984 }, 890, 680, 195, 152 },
+        { { 0, 0, 1024, 738 }, 890, 680, 67, 29 },
+        { { 0, 0, 800, 570 }, 755, 570, 22, 0 },
+        { { 100, 40, 1920, 1040 }, 890, 680, 100 + 515, 40 + 180 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.W);
@@ -248,13 +256,14 @@ TEST_F(MainWindowTest, SendingTheEntryLineChecksAndCleansFirst)
 
     w.EntryLine()->SetText(QString());
     QTest::mouseClick(Button("btnSeqDnLoad"), Qt::LeftButton);
-    EXPECT_EQ(BoxTexts(), QStringList {"Information/Sequence Work List is empty, click Sequence button to load sequence(s)."});
+    EXPECT_EQ(BoxTexts(),
+        QStringList { "Information/Sequence Work List is empty, click Sequence button to load sequence(s)." });
     EXPECT_TRUE(mw->Received.isEmpty());
 
     (*FBoxes)->Boxes.clear();
     w.EntryLine()->SetText(QStringLiteral("H-Lys(Boc -OH"));
     QTest::mouseClick(Button("btnSeqDnLoad"), Qt::LeftButton);
-    EXPECT_EQ(BoxTexts(), QStringList {"Validation Error/Count Of \"(\" Is Not Equal To \")\".\r\n"});
+    EXPECT_EQ(BoxTexts(), QStringList { "Validation Error/Count Of \"(\" Is Not Equal To \")\".\r\n" });
     EXPECT_TRUE(mw->Received.isEmpty());
     EXPECT_EQ(w.EntryLine()->Text(), QStringLiteral("H-Lys(Boc-OH")) << "the cleaned text replaces the line";
 
@@ -263,7 +272,7 @@ TEST_F(MainWindowTest, SendingTheEntryLineChecksAndCleansFirst)
     w.EntryLine()->SetHint(QStringLiteral("Dipeptide"));
     QTest::mouseClick(Button("btnSeqDnLoad"), Qt::LeftButton);
     EXPECT_TRUE(BoxTexts().isEmpty());
-    EXPECT_EQ(mw->Received, QStringList {"Dipeptide|H-Ala-Gly-OH"});
+    EXPECT_EQ(mw->Received, QStringList { "Dipeptide|H-Ala-Gly-OH" });
 }
 
 TEST_F(MainWindowTest, CodeTogglesConvertTheEntryLineAndAskTheWindow)
@@ -278,7 +287,7 @@ TEST_F(MainWindowTest, CodeTogglesConvertTheEntryLineAndAskTheWindow)
     // Already three-letter code: the line stays, the window still converts its own inputs.
     QTest::mouseClick(Button("btn123"), Qt::LeftButton);
     EXPECT_EQ(w.EntryLine()->Text(), QStringLiteral("H-Ala-Gly-Lys-OH"));
-    EXPECT_EQ(mw->Calls, (QStringList {"321", "123", "123"}));
+    EXPECT_EQ(mw->Calls, (QStringList { "321", "123", "123" }));
 }
 
 TEST_F(MainWindowTest, PrintAsksForThePrinterFirst)
@@ -292,7 +301,7 @@ TEST_F(MainWindowTest, PrintAsksForThePrinterFirst)
     FUi->PrintAnswer = true;
     QTest::mouseClick(Button("btnPrint"), Qt::LeftButton);
     QTest::mouseClick(Button("btnCopy"), Qt::LeftButton);
-    EXPECT_EQ(mw->Calls, (QStringList {"print", "copy"}));
+    EXPECT_EQ(mw->Calls, (QStringList { "print", "copy" }));
     (void)w;
 }
 
@@ -300,7 +309,8 @@ TEST_F(MainWindowTest, GridCopyAndPrintCarryTheTable)
 {
     // A processor's result grid, shown by the widget.
     Corvane::TmStringGridCells cells(3, 4);
-    const QStringList rows[] = {{"No.", "Fragment", "MW"}, {"1", "Ala-Gly", "146.1455"}, {"2", "Lys", "146.1888"}, {"", "", ""}};
+    const QStringList rows[]
+        = { { "No.", "Fragment", "MW" }, { "1", "Ala-Gly", "146.1455" }, { "2", "Lys", "146.1888" }, { "", "", "" } };
     for (int row = 0; row < 4; ++row)
         cells.SetRows(row, rows[row]);
     cells.SetFixedCols(1);
@@ -312,7 +322,7 @@ TEST_F(MainWindowTest, GridCopyAndPrintCarryTheTable)
     EXPECT_EQ(grid.Cells(2, 2), QStringLiteral("146.1888"));
     LmFormHelper::CopyGridToClipboard(grid, true);
     EXPECT_EQ(QApplication::clipboard()->text(),
-              QStringLiteral("No.\tFragment\tMW\r\n1\tAla-Gly\t146.1455\r\n2\tLys\t146.1888\r\n\t\t\r\n"));
+        QStringLiteral("No.\tFragment\tMW\r\n1\tAla-Gly\t146.1455\r\n2\tLys\t146.1888\r\n\t\t\r\n"));
     LmFormHelper::CopyGridToClipboard(grid, false);
     EXPECT_TRUE(QApplication::clipboard()->text().startsWith(QStringLiteral("1\tAla-Gly")));
 
@@ -321,7 +331,7 @@ TEST_F(MainWindowTest, GridCopyAndPrintCarryTheTable)
     printer.setOutputFileName(FDir.filePath(QStringLiteral("grid.pdf")));
     LmFormHelper::PrintGrid(grid, printer);
     QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), {"-layout", printer.outputFileName(), "-"});
+    pdftotext.start(QStringLiteral("pdftotext"), { "-layout", printer.outputFileName(), "-" });
     ASSERT_TRUE(pdftotext.waitForFinished(30000));
     const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
     EXPECT_TRUE(text.contains(QStringLiteral("Fragment"))) << text.toStdString();
@@ -413,7 +423,7 @@ TEST_F(MainWindowTest, ClosingIsRefusedWhileACalculationRuns)
     TmRecordingFunctionWindow* iso = Open(TnFuncIndex::FNC_Iso);
     iso->Running = true;
     EXPECT_FALSE(w.close());
-    EXPECT_EQ(iso->Calls, QStringList {"stop"});
+    EXPECT_EQ(iso->Calls, QStringList { "stop" });
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.FunctionWindows().size(), 1) << "no half-closed window";
 
@@ -428,7 +438,8 @@ TEST_F(MainWindowTest, ClosingIsRefusedWhileACalculationRuns)
     const int row = Quillon::Database::AEDB().tblDeriv.Locate(QStringLiteral("Methyl"));
     Quillon::Database::AEDB().tblDeriv.SetText(row, 1, QStringLiteral("14.5"));
     EXPECT_TRUE(w.close());
-    EXPECT_TRUE(Quillon::Test::ReadBytes(dbPath).contains("<Qlon_Field>14.5</Qlon_Field>")) << "changed tables are written at close";
+    EXPECT_TRUE(Quillon::Test::ReadBytes(dbPath).contains("<Qlon_Field>14.5</Qlon_Field>"))
+        << "changed tables are written at close";
     delete FWindow;
     FWindow = nullptr;
 }
@@ -438,12 +449,14 @@ TEST_F(MainWindowTest, BackupAndRecoverShowTheirBoxes)
     TmWin_MDI& w = Window();
     w.BackupDatabase();
     w.BackupDatabase();
-    EXPECT_EQ(BoxTexts(), (QStringList {"Informaiton/Database has been backed up as Quillon.DB.BAK.",
-                                        "Informaiton/Database has been backed up as Quillon.DB.BAK."}));
-    EXPECT_EQ(Quillon::Test::ReadBytes(DatabasePath() + QStringLiteral(".BAK")), Quillon::Test::ReadBytes(DatabasePath()));
+    EXPECT_EQ(BoxTexts(),
+        (QStringList { "Informaiton/Database has been backed up as Quillon.DB.BAK.",
+            "Informaiton/Database has been backed up as Quillon.DB.BAK." }));
+    EXPECT_EQ(
+        Quillon::Test::ReadBytes(DatabasePath() + QStringLiteral(".BAK")), Quillon::Test::ReadBytes(DatabasePath()));
 
     (*FBoxes)->Boxes.clear();
-    (*FBoxes)->Answers = {Corvane::TmMsgDlgBtn::mbCancel};
+    (*FBoxes)->Answers = { Corvane::TmMsgDlgBtn::mbCancel };
     Quillon::Test::WriteBytes(DatabasePath(), "current");
     w.RecoverDatabase();
     EXPECT_EQ(Quillon::Test::ReadBytes(DatabasePath()), "current") << "cancel changes nothing";
@@ -453,17 +466,21 @@ TEST_F(MainWindowTest, BackupAndRecoverShowTheirBoxes)
     w.RecoverDatabase();
     EXPECT_EQ(BoxTexts().last(), QStringLiteral("Information/Database recovery succeeded."));
     EXPECT_EQ(Quillon::Test::ReadBytes(DatabasePath() + QStringLiteral(".OLD")), "current");
-    EXPECT_EQ(Quillon::Test::ReadBytes(DatabasePath()), Quillon::Test::ReadBytes(DatabasePath() + QStringLiteral(".BAK")));
+    EXPECT_EQ(
+        Quillon::Test::ReadBytes(DatabasePath()), Quillon::Test::ReadBytes(DatabasePath() + QStringLiteral(".BAK")));
 
     QFile::remove(DatabasePath() + QStringLiteral(".BAK"));
     (*FBoxes)->Boxes.clear();
     w.RecoverDatabase();
-    EXPECT_EQ(BoxTexts(), (QStringList {"Confirmation/This function should only be used when there is a database corruption, i.e. due to power "
-                                        "failure.  All changes made after last backup will be lost. Proceed?",
-                                        "Warning/An error occured in recovery process. Check to see if you have write permission to the program folder."}));
+    EXPECT_EQ(BoxTexts(),
+        (QStringList {
+            "Confirmation/This function should only be used when there is a database corruption, i.e. due to power "
+            "failure.  All changes made after last backup will be lost. Proceed?",
+            "Warning/An error occured in recovery process. Check to see if you have write permission to the program "
+            "folder." }));
 
     w.LocateFolder();
-    EXPECT_EQ(FUi->Opened, QStringList {DataDir()});
+    EXPECT_EQ(FUi->Opened, QStringList { DataDir() });
 }
 
 TEST_F(MainWindowTest, StartupShowsTheSplashLinesAndOpensMolecularWeight)
@@ -471,7 +488,7 @@ TEST_F(MainWindowTest, StartupShowsTheSplashLinesAndOpensMolecularWeight)
     TmWin_MDI* w = RunStartup();
     FWindow = w;
     EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(FUi->Pauses, (QList<int> {180, 180, 180, 180, 180, 180, 180, 180, 800, 800, 800}));
+    EXPECT_EQ(FUi->Pauses, (QList<int> { 180, 180, 180, 180, 180, 180, 180, 180, 800, 800, 800 }));
     ASSERT_NE(w->ActiveFunctionWindow(), nullptr);
     EXPECT_EQ(w->ActiveFunctionWindow()->mFuncIndex, TnFuncIndex::FNC_MW);
     EXPECT_EQ(w->TabSet()->TabIndex(), w->TabSet()->IndexOfText(QStringLiteral("M W")));
@@ -499,11 +516,11 @@ TEST_F(MainWindowTest, TheReleaseReminderAndTheWebSiteFollowTheAddressesTheUserS
         bool Due;
     };
     const Case cases[] = {
-        {"", old, true, false},                                                         // no page: no network at all
-        {"https://example.org/releases", old, true, true},
-        {"https://example.org/releases", old, false, false},
-        {"https://example.org/releases", QDateTime::currentDateTimeUtc().addDays(-3).toString(Qt::ISODate), true, false},
-        {"https://example.org/releases", QString(), true, false},                       // a first start only records the date
+        { "", old, true, false }, // no page: no network at all
+        { "https://example.org/releases", old, true, true }, { "https://example.org/releases", old, false, false },
+        { "https://example.org/releases", QDateTime::currentDateTimeUtc().addDays(-3).toString(Qt::ISODate), true,
+            false },
+        { "https://example.org/releases", QString(), true, false }, // a first start only records the date
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.Page) + " " + c.Last.toStdString());
@@ -520,7 +537,7 @@ TEST_F(MainWindowTest, TheReleaseReminderAndTheWebSiteFollowTheAddressesTheUserS
         FUi->Online = c.Online;
         TmWin_MDI* w = RunStartup();
         FWindow = w;
-        EXPECT_EQ(FUi->Opened, c.Due ? QStringList {QLatin1String(c.Page)} : QStringList());
+        EXPECT_EQ(FUi->Opened, c.Due ? QStringList { QLatin1String(c.Page) } : QStringList());
         EXPECT_EQ(w->StatusText(1), c.Due ? QStringLiteral("Please check latest release.") : QString());
         if (QByteArray(c.Page).isEmpty())
             EXPECT_EQ(FUi->OnlineQuestions, 0);
@@ -544,7 +561,7 @@ TEST_F(MainWindowTest, TheReleaseReminderAndTheWebSiteFollowTheAddressesTheUserS
     ASSERT_NE(online, nullptr);
     FUi->Opened.clear();
     online->trigger();
-    EXPECT_EQ(FUi->Opened, QStringList {TmProgramMetaData::DefaultWebSiteAddress});
+    EXPECT_EQ(FUi->Opened, QStringList { TmProgramMetaData::DefaultWebSiteAddress });
     {
         TmProgramMetaData metaData(DataDir());
         metaData.SetValue(TmProgramMetaData::WebSiteAddressKey, QStringLiteral("https://example.org/"));
@@ -553,7 +570,7 @@ TEST_F(MainWindowTest, TheReleaseReminderAndTheWebSiteFollowTheAddressesTheUserS
     FUi->Opened.clear();
     FUi->OpenUrlWorks = false;
     online->trigger();
-    EXPECT_EQ(FUi->Opened, QStringList {QStringLiteral("https://example.org/")});
+    EXPECT_EQ(FUi->Opened, QStringList { QStringLiteral("https://example.org/") });
     EXPECT_EQ(w.StatusText(1), QStringLiteral("Browse Web Page Failed."));
 
     (*FBoxes)->Boxes.clear();

@@ -1,7 +1,7 @@
-#include "support/UiTestSupport.h"
 #include "base/DataCollector.h"
 #include "shell/CTL_MSMode.h"
 #include "shell/FormHelper.h"
+#include "support/UiTestSupport.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -54,13 +54,13 @@ TEST_F(MSModeTest, DefaultsAreATenthAndPositiveMode)
     QStringList items;
     for (int i = 0; i < resolution->count(); ++i)
         items << resolution->itemText(i);
-    EXPECT_EQ(items, (QStringList {"1", "0.1", "0.01", "0.001", "0.0001"}));
+    EXPECT_EQ(items, (QStringList { "1", "0.1", "0.01", "0.001", "0.0001" }));
     EXPECT_EQ(resolution->currentText(), QStringLiteral("0.1"));
     EXPECT_TRUE(resolution->isEditable());
     EXPECT_EQ(FControl->findChild<QLabel*>(QStringLiteral("pnlMSModeReso"))->text(), QStringLiteral("Resolution"));
     EXPECT_TRUE(FControl->findChild<QRadioButton*>(QStringLiteral("optPosMode"))->isChecked());
     EXPECT_FALSE(FControl->findChild<QRadioButton*>(QStringLiteral("optNegMode"))->isChecked());
-    for (const char* name : {"imgMSPos", "imgMSNeg"})
+    for (const char* name : { "imgMSPos", "imgMSNeg" })
         EXPECT_FALSE(FControl->findChild<QLabel*>(QLatin1String(name))->pixmap().isNull()) << name;
 
     Quillon::Logic::TmDataCollectorBase data;
@@ -91,5 +91,6 @@ TEST_F(MSModeTest, TypedResolutionAndClickedModeAreCollected)
     Type(QStringLiteral("fine"));
     mode = FControl->Collect(data);
     EXPECT_FALSE(data.Validate(false));
-    EXPECT_EQ(data.ValidationErrorList.Errors(QStringLiteral("Option")), QStringList {"Resolution: Entry fine is not numeric."});
+    EXPECT_EQ(data.ValidationErrorList.Errors(QStringLiteral("Option")),
+        QStringList { "Resolution: Entry fine is not numeric." });
 }

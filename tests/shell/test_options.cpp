@@ -1,8 +1,8 @@
-#include "support/UiTestSupport.h"
 #include "shell/GraphicOption.h"
 #include "shell/StringGrid.h"
 #include "shell/Win_FuncXChildTemplate.h"
 #include "shell/Win_OptGraphics.h"
+#include "support/UiTestSupport.h"
 
 #include <QCheckBox>
 #include <QComboBox>

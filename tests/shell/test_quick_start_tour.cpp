@@ -1,4 +1,3 @@
-#include "support/UiTestSupport.h"
 #include "functions/motif/Win_Motif.h"
 #include "functions/motif/Win_MotifResult.h"
 #include "functions/mw/Win_MW.h"
@@ -6,14 +5,15 @@
 #include "shell/EntryLine.h"
 #include "shell/QuickStartTour.h"
 #include "shell/Win_MDI.h"
+#include "support/UiTestSupport.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMouseEvent>
-#include <QKeyEvent>
 #include <QPointer>
 #include <QStatusBar>
 #include <QTableView>
@@ -60,8 +60,8 @@ public:
         // A grid's rows are clicked on its viewport: the grid's name says which one.
         const bool row = widget->objectName() == QLatin1String("qt_scrollarea_viewport");
         const QString name = row ? widget->parentWidget()->objectName() : widget->objectName();
-        Presses.append({name, mouse->globalPosition().toPoint(), widget->mapToGlobal(widget->rect().center()), FUi->Pointer, row,
-                        mouse->modifiers()});
+        Presses.append({ name, mouse->globalPosition().toPoint(), widget->mapToGlobal(widget->rect().center()),
+            FUi->Pointer, row, mouse->modifiers() });
         return false;
     }
 
@@ -158,15 +158,15 @@ const QString introduction = QStringLiteral("The Quick Start Will Demonstrate: \
                                             "    4. Study loaded sequences in multi-entry module.\r\n"
                                             "\r\n"
                                             "Click Esc key to exit demo.");
-const QString congratulations = QStringLiteral("Information/Congratulations! You have completed the Quick Start course.");
+const QString congratulations
+    = QStringLiteral("Information/Congratulations! You have completed the Quick Start course.");
 
 // The controls the whole tour clicks, in order: the "M W" tab; the loader pane, "Data", the first row of
 // the group and three more with Ctrl, upload, close; send and calculate; the view, its first sequence,
 // close, send and calculate; the "Motif" tab, send, the threshold, calculate.
-const QStringList wholeTour {"tabMW",        "btnSeqLoader",     "optBDRetrieve", "AllGrid",      "AllGrid",
-                             "AllGrid",      "AllGrid",          "btnSeqUpLoad",  "btnCloseLoad", "btnSeqDnLoad",
-                             "btnExec",      "btnSeqViewer",     "lstNameSequences", "btnCloseView", "btnSeqDnLoad",
-                             "btnExec",      "tabMotif",         "btnSeqDnLoad",  "edtFreqThreshold", "btnExec"};
+const QStringList wholeTour { "tabMW", "btnSeqLoader", "optBDRetrieve", "AllGrid", "AllGrid", "AllGrid", "AllGrid",
+    "btnSeqUpLoad", "btnCloseLoad", "btnSeqDnLoad", "btnExec", "btnSeqViewer", "lstNameSequences", "btnCloseView",
+    "btnSeqDnLoad", "btnExec", "tabMotif", "btnSeqDnLoad", "edtFreqThreshold", "btnExec" };
 
 } // namespace
 
@@ -205,7 +205,8 @@ TEST_F(QuickStartTourTest, RunsToCongratulationsLoadingTheDefaultGroupIntoBothWi
             EXPECT_EQ(press.Global, press.Centre) << "buttons are clicked in their centre";
         }
         // The first row of the group is clicked alone; the three after it join the selection with Ctrl.
-        const bool ctrl = i > 0 && press.Name == QLatin1String("AllGrid") && FPresses->Presses[i - 1].Name == QLatin1String("AllGrid");
+        const bool ctrl = i > 0 && press.Name == QLatin1String("AllGrid")
+            && FPresses->Presses[i - 1].Name == QLatin1String("AllGrid");
         EXPECT_EQ(press.Modifiers, ctrl ? Qt::ControlModifier : Qt::NoModifier);
     }
     QPoint previous(0, 0);
@@ -224,7 +225,7 @@ TEST_F(QuickStartTourTest, RunsToCongratulationsLoadingTheDefaultGroupIntoBothWi
     QStringList loaded;
     for (int i = 1; i <= 4; ++i)
         loaded << pane->GetSequence(i).Name;
-    EXPECT_EQ(loaded, (QStringList {"Angiotensin II", "Boc-Lys(Z)-OH", "Bradykinin", "Leu-Enkephalin"}));
+    EXPECT_EQ(loaded, (QStringList { "Angiotensin II", "Boc-Lys(Z)-OH", "Bradykinin", "Leu-Enkephalin" }));
     ASSERT_EQ(mwResults.size(), 2) << mwResults.join(u'|').toStdString();
     EXPECT_NEAR(mwResults[0].trimmed().toDouble(), 555.62, 0.05);
     EXPECT_NEAR(mwResults[1].trimmed().toDouble(), 1046.19, 0.05);
@@ -306,26 +307,32 @@ TEST_F(QuickStartTourTest, EscEndsTheTourBeforeItsNextStepWithoutTheFinalBox)
         qsizetype Clicks;
     };
     const Case cases[] = {
-        {"main window, during the loading",
-         [](TmWin_MDI& main) -> QWidget* { return main.IsSeqLoaderOn() ? main.findChild<QWidget*>(QStringLiteral("escEater")) : nullptr; }, 9},
-        {"loader pane, during the loading",
-         [](TmWin_MDI& main) -> QWidget* {
-             return main.IsSeqLoaderOn() ? main.SequenceLoaderPane()->findChild<QTableView*>(QStringLiteral("AllGrid")) : nullptr;
-         },
-         9},
-        {"molecular-weight window, after its first result",
-         [](TmWin_MDI& main) -> QWidget* {
-             auto* mw = qobject_cast<TmWin_MW*>(main.ActiveFunctionWindow());
-             return mw && !mw->ResultText().isEmpty() ? mw->findChild<QWidget*>(QStringLiteral("grdResidues")) : nullptr;
-         },
-         16},
+        { "main window, during the loading",
+            [](TmWin_MDI& main) -> QWidget* {
+                return main.IsSeqLoaderOn() ? main.findChild<QWidget*>(QStringLiteral("escEater")) : nullptr;
+            },
+            9 },
+        { "loader pane, during the loading",
+            [](TmWin_MDI& main) -> QWidget* {
+                return main.IsSeqLoaderOn()
+                    ? main.SequenceLoaderPane()->findChild<QTableView*>(QStringLiteral("AllGrid"))
+                    : nullptr;
+            },
+            9 },
+        { "molecular-weight window, after its first result",
+            [](TmWin_MDI& main) -> QWidget* {
+                auto* mw = qobject_cast<TmWin_MW*>(main.ActiveFunctionWindow());
+                return mw && !mw->ResultText().isEmpty() ? mw->findChild<QWidget*>(QStringLiteral("grdResidues"))
+                                                         : nullptr;
+            },
+            16 },
         // The motif step runs to its end; only the closing box is left out.
-        {"motif window, before its run",
-         [](TmWin_MDI& main) -> QWidget* {
-             auto* motif = qobject_cast<TmWin_Motif*>(main.ActiveFunctionWindow());
-             return motif ? motif->findChild<QLineEdit*>(QStringLiteral("edtFreqThreshold")) : nullptr;
-         },
-         20},
+        { "motif window, before its run",
+            [](TmWin_MDI& main) -> QWidget* {
+                auto* motif = qobject_cast<TmWin_Motif*>(main.ActiveFunctionWindow());
+                return motif ? motif->findChild<QLineEdit*>(QStringLiteral("edtFreqThreshold")) : nullptr;
+            },
+            20 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -366,11 +373,11 @@ TEST_F(QuickStartTourTest, ThePointerGlidesInAStraightLineAndRestsOnTheTarget)
         int Moves;
     };
     const Case cases[] = {
-        {"already there", {40, 40}, {40, 40}, 0},
-        {"close: one hop", {40, 40}, {45, 36}, 1},
-        {"just beyond a step", {0, 0}, {6, 0}, 2},
-        {"diagonal, backwards", {200, 300}, {100, 250}, 20},
-        {"one axis only", {10, 500}, {10, 12}, 98},
+        { "already there", { 40, 40 }, { 40, 40 }, 0 },
+        { "close: one hop", { 40, 40 }, { 45, 36 }, 1 },
+        { "just beyond a step", { 0, 0 }, { 6, 0 }, 2 },
+        { "diagonal, backwards", { 200, 300 }, { 100, 250 }, 20 },
+        { "one axis only", { 10, 500 }, { 10, 12 }, 98 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

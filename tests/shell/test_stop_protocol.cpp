@@ -1,16 +1,16 @@
-#include "support/UiTestSupport.h"
 #include "Progress.h"
 #include "shell/TabSet.h"
 #include "shell/Win_MDI.h"
+#include "support/UiTestSupport.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QMenuBar>
-#include <QToolButton>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -73,7 +73,8 @@ protected:
     {
         UiFixture::SetUp();
         FMain = new TmWin_MDI;
-        FMain->FuncXItemList().SetFuncClass(TnFuncIndex::FNC_Iso, [](QWidget* parent) { return new TmLoopWindow(parent); });
+        FMain->FuncXItemList().SetFuncClass(
+            TnFuncIndex::FNC_Iso, [](QWidget* parent) { return new TmLoopWindow(parent); });
         FMain->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(FMain));
         FWindow = static_cast<TmLoopWindow*>(FMain->SwitchToFuncX(TnFuncIndex::FNC_Iso));
@@ -93,7 +94,7 @@ protected:
 
 TEST_F(StopProtocolTest, StopAsksFirstAndOnlyYesStops)
 {
-    (*FBoxes)->Answers = {TmMsgDlgBtn::mbNo, TmMsgDlgBtn::mbYes};
+    (*FBoxes)->Answers = { TmMsgDlgBtn::mbNo, TmMsgDlgBtn::mbYes };
     FWindow->OnStep100 = [this] { QTest::mouseClick(FWindow->Stop, Qt::LeftButton); };
     FWindow->OnStep200 = [this] { QTest::mouseClick(FWindow->Stop, Qt::LeftButton); };
     QTest::mouseClick(FWindow->Exec, Qt::LeftButton);
@@ -113,7 +114,7 @@ TEST_F(StopProtocolTest, StopAsksFirstAndOnlyYesStops)
 
 TEST_F(StopProtocolTest, ClosingWhileItRunsAsksItToStopAndStaysOpen)
 {
-    (*FBoxes)->Answers = {TmMsgDlgBtn::mbYes};
+    (*FBoxes)->Answers = { TmMsgDlgBtn::mbYes };
     bool closed = true;
     FWindow->OnStep100 = [&] { closed = FMain->close(); };
     QTest::mouseClick(FWindow->Exec, Qt::LeftButton);
@@ -155,7 +156,7 @@ TEST_F(StopProtocolTest, WhileItRunsNothingElseCanStartSwitchOrEditAndStopStillW
         for (QAction* menu : FMain->menuBar()->actions())
             if (menu->isEnabled() && menu->isVisible() && menu->text() != QStringLiteral("&Windows"))
                 live << menu->text();
-        for (const char* button : {"btnDatabase", "btnCopy", "btn123", "btnSeqLoader"})
+        for (const char* button : { "btnDatabase", "btnCopy", "btn123", "btnSeqLoader" })
             if (FMain->findChild<QToolButton*>(QLatin1String(button))->isEnabled())
                 live << button;
         for (QLineEdit* edit : db->findChildren<QLineEdit*>())
@@ -170,12 +171,13 @@ TEST_F(StopProtocolTest, WhileItRunsNothingElseCanStartSwitchOrEditAndStopStillW
     bool secondRan = false;
     bool secondAccepted = true;
     bool windowsMenuLive = false;
-    (*FBoxes)->Answers = {TmMsgDlgBtn::mbYes};
+    (*FBoxes)->Answers = { TmMsgDlgBtn::mbYes };
     FWindow->OnStep100 = [&] {
         liveDuringRun = everythingElseHeld();
         // A run started through the events the loop lets in is refused, in the other window as in this one.
         QTest::mouseClick(result->Exec, Qt::LeftButton);
-        secondAccepted = result->RunCalculation([&] { secondRan = true; }) || FWindow->RunCalculation([&] { secondRan = true; });
+        secondAccepted
+            = result->RunCalculation([&] { secondRan = true; }) || FWindow->RunCalculation([&] { secondRan = true; });
         for (QAction* menu : FMain->menuBar()->actions())
             if (menu->text() == QStringLiteral("&Windows"))
                 windowsMenuLive = menu->isEnabled();

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "support/UiTestSupport.h"
 #include "charts/Win_MSSpectra.h"
 #include "shell/StringGrid.h"
 #include "shell/Win_MDI.h"
+#include "support/UiTestSupport.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "Progress.h"
 #include "shell/UiServices.h"
 #include "shell/Win_FuncXChildTemplate.h"
 #include "support/TestSupport.h"
-#include "Progress.h"
 
 #include <QDialog>
 #include <QDir>
@@ -102,7 +102,7 @@ public:
             OnPointerMove(aPosition);
     }
 
-    QRect WorkArea {0, 0, 1280, 984};
+    QRect WorkArea { 0, 0, 1280, 984 };
     bool PrintAnswer = true;
     QString PdfPath;
     int PrintDialogs = 0;
@@ -113,7 +113,7 @@ public:
     bool Online = true;
     int OnlineQuestions = 0;
     /** @brief The pointer, which only MovePointer moves; every move is kept, and a test may act on each. */
-    QPoint Pointer {0, 0};
+    QPoint Pointer { 0, 0 };
     QList<QPoint> PointerMoves;
     std::function<void(const QPoint&)> OnPointerMove;
     QList<DialogScript> DialogScripts;
@@ -223,6 +223,5 @@ public:
 private:
     std::unique_ptr<Corvane::IEventPump> FPrevious;
 };
-
 
 } // namespace Quillon::Test

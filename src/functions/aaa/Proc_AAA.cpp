@@ -22,7 +22,7 @@ QList<TmAAARowText> TmAAAInput::FromSequence(const QString& ASeq, const Database
     QList<TmAAARowText> rows;
     for (const TmSeqTokenInfo& token : stack)
         if (aDB.tblAmino.FindKey(token.Name) >= 0)
-            rows.append({token.Name, QString::number(token.Count), QString()});
+            rows.append({ token.Name, QString::number(token.Count), QString() });
     return rows;
 }
 
@@ -47,10 +47,11 @@ void TmAAAData::CollectMethod(int checkedMethodOptionTag)
     }
 }
 
-void TmAAAData::CollectResidue(int iRow, const QString& sName, const QString& sCountExpected, const QString& sMeasurement,
-                               bool includeInOptimization)
+void TmAAAData::CollectResidue(int iRow, const QString& sName, const QString& sCountExpected,
+    const QString& sMeasurement, bool includeInOptimization)
 {
-    const QString section = includeInOptimization ? QStringLiteral("To Be Optimized") : QStringLiteral("Not To Be Optimized");
+    const QString section
+        = includeInOptimization ? QStringLiteral("To Be Optimized") : QStringLiteral("Not To Be Optimized");
     const QString row = QStringLiteral("Row ") + QString::number(iRow);
     TmAAAItem& item = AAAItemList.Instantiate_n_AppendEntityItem();
     item.Name = sName;
@@ -77,10 +78,11 @@ bool TmAAAData::Validate(bool showErrorMsg)
             }
         }
         if (!anyIncluded)
-            ValidationErrorList.AddValidationError(generalSection,
-                                                   QStringLiteral("At least one residue (To Be Optimized) should be entered."));
+            ValidationErrorList.AddValidationError(
+                generalSection, QStringLiteral("At least one residue (To Be Optimized) should be entered."));
         if (!(total > 0))
-            ValidationErrorList.AddValidationError(generalSection, QStringLiteral("Sum of peak Height or Area must be larger than 0."));
+            ValidationErrorList.AddValidationError(
+                generalSection, QStringLiteral("Sum of peak Height or Area must be larger than 0."));
         else if (anyIncluded && !(included > 0))
             // The factor's starting value divides by this sum.
             ValidationErrorList.AddValidationError(
@@ -93,7 +95,7 @@ bool TmAAAData::CollectInput(const TmAAAInput& aInput, bool bShowErrors)
 {
     Reset();
     CollectMethod(aInput.Method);
-    for (const bool include : {true, false}) {
+    for (const bool include : { true, false }) {
         const QList<TmAAARowText>& rows = include ? aInput.Optimized : aInput.NotOptimized;
         for (int i = 0; i < rows.size(); ++i) {
             const QString name = rows[i].Name.trimmed();
@@ -156,13 +158,15 @@ void TmAAAProcessor::Optimize(TmAAAData& AAAData)
 Corvane::TmStringGridCells TmAAAProcessor::ResultGrid(const TmAAAData& aAAAData)
 {
     Corvane::TmStringGridCells cells(4, aAAAData.AAAItemList.Count() + 1);
-    cells.SetRows(0, {QStringLiteral("Name"), QStringLiteral("Calc."), QStringLiteral("Exp."), QStringLiteral("Error%")});
+    cells.SetRows(
+        0, { QStringLiteral("Name"), QStringLiteral("Calc."), QStringLiteral("Exp."), QStringLiteral("Error%") });
     int row = 1;
     for (const TmAAAItem& item : aAAAData.AAAItemList) {
-        cells.SetRows(row++, {item.IncludeInOptimization ? item.Name : item.Name + u'*',
-                              Corvane::LmStringHelper::FloatToStrLocale(item.CountExpected),
-                              Corvane::LmStringHelper::FormatFixed(item.CountObserved, 2, 8),
-                              Corvane::LmStringHelper::FormatFixed(item.PercentError, 2, 10)});
+        cells.SetRows(row++,
+            { item.IncludeInOptimization ? item.Name : item.Name + u'*',
+                Corvane::LmStringHelper::FloatToStrLocale(item.CountExpected),
+                Corvane::LmStringHelper::FormatFixed(item.CountObserved, 2, 8),
+                Corvane::LmStringHelper::FormatFixed(item.PercentError, 2, 10) });
     }
     return cells;
 }

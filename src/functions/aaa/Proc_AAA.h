@@ -77,7 +77,7 @@ public:
      * must be above 0 (it divides the error).
      */
     void CollectResidue(int iRow, const QString& sName, const QString& sCountExpected, const QString& sMeasurement,
-                        bool includeInOptimization);
+        bool includeInOptimization);
     /** @brief Collects and validates as "&Exec" does: entries trimmed, rows without a name skipped. */
     bool CollectInput(const TmAAAInput& aInput, bool bShowErrors);
 

@@ -51,11 +51,12 @@ TmWin_AAA::TmWin_AAA(QWidget* parent)
     base->setObjectName(QStringLiteral("pnlBase"));
 
     const QString entryHeader = QStringLiteral(".||Name||Count||Peak HT/Area");
-    QGroupBox* optimized = LmFormHelper::BoldGroupBox(QStringLiteral("Residues To Be Optimized"), QStringLiteral("grpToBeOptimized"), base);
+    QGroupBox* optimized = LmFormHelper::BoldGroupBox(
+        QStringLiteral("Residues To Be Optimized"), QStringLiteral("grpToBeOptimized"), base);
     FOptimized = CreateEntryGrid(QStringLiteral("grdToBeOptimized"), 4, EntryRows, 1, entryHeader, optimized);
     (new QVBoxLayout(optimized))->addWidget(FOptimized);
-    QGroupBox* notOptimized
-        = LmFormHelper::BoldGroupBox(QStringLiteral("Residues Not To Be Optimized"), QStringLiteral("grpNotToBeOptimized"), base);
+    QGroupBox* notOptimized = LmFormHelper::BoldGroupBox(
+        QStringLiteral("Residues Not To Be Optimized"), QStringLiteral("grpNotToBeOptimized"), base);
     FNotOptimized = CreateEntryGrid(QStringLiteral("grdNotToBeOptimized"), 4, EntryRows, 1, entryHeader, notOptimized);
     (new QVBoxLayout(notOptimized))->addWidget(FNotOptimized);
 
@@ -70,8 +71,8 @@ TmWin_AAA::TmWin_AAA(QWidget* parent)
 
     QGroupBox* methods = LmFormHelper::BoldGroupBox(QStringLiteral("Methods"), QStringLiteral("grpMethods"), base);
     auto* methodLayout = new QVBoxLayout(methods);
-    const char* methodNames[3] = {"optLeastSquare", "optLeastDifference", "optMinimalDifferenceCount"};
-    const char* methodCaptions[3] = {"Least Square", "Least Difference", "Minimal (Difference/Count)"};
+    const char* methodNames[3] = { "optLeastSquare", "optLeastDifference", "optMinimalDifferenceCount" };
+    const char* methodCaptions[3] = { "Least Square", "Least Difference", "Minimal (Difference/Count)" };
     for (int i = 0; i < 3; ++i) {
         FMethods[i] = new QRadioButton(QLatin1String(methodCaptions[i]), methods);
         FMethods[i]->setObjectName(QLatin1String(methodNames[i]));
@@ -85,8 +86,9 @@ TmWin_AAA::TmWin_AAA(QWidget* parent)
     connect(FClear, &QPushButton::clicked, this, &TmWin_AAA::btnClearClick);
     SetCalculationButtons(FExec, FClear, nullptr);
 
-    for (TmStringGrid* grid : {FOptimized, FNotOptimized})
-        connect(grid, &QTableWidget::currentCellChanged, this, [grid](int currentRow) { GrowRows(grid, currentRow + 1); });
+    for (TmStringGrid* grid : { FOptimized, FNotOptimized })
+        connect(
+            grid, &QTableWidget::currentCellChanged, this, [grid](int currentRow) { GrowRows(grid, currentRow + 1); });
 
     auto* entries = new QVBoxLayout;
     entries->addWidget(optimized);
@@ -105,10 +107,10 @@ TmWin_AAA::TmWin_AAA(QWidget* parent)
     layout->addLayout(entries);
     layout->addLayout(right);
 
-    LmFormHelper::UseNormalFontInside({optimized, notOptimized, result, methods});
-    for (TmStringGrid* grid : {FOptimized, FNotOptimized})
-        setColumnWidths(grid, {30, 50, 50, 74});
-    setColumnWidths(FResult, {50, 50, 50, 73});
+    LmFormHelper::UseNormalFontInside({ optimized, notOptimized, result, methods });
+    for (TmStringGrid* grid : { FOptimized, FNotOptimized })
+        setColumnWidths(grid, { 30, 50, 50, 74 });
+    setColumnWidths(FResult, { 50, 50, 50, 73 });
     FitGrid(FOptimized, 11);
     FitGrid(FNotOptimized, 7);
     FitGrid(FResult, 13);
@@ -134,9 +136,10 @@ void TmWin_AAA::GrowRows(TmStringGrid* grid, int iRow)
 Logic::TmAAAInput TmWin_AAA::Input() const
 {
     Logic::TmAAAInput input;
-    for (const auto& [grid, rows] : {std::pair {FOptimized, &input.Optimized}, std::pair {FNotOptimized, &input.NotOptimized}})
+    for (const auto& [grid, rows] :
+        { std::pair { FOptimized, &input.Optimized }, std::pair { FNotOptimized, &input.NotOptimized } })
         for (int row = 1; row < grid->RowCount(); ++row)
-            rows->append({grid->Cells(1, row), grid->Cells(2, row), grid->Cells(3, row)});
+            rows->append({ grid->Cells(1, row), grid->Cells(2, row), grid->Cells(3, row) });
     for (int i = 0; i < 3; ++i)
         if (FMethods[i]->isChecked())
             input.Method = i;
@@ -162,7 +165,7 @@ void TmWin_AAA::btnExecClick()
 
 void TmWin_AAA::btnClearClick()
 {
-    for (TmStringGrid* grid : {FOptimized, FNotOptimized, FResult})
+    for (TmStringGrid* grid : { FOptimized, FNotOptimized, FResult })
         for (int row = 1; row < grid->RowCount(); ++row)
             for (int col = grid->FixedCols(); col < grid->ColCount(); ++col)
                 if (!grid->Cells(col, row).isEmpty())
@@ -188,12 +191,12 @@ void TmWin_AAA::SeqDnLoad(const QString& /*AName*/, const QString& ASeq)
 void TmWin_AAA::Toggle321()
 {
     TrimEntries();
-    ConvertGridResidues({FOptimized, FNotOptimized}, 1, true);
+    ConvertGridResidues({ FOptimized, FNotOptimized }, 1, true);
 }
 
 void TmWin_AAA::Toggle123()
 {
-    ConvertGridResidues({FOptimized, FNotOptimized}, 1, false);
+    ConvertGridResidues({ FOptimized, FNotOptimized }, 1, false);
 }
 
 void TmWin_AAA::CopyResult()

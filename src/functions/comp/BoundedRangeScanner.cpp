@@ -27,8 +27,8 @@ double waterTerm(std::int64_t iResidues)
 
 } // namespace
 
-void TmBoundedRangeScanner::Prepare(
-    const Corvane::TmEntityList<TmRNDVarPara_RangeScan>& aRNDVarPara_RangeScanList, TmUniqueRNDVarInfo& aUniqueRNDVarInfo)
+void TmBoundedRangeScanner::Prepare(const Corvane::TmEntityList<TmRNDVarPara_RangeScan>& aRNDVarPara_RangeScanList,
+    TmUniqueRNDVarInfo& aUniqueRNDVarInfo)
 {
     FUniqueRNDVarInfo = &aUniqueRNDVarInfo;
     const QStringList& names = aUniqueRNDVarInfo.GetRNDVarList();

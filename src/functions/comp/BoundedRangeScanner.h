@@ -71,8 +71,8 @@ private:
     /** @return false when the stop flag ended the visit. */
     bool Visit(int iDepth, double fPartial, std::int64_t iResidues);
     /** @brief The counts of block iDepth that can still lead to the window, widened against rounding. */
-    void CountWindow(int iDepth, double fPartial, std::int64_t iResidues, std::int64_t& iFirst,
-        std::int64_t& iLast) const;
+    void CountWindow(
+        int iDepth, double fPartial, std::int64_t iResidues, std::int64_t& iFirst, std::int64_t& iLast) const;
     /** @brief Tabulates the combinations of the blocks from FTailStart on, sorted by their mass share. */
     void BuildTail();
     /** @return false when the stop flag ended the look-up. */

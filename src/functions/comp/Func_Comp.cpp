@@ -9,7 +9,7 @@ Logic::TmFuncDecl Declaration()
         .Caption = QStringLiteral("Building Block Composition"),
         .TabString = QStringLiteral("Comp"),
         .MenuCaption = QStringLiteral("Building Block Composition"),
-        .Commands = {QStringLiteral("comp")},
+        .Commands = { QStringLiteral("comp") },
     };
 }
 

@@ -124,14 +124,15 @@ void TmCompData::CollectInput(const TmCompInput& aInput)
 
     CollectBlocks(aInput);
     if (aInput.Amide)
-        CollectBridge(QStringLiteral("AmideBridge"), -WaterMW, QStringLiteral("Amide Bridge Count"),
-            aInput.AmideCount.trimmed());
+        CollectBridge(
+            QStringLiteral("AmideBridge"), -WaterMW, QStringLiteral("Amide Bridge Count"), aInput.AmideCount.trimmed());
     if (aInput.Disulfide)
         CollectBridge(QStringLiteral("DisulfideBridge"), -HydrogenMoleculeMW, QStringLiteral("Disulfide Bridge Count"),
             aInput.DisulfideCount.trimmed());
 
     if (ValidationErrorList.IsEmpty() && FUniqueRNDVarInfo.RNDVarParaList.Count() == 0)
-        ValidationErrorList.AddValidationError(QStringLiteral("General"), QStringLiteral("No Building Blocks are provided."));
+        ValidationErrorList.AddValidationError(
+            QStringLiteral("General"), QStringLiteral("No Building Blocks are provided."));
 }
 
 TmCompProcessor::TmCompProcessor(TmCompData& aCompData)
@@ -208,7 +209,8 @@ Corvane::TmStringGridCells TmCompProcessor::ResultGrid(const TmCompData& aData)
     for (std::size_t i = 0; i < groups.size(); ++i) {
         QStringList compositions = groups[i].Compositions;
         std::sort(compositions.begin(), compositions.end());
-        cells.SetRows(static_cast<int>(i) + 1, { groups[i].MassText.trimmed(), compositions.join(QStringLiteral("; ")) });
+        cells.SetRows(
+            static_cast<int>(i) + 1, { groups[i].MassText.trimmed(), compositions.join(QStringLiteral("; ")) });
     }
     return cells;
 }

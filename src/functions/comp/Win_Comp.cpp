@@ -60,8 +60,10 @@ TmWin_Comp::TmWin_Comp(QWidget* parent)
     targetLayout->addRow(QStringLiteral("Molecuar Weight"), FTargetMW);
     targetLayout->addRow(QStringLiteral("Threshold "), FThreshold);
 
-    QGroupBox* blocks = LmFormHelper::BoldGroupBox(QStringLiteral("Building Blocks"), QStringLiteral("grpBuildingBlocks"), base);
-    FEntry = CreateEntryGrid(QStringLiteral("grdEntry"), 4, EntryRows, 1, QStringLiteral(".||Name||Min.||Max."), blocks);
+    QGroupBox* blocks
+        = LmFormHelper::BoldGroupBox(QStringLiteral("Building Blocks"), QStringLiteral("grpBuildingBlocks"), base);
+    FEntry
+        = CreateEntryGrid(QStringLiteral("grdEntry"), 4, EntryRows, 1, QStringLiteral(".||Name||Min.||Max."), blocks);
     FEntry->horizontalHeader()->setSectionsMovable(true);
     FEntry->verticalHeader()->setSectionsMovable(true);
     (new QVBoxLayout(blocks))->addWidget(FEntry);
@@ -82,16 +84,16 @@ TmWin_Comp::TmWin_Comp(QWidget* parent)
     (new QVBoxLayout(result))->addWidget(FResult);
 
     QGroupBox* methods = LmFormHelper::BoldGroupBox(QStringLiteral("Methods"), QStringLiteral("grpMethods"), base);
-    FPrecision = LmFormHelper::EditableList(QStringLiteral("cboPrecision"), {"1", "0.1", "0.01", "0.001", "0.0001"},
-                                            QStringLiteral("0.1"), methods);
+    FPrecision = LmFormHelper::EditableList(
+        QStringLiteral("cboPrecision"), { "1", "0.1", "0.01", "0.001", "0.0001" }, QStringLiteral("0.1"), methods);
     auto* precision = new QLabel(QStringLiteral("Precision"), methods);
     precision->setObjectName(QStringLiteral("lblPrecision"));
     auto* precisionRow = new QHBoxLayout;
     precisionRow->addWidget(precision);
     precisionRow->addWidget(FPrecision, 1);
-    FMethods = new TmCTL_Methods({"1000000", "750000", "500000", "250000", "100000", "75000", "50000", "25000", "10000",
-                                  "7500", "5000", "2500", "1000"},
-                                 QStringLiteral("10000"), methods);
+    FMethods = new TmCTL_Methods({ "1000000", "750000", "500000", "250000", "100000", "75000", "50000", "25000",
+                                     "10000", "7500", "5000", "2500", "1000" },
+        QStringLiteral("10000"), methods);
     auto* methodLayout = new QVBoxLayout(methods);
     methodLayout->addLayout(precisionRow);
     methodLayout->addWidget(FMethods);
@@ -120,7 +122,7 @@ TmWin_Comp::TmWin_Comp(QWidget* parent)
     outer->addWidget(base);
 
     // The captions of the boxes stay bold; what is inside uses the normal font.
-    LmFormHelper::UseNormalFontInside({target, blocks, cyclic, result, methods});
+    LmFormHelper::UseNormalFontInside({ target, blocks, cyclic, result, methods });
 
     const QFontMetrics metrics(FEntry->font());
     const int digit = metrics.horizontalAdvance(QLatin1Char('0'));
@@ -130,14 +132,14 @@ TmWin_Comp::TmWin_Comp(QWidget* parent)
     FEntry->SetColWidths(3, digit * 4 + 10);
     FEntry->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FEntry->setFixedWidth(FEntry->ColWidths(0) + FEntry->ColWidths(1) + FEntry->ColWidths(2) + FEntry->ColWidths(3)
-                          + FEntry->verticalScrollBar()->sizeHint().width() + 2 * FEntry->frameWidth() + 2);
+        + FEntry->verticalScrollBar()->sizeHint().width() + 2 * FEntry->frameWidth() + 2);
     const int rowHeight = FEntry->verticalHeader()->defaultSectionSize();
     FEntry->setMinimumHeight(FEntry->horizontalHeader()->sizeHint().height() + 14 * rowHeight);
     const double scale = UiServices::Get().ScreenPixelsPerInch() / 96.0;
     FResult->SetColWidths(0, static_cast<int>(MassWidth * scale));
     FResult->SetColWidths(1, static_cast<int>(CompositionWidth * scale));
     FResult->setMinimumWidth(static_cast<int>((MassWidth + CompositionWidth) * scale)
-                             + FResult->verticalScrollBar()->sizeHint().width() + 2 * FResult->frameWidth());
+        + FResult->verticalScrollBar()->sizeHint().width() + 2 * FResult->frameWidth());
 
     SetEntriesEnabled(true);
 }
@@ -150,14 +152,14 @@ Logic::TmCompInput TmWin_Comp::Input() const
     input.TargetMW = FTargetMW->text();
     input.Threshold = FThreshold->text();
     for (int row = 1; row < FEntry->RowCount(); ++row)
-        input.Blocks.append({FEntry->Cells(1, row), FEntry->Cells(2, row), FEntry->Cells(3, row)});
+        input.Blocks.append({ FEntry->Cells(1, row), FEntry->Cells(2, row), FEntry->Cells(3, row) });
     input.Amide = FBridge->chkAmideBridge()->isChecked();
     input.AmideCount = FBridge->edtAmideBridgeCount()->text();
     input.Disulfide = FBridge->chkDisulfideBridge()->isChecked();
     input.DisulfideCount = FBridge->edtDisulfideBridgeCount()->text();
     input.Precision = FPrecision->currentText();
-    input.Method = FMethods->IsMonteCarlo() ? Logic::TmRandomProcType::rndMonteCarlo
-                                            : Logic::TmRandomProcType::rndCombinatorial;
+    input.Method
+        = FMethods->IsMonteCarlo() ? Logic::TmRandomProcType::rndMonteCarlo : Logic::TmRandomProcType::rndCombinatorial;
     input.SampleCount = FMethods->cboRNDSampleCount()->currentText();
     return input;
 }
@@ -236,8 +238,8 @@ void TmWin_Comp::SeqDnLoad(const QString& /*AName*/, const QString& ASeq)
     const QString amide = input.Amide ? input.AmideCount : QStringLiteral("0");
     const QString disulfide = input.Disulfide ? input.DisulfideCount : QStringLiteral("0");
     if (TmWin_MDI* main = TmWin_MDI::Instance())
-        main->ShowStatusMessage(QStringLiteral("Parsing Info"), QStringLiteral("Amide Bridge Count = %1, Disulfide Bridge Count = %2")
-                                                                    .arg(amide, disulfide));
+        main->ShowStatusMessage(QStringLiteral("Parsing Info"),
+            QStringLiteral("Amide Bridge Count = %1, Disulfide Bridge Count = %2").arg(amide, disulfide));
 }
 
 void TmWin_Comp::ConvertNames(const std::function<QString(const QString&)>& convert)
@@ -254,17 +256,15 @@ void TmWin_Comp::ConvertNames(const std::function<QString(const QString&)>& conv
 void TmWin_Comp::Toggle321()
 {
     const Database::TmMemoryData& table = ReferenceDatabase().tbl321;
-    ConvertNames([&table](const QString& name) {
-        return name.isEmpty() ? name : Logic::SeqUtility::Residue321(name, table);
-    });
+    ConvertNames(
+        [&table](const QString& name) { return name.isEmpty() ? name : Logic::SeqUtility::Residue321(name, table); });
 }
 
 void TmWin_Comp::Toggle123()
 {
     const Database::TmMemoryData& table = ReferenceDatabase().tbl321;
-    ConvertNames([&table](const QString& name) {
-        return name.size() == 1 ? Logic::SeqUtility::Residue123(name, table) : name;
-    });
+    ConvertNames(
+        [&table](const QString& name) { return name.size() == 1 ? Logic::SeqUtility::Residue123(name, table) : name; });
 }
 
 void TmWin_Comp::CopyResult()

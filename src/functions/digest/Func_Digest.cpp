@@ -9,7 +9,7 @@ Logic::TmFuncDecl Declaration()
         .Caption = QStringLiteral("Digest"),
         .TabString = QStringLiteral("Digest"),
         .MenuCaption = QStringLiteral("Digest"),
-        .Commands = {QStringLiteral("digest")},
+        .Commands = { QStringLiteral("digest") },
     };
 }
 

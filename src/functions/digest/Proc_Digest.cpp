@@ -64,7 +64,8 @@ struct TmRange
  * Applies one term to one fragment. A window never ends on the fragment's last residue, and after a
  * match the scan goes on at the last cut; a cut where the previous one lies makes no empty fragment.
  */
-void cutFragment(const TmCompiledTerm& aTerm, const std::vector<int>& aIds, TmRange aFragment, std::vector<TmRange>& aOut)
+void cutFragment(
+    const TmCompiledTerm& aTerm, const std::vector<int>& aIds, TmRange aFragment, std::vector<TmRange>& aOut)
 {
     const int n = aFragment.End - aFragment.First;
     const int k = static_cast<int>(aTerm.Residues.size());
@@ -79,13 +80,13 @@ void cutFragment(const TmCompiledTerm& aTerm, const std::vector<int>& aIds, TmRa
         for (const int offset : aTerm.Cuts) {
             const int cut = start + offset;
             if (cut > previous)
-                aOut.push_back({aFragment.First + previous, aFragment.First + cut});
+                aOut.push_back({ aFragment.First + previous, aFragment.First + cut });
             previous = cut;
             j = cut;
         }
     }
     if (previous < n)
-        aOut.push_back({aFragment.First + previous, aFragment.End});
+        aOut.push_back({ aFragment.First + previous, aFragment.End });
 }
 
 } // namespace
@@ -135,8 +136,8 @@ void TmDigestData::CollectData(const QString& sequence, const QString& pattern, 
         if (linear && Sequence.trimmed().isEmpty()) {
             ValidationErrorList.AddValidationError(sectionSequence, QStringLiteral("Sequence is empty."));
         } else if (linear && (Sequence.contains(u'[') || Sequence.contains(u'(') || Sequence.contains(u'<'))) {
-            ValidationErrorList.AddValidationError(sectionSequence,
-                                                   QStringLiteral("Currently this function only applies to linear peptide."));
+            ValidationErrorList.AddValidationError(
+                sectionSequence, QStringLiteral("Currently this function only applies to linear peptide."));
         } else if (linear) {
             // A residue the tables do not know would weigh nothing.
             int codeBase = 1;
@@ -147,8 +148,8 @@ void TmDigestData::CollectData(const QString& sequence, const QString& pattern, 
                     continue;
                 looked.insert(token);
                 if (FDB.tblAmino.FindKey(token) < 0 && FDB.tblFrag.FindKey(token) < 0)
-                    ValidationErrorList.AddValidationError(
-                        sectionSequence, quote + token + quote + QStringLiteral(" is not in Amino Acid or Fragment database."));
+                    ValidationErrorList.AddValidationError(sectionSequence,
+                        quote + token + quote + QStringLiteral(" is not in Amino Acid or Fragment database."));
             }
         }
     }
@@ -165,9 +166,10 @@ void TmDigestData::CollectData(const QString& sequence, const QString& pattern, 
         const QChar quote = u'"';
         for (const QStringList& term : terms)
             for (const QString& token : term)
-                if (token != cutMark && token != anyResidue && FDB.tblAmino.FindKey(token) < 0 && FDB.tblFrag.FindKey(token) < 0)
-                    ValidationErrorList.AddValidationError(
-                        sectionPattern, quote + token + quote + QStringLiteral(" is not in Amino Acid or Fragment database."));
+                if (token != cutMark && token != anyResidue && FDB.tblAmino.FindKey(token) < 0
+                    && FDB.tblFrag.FindKey(token) < 0)
+                    ValidationErrorList.AddValidationError(sectionPattern,
+                        quote + token + quote + QStringLiteral(" is not in Amino Acid or Fragment database."));
     }
 
     int decimals = 0;
@@ -196,7 +198,7 @@ QList<TmDigestMethod> TmDigestData::Methods(const Database::TmAEDB& aDB)
     if (methodCol < 0 || patternCol < 0)
         return methods;
     for (int row = 0; row < table.RecordCount(); ++row)
-        methods.append({table.Text(row, methodCol), table.Text(row, patternCol)});
+        methods.append({ table.Text(row, methodCol), table.Text(row, patternCol) });
     return methods;
 }
 
@@ -215,7 +217,8 @@ TmDigestProcessor::TmDigestProcessor(TmDigestData& digestData)
 {
 }
 
-void TmDigestProcessor::ParsePattern(const QString& sPattern, Corvane::TmEntityList<QStringList>& aTerms, QStringList& aErrors)
+void TmDigestProcessor::ParsePattern(
+    const QString& sPattern, Corvane::TmEntityList<QStringList>& aTerms, QStringList& aErrors)
 {
     aTerms.Clear();
     QStringList pieces = sPattern.split(u',');
@@ -336,13 +339,14 @@ void TmDigestProcessor::Process()
             if (token == cutMark)
                 compiled.Cuts.push_back(static_cast<int>(compiled.Residues.size()));
             else
-                compiled.Residues.push_back(token == anyResidue ? TmCompiledTerm::Any : idOf.value(token, TmCompiledTerm::Absent));
+                compiled.Residues.push_back(
+                    token == anyResidue ? TmCompiledTerm::Any : idOf.value(token, TmCompiledTerm::Absent));
         }
     }
 
     std::vector<TmRange> fragments;
     if (!ids.empty())
-        fragments.push_back({0, static_cast<int>(ids.size())});
+        fragments.push_back({ 0, static_cast<int>(ids.size()) });
     std::vector<TmRange> next;
     for (const TmCompiledTerm& term : terms) {
         next.clear();

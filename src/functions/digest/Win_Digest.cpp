@@ -65,15 +65,16 @@ TmWin_Digest::TmWin_Digest(QWidget* parent)
     FMethod->setMinimumWidth(160);
     FPattern = new QLineEdit(cleavage);
     FPattern->setObjectName(QStringLiteral("edtPattern"));
-    FPrecision = LmFormHelper::EditableList(QStringLiteral("cboPrecision"), {"1", "0.1", "0.01", "0.001", "0.0001"},
-                                            QStringLiteral("0.1"), cleavage);
+    FPrecision = LmFormHelper::EditableList(
+        QStringLiteral("cboPrecision"), { "1", "0.1", "0.01", "0.001", "0.0001" }, QStringLiteral("0.1"), cleavage);
     auto* form = new QFormLayout(cleavage);
     form->addRow(QStringLiteral("Method"), FMethod);
     form->addRow(QStringLiteral("Pattern"), FPattern);
     form->addRow(QStringLiteral("Precision"), FPrecision);
     connect(FMethod, &QComboBox::currentIndexChanged, this, &TmWin_Digest::MethodChanged);
 
-    FChromatogram = LmFormHelper::CommandButton(QStringLiteral("        Chromatogram"), QStringLiteral("btnChromatogram"), base);
+    FChromatogram
+        = LmFormHelper::CommandButton(QStringLiteral("        Chromatogram"), QStringLiteral("btnChromatogram"), base);
     FChromatogram->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     FChromatogram->hide();
     connect(FChromatogram, &QPushButton::clicked, this, &TmWin_Digest::btnChromatogramClick);
@@ -102,18 +103,18 @@ TmWin_Digest::TmWin_Digest(QWidget* parent)
     layout->addLayout(left);
     layout->addLayout(right);
 
-    LmFormHelper::UseNormalFontInside({sequence, result, cleavage});
+    LmFormHelper::UseNormalFontInside({ sequence, result, cleavage });
 
     const double scale = UiServices::Get().ScreenPixelsPerInch() / 96.0;
     FResult->SetColWidths(0, static_cast<int>(MWWidth * scale));
     FResult->SetColWidths(1, static_cast<int>(FragmentWidth * scale));
-    const int gridWidth = FResult->ColWidths(0) + FResult->ColWidths(1) + FResult->verticalScrollBar()->sizeHint().width()
-                          + 2 * FResult->frameWidth() + 2;
+    const int gridWidth = FResult->ColWidths(0) + FResult->ColWidths(1)
+        + FResult->verticalScrollBar()->sizeHint().width() + 2 * FResult->frameWidth() + 2;
     FResult->setFixedWidth(gridWidth);
     FSequence->setFixedWidth(gridWidth);
     FSelected->setFixedWidth(gridWidth);
     FResult->setFixedHeight(FResult->horizontalHeader()->sizeHint().height()
-                            + (VisibleRows - 1) * FResult->verticalHeader()->defaultSectionSize() + 2 * FResult->frameWidth());
+        + (VisibleRows - 1) * FResult->verticalHeader()->defaultSectionSize() + 2 * FResult->frameWidth());
     // The button is hidden at first; the column keeps its room so nothing moves when it shows.
     QSizePolicy keep = FChromatogram->sizePolicy();
     keep.setRetainSizeWhenHidden(true);
@@ -175,7 +176,8 @@ void TmWin_Digest::MethodChanged()
 {
     if (FFillingMethods)
         return;
-    const std::optional<QString> pattern = Logic::TmDigestData::MethodPattern(ReferenceDatabase(), FMethod->currentText());
+    const std::optional<QString> pattern
+        = Logic::TmDigestData::MethodPattern(ReferenceDatabase(), FMethod->currentText());
     if (!pattern)
         return;
     FTablePattern = *pattern;

@@ -73,7 +73,8 @@ QString TmEAMatchItem::GetDisplayString(bool isCalcPercentDiff) const
         const double measured = element.ExpPercent / (1.0 - FAshPercent);
         dif += element.Name + fixedText((fraction - measured) * 100, 3) + QStringLiteral("%; ");
     }
-    QString text = real + QStringLiteral(" Or ") + rounded + crlf + QStringLiteral("FW: ") + fixedText(fw, 2, 10) + crlf + percent;
+    QString text = real + QStringLiteral(" Or ") + rounded + crlf + QStringLiteral("FW: ") + fixedText(fw, 2, 10) + crlf
+        + percent;
     if (isCalcPercentDiff)
         text += crlf + dif;
     return text;
@@ -131,8 +132,8 @@ void TmEAData::CollectElement(int iRow, const QString& name, const QString& sCou
     TmElementInfo& info = ElementInfoList.Instantiate_n_AppendEntityItem();
     info.Name = name;
     if (FDB.tblElement.FindKey(name) < 0)
-        ValidationErrorList.AddValidationError(entrySection, row + QStringLiteral(" Name: ") + name
-                                                                 + QStringLiteral(" is not in Element database."));
+        ValidationErrorList.AddValidationError(
+            entrySection, row + QStringLiteral(" Name: ") + name + QStringLiteral(" is not in Element database."));
     info.Count = TryParseInteger(entrySection, row + QStringLiteral(" Count"), sCount);
 }
 
@@ -143,8 +144,8 @@ void TmEAData::FillAtomicWeight()
         if (row >= 0 && FElementAWCol >= 0)
             info.AW = FDB.tblElement.AsFloat(row, FElementAWCol);
         else
-            ValidationErrorList.AddValidationError(generalSection, QStringLiteral("Atomic Weight for Element: ") + info.Name
-                                                                       + QStringLiteral(" is not found. "));
+            ValidationErrorList.AddValidationError(generalSection,
+                QStringLiteral("Atomic Weight for Element: ") + info.Name + QStringLiteral(" is not found. "));
     }
 }
 
@@ -153,14 +154,16 @@ void TmEAData::CollectCalcMode(bool scanModeChecked)
     IsScanMode = scanModeChecked;
 }
 
-void TmEAData::CollectOptions(const QString& sTargetFormulaWeight, const QString& sMaxAggregateCount, const QString& sThreshold)
+void TmEAData::CollectOptions(
+    const QString& sTargetFormulaWeight, const QString& sMaxAggregateCount, const QString& sThreshold)
 {
     TargetFormulaWeight = TryParseDouble(optionsSection, QStringLiteral("Target Formula Weight"), sTargetFormulaWeight);
     bool isValid = false;
-    MaxAggregateCount = TryParseInteger(optionsSection, QStringLiteral("MaxAggregateCount"), sMaxAggregateCount, isValid);
+    MaxAggregateCount
+        = TryParseInteger(optionsSection, QStringLiteral("MaxAggregateCount"), sMaxAggregateCount, isValid);
     if (isValid && MaxAggregateCount > MaxAggregateLimit)
-        ValidationErrorList.AddValidationError(optionsSection, QStringLiteral("MaxAggregateCount: Must not be larger than ")
-                                                                   + QString::number(MaxAggregateLimit) + u'.');
+        ValidationErrorList.AddValidationError(optionsSection,
+            QStringLiteral("MaxAggregateCount: Must not be larger than ") + QString::number(MaxAggregateLimit) + u'.');
     Threshold = TryParseDouble(optionsSection, QStringLiteral("Threshold"), sThreshold) / 100;
 }
 
@@ -196,18 +199,20 @@ bool TmEAData::Validate(bool showErrorMsg)
             for (const TmElementInfo& info : ElementInfoList)
                 weight += info.Count * info.AW;
             if (!(weight > 0))
-                ValidationErrorList.AddValidationError(generalSection, QStringLiteral("Formula weight must be larger than 0."));
+                ValidationErrorList.AddValidationError(
+                    generalSection, QStringLiteral("Formula weight must be larger than 0."));
         } else {
             double sum = 0.0;
             for (const TmElementInfo& info : ElementInfoList) {
                 sum += info.ExpPercent;
                 if (!(info.AW > 0))
-                    ValidationErrorList.AddValidationError(generalSection, QStringLiteral("Atomic Weight for Element: ")
-                                                                               + info.Name + QStringLiteral(" must be larger than 0."));
+                    ValidationErrorList.AddValidationError(generalSection,
+                        QStringLiteral("Atomic Weight for Element: ") + info.Name
+                            + QStringLiteral(" must be larger than 0."));
             }
             if (!(sum > 0))
-                ValidationErrorList.AddValidationError(generalSection,
-                                                       QStringLiteral("Sum of element percentages must be larger than 0."));
+                ValidationErrorList.AddValidationError(
+                    generalSection, QStringLiteral("Sum of element percentages must be larger than 0."));
         }
     }
     return TmDataCollectorBase::Validate(showErrorMsg);
@@ -312,7 +317,8 @@ void TmEAProcessor::Scan()
             for (int i = 0; i < n && matches; ++i) {
                 const double r = roundCount(FElementDCountArray[static_cast<std::size_t>(i)]);
                 roundedWeight += r * weights[static_cast<std::size_t>(i)];
-                matches = std::abs(r * weights[static_cast<std::size_t>(i)] / w - measured[static_cast<std::size_t>(i)]) <= threshold;
+                matches = std::abs(r * weights[static_cast<std::size_t>(i)] / w - measured[static_cast<std::size_t>(i)])
+                    <= threshold;
             }
             // A formula with no atom left is no formula (and would weigh 0).
             if (matches && roundedWeight > 0)
@@ -370,7 +376,7 @@ QStringList TmEAProcessor::ResultLines(const TmEAData& aEAData)
 {
     const TmEAMatchItemHashList& list = aEAData.IntSerial_EAMatchItemHashList;
     if (aEAData.IsScanMode && list.Count() == 0)
-        return {QStringLiteral("No match has been found. Increate [Threshold%] and try again.")};
+        return { QStringLiteral("No match has been found. Increate [Threshold%] and try again.") };
     QStringList lines;
     for (int i = 0; i < list.Count(); ++i) {
         lines += list.Objects(i).GetDisplayString(aEAData.IsScanMode).split(crlf);

@@ -109,7 +109,8 @@ public:
     void FillAtomicWeight();
     void CollectCalcMode(bool scanModeChecked);
     /** @brief The scan options, filed under "Options"; the threshold is entered in percent. */
-    void CollectOptions(const QString& sTargetFormulaWeight, const QString& sMaxAggregateCount, const QString& sThreshold);
+    void CollectOptions(
+        const QString& sTargetFormulaWeight, const QString& sMaxAggregateCount, const QString& sThreshold);
     /**
      * @brief One experimental column, filed under "Exp. Composition": "ash" in any letter case is the ash
      * percentage (which must be below 100), any other name must be an element of the formula.

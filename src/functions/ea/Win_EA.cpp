@@ -57,7 +57,8 @@ TmWin_EA::TmWin_EA(QWidget* parent)
     base->setObjectName(QStringLiteral("pnlBase"));
 
     QGroupBox* elements = LmFormHelper::BoldGroupBox(QStringLiteral("Elements"), QStringLiteral("grpElements"), base);
-    FElements = CreateEntryGrid(QStringLiteral("grdEntry_Elements"), 3, ElementRows, 1, QStringLiteral(".||Symbol||Count"), elements);
+    FElements = CreateEntryGrid(
+        QStringLiteral("grdEntry_Elements"), 3, ElementRows, 1, QStringLiteral(".||Symbol||Count"), elements);
     auto* elementLayout = new QVBoxLayout(elements);
     elementLayout->addWidget(FElements);
     elementLayout->addStretch(1);
@@ -72,7 +73,7 @@ TmWin_EA::TmWin_EA(QWidget* parent)
     FScanMode->setFont(bold);
     FExp = new QTableWidget(2, ExpColumns, experimental);
     FExp->setObjectName(QStringLiteral("grdExpComposition"));
-    FExp->setVerticalHeaderLabels({QStringLiteral("Element"), QStringLiteral("Percentage")});
+    FExp->setVerticalHeaderLabels({ QStringLiteral("Element"), QStringLiteral("Percentage") });
     FExp->horizontalHeader()->hide();
     FExp->setEditTriggers(QAbstractItemView::AllEditTriggers);
     // At least the widths of the classic layout, wider where the font needs it.
@@ -97,8 +98,8 @@ TmWin_EA::TmWin_EA(QWidget* parent)
     FFormulaWeight = optionEdit("edtFormulaWeight", QStringLiteral("0"), options);
     FAggregate = optionEdit("edtAggregate", QStringLiteral("2"), options);
     FThreshold = LmFormHelper::EditableList(QStringLiteral("cboThreshold"),
-                                            {"10", "7.5", "5", "2.5", "1", "0.75", "0.5", "0.25", "0.1", "0.075", "0.05", "0.025", "0.01"},
-                                            QStringLiteral("0.5"), options);
+        { "10", "7.5", "5", "2.5", "1", "0.75", "0.5", "0.25", "0.1", "0.075", "0.05", "0.025", "0.01" },
+        QStringLiteral("0.5"), options);
     FThreshold->setMaximumWidth(90);
     auto* optionLayout = new QFormLayout(options);
     optionLayout->addRow(QStringLiteral("Formula Weight"), FFormulaWeight);
@@ -130,7 +131,7 @@ TmWin_EA::TmWin_EA(QWidget* parent)
     layout->addWidget(elements);
     layout->addLayout(right, 1);
 
-    LmFormHelper::UseNormalFontInside({elements, options, result});
+    LmFormHelper::UseNormalFontInside({ elements, options, result });
     // A fixed-pitch font keeps the right-aligned formula weights in line.
     QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     fixed.setBold(false);
@@ -140,9 +141,10 @@ TmWin_EA::TmWin_EA(QWidget* parent)
     FElements->SetColWidths(1, 56);
     FElements->SetColWidths(2, 56);
     FElements->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    FElements->setFixedWidth(25 + 56 + 56 + FElements->verticalScrollBar()->sizeHint().width() + 2 * FElements->frameWidth() + 2);
+    FElements->setFixedWidth(
+        25 + 56 + 56 + FElements->verticalScrollBar()->sizeHint().width() + 2 * FElements->frameWidth() + 2);
     FElements->setFixedHeight(FElements->horizontalHeader()->sizeHint().height()
-                              + 15 * FElements->verticalHeader()->defaultSectionSize() + 2 * FElements->frameWidth());
+        + 15 * FElements->verticalHeader()->defaultSectionSize() + 2 * FElements->frameWidth());
     base->adjustSize();
     base->setFixedSize(base->sizeHint());
     setMinimumSize(base->size());
@@ -183,10 +185,10 @@ Logic::TmEAInput TmWin_EA::Input() const
 {
     Logic::TmEAInput input;
     for (int row = 1; row < FElements->RowCount(); ++row)
-        input.Elements.append({FElements->Cells(1, row), FElements->Cells(2, row)});
+        input.Elements.append({ FElements->Cells(1, row), FElements->Cells(2, row) });
     input.ScanMode = FScanMode->isChecked();
     for (int col = 1; col <= FExp->columnCount(); ++col)
-        input.Experimental.append({ExpCell(col, 0), ExpCell(col, 1)});
+        input.Experimental.append({ ExpCell(col, 0), ExpCell(col, 1) });
     input.TargetFormulaWeight = FFormulaWeight->text();
     input.Aggregate = FAggregate->text();
     input.Threshold = FThreshold->currentText();

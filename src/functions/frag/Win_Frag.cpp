@@ -48,7 +48,7 @@ QPlainTextEdit* CreateMemo(const char* name, int iLines, QWidget* parent)
     edit->setObjectName(QLatin1String(name));
     const QFontMetrics metrics(edit->font());
     edit->setFixedHeight(iLines * metrics.lineSpacing() + 2 * edit->frameWidth()
-                         + static_cast<int>(2 * edit->document()->documentMargin()));
+        + static_cast<int>(2 * edit->document()->documentMargin()));
     return edit;
 }
 
@@ -139,18 +139,18 @@ TmWin_Frag::TmWin_Frag(QWidget* parent)
     // The captions of the boxes stay bold; what is inside uses the normal font.
     QFont normal = font();
     normal.setBold(false);
-    for (QGroupBox* box : {sequence, result, protocol})
+    for (QGroupBox* box : { sequence, result, protocol })
         for (QWidget* inner : box->findChildren<QWidget*>())
             inner->setFont(normal);
 
     FitResultColumns();
-    const int gridWidth = FResult->ColWidths(0) + FResult->ColWidths(1) + FResult->verticalScrollBar()->sizeHint().width()
-                          + 2 * FResult->frameWidth() + 2;
+    const int gridWidth = FResult->ColWidths(0) + FResult->ColWidths(1)
+        + FResult->verticalScrollBar()->sizeHint().width() + 2 * FResult->frameWidth() + 2;
     FResult->setFixedWidth(gridWidth);
     FSequence->setFixedWidth(gridWidth);
     FSelected->setFixedWidth(gridWidth);
     FResult->setMinimumHeight(FResult->horizontalHeader()->sizeHint().height()
-                              + 16 * FResult->verticalHeader()->defaultSectionSize() + 2 * FResult->frameWidth());
+        + 16 * FResult->verticalHeader()->defaultSectionSize() + 2 * FResult->frameWidth());
     // The spectrum button is hidden at first; the right column keeps its room so nothing moves when it shows.
     QSizePolicy keep = FSpectra->sizePolicy();
     keep.setRetainSizeWhenHidden(true);
@@ -170,7 +170,7 @@ void TmWin_Frag::FitResultColumns()
 {
     // The usual texts fit the base widths; a longer m/Z or fragment widens its column instead of being cut.
     const double scale = UiServices::Get().ScreenPixelsPerInch() / 96.0;
-    const int widths[] = {MZWidth, FragmentWidth};
+    const int widths[] = { MZWidth, FragmentWidth };
     const QAbstractItemView* view = FResult;
     for (int col = 0; col < 2; ++col) {
         const int needed = std::max(view->sizeHintForColumn(col), FResult->horizontalHeader()->sectionSizeHint(col));

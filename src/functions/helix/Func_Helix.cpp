@@ -9,7 +9,7 @@ Logic::TmFuncDecl Declaration()
         .Caption = QStringLiteral("Helix Wheel/Net"),
         .TabString = QStringLiteral("Helix"),
         .MenuCaption = QStringLiteral("Helix Wheel/Net"),
-        .Commands = {QStringLiteral("helix")},
+        .Commands = { QStringLiteral("helix") },
     };
 }
 

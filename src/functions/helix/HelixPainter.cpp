@@ -50,7 +50,7 @@ QImage HelixImage(const Logic::TmHelixPicture& aPicture, const QFont& aFont, boo
         if (spot.Label.isEmpty())
             continue;
         const QRect box(spot.LabelCentre.x() - spot.LabelWidth / 2 - 1, spot.LabelCentre.y() - spot.LabelHeight / 2,
-                        spot.LabelWidth + 2, spot.LabelHeight);
+            spot.LabelWidth + 2, spot.LabelHeight);
         painter.fillRect(box, Qt::white);
         painter.drawText(box, Qt::AlignCenter, spot.Label);
     }

@@ -35,7 +35,7 @@ QPoint insidePicture(QPoint centre, int width, int height, const TmHelixPicture&
         const int high = room - (size - size / 2);
         return low > high ? room / 2 : std::clamp(value, low, high);
     };
-    return {clampAxis(centre.x(), width, picture.Width), clampAxis(centre.y(), height, picture.Height)};
+    return { clampAxis(centre.x(), width, picture.Width), clampAxis(centre.y(), height, picture.Height) };
 }
 
 } // namespace
@@ -57,7 +57,7 @@ QString HelixMarkText(TnHelixMark nMark)
 
 std::optional<TnHelixMark> HelixMarkFromText(const QString& sText)
 {
-    for (TnHelixMark mark : {TnHelixMark::hmNone, TnHelixMark::hmName, TnHelixMark::hmNumber, TnHelixMark::hmBoth})
+    for (TnHelixMark mark : { TnHelixMark::hmNone, TnHelixMark::hmName, TnHelixMark::hmNumber, TnHelixMark::hmBoth })
         if (HelixMarkText(mark) == sText)
             return mark;
     return std::nullopt;
@@ -239,18 +239,29 @@ QString HelixPictureSvg(const TmHelixPicture& aPicture, bool bInColor, const QSt
 {
     const QString lineColour = bInColor ? QStringLiteral("aqua") : QStringLiteral("black");
     const QString dotColour = bInColor ? QStringLiteral("lime") : QStringLiteral("black");
-    QString svg = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                                 "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%2\" viewBox=\"0 0 %1 %2\">\n"
-                                 "<rect x=\"0\" y=\"0\" width=\"%1\" height=\"%2\" fill=\"white\"/>\n")
-                      .arg(aPicture.Width)
-                      .arg(aPicture.Height);
-    svg += QStringLiteral("<g stroke=\"%1\" stroke-width=\"%2\" stroke-linecap=\"round\">\n").arg(lineColour).arg(aPicture.PenWidth);
+    QString svg
+        = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%2\" viewBox=\"0 0 %1 %2\">\n"
+                         "<rect x=\"0\" y=\"0\" width=\"%1\" height=\"%2\" fill=\"white\"/>\n")
+              .arg(aPicture.Width)
+              .arg(aPicture.Height);
+    svg += QStringLiteral("<g stroke=\"%1\" stroke-width=\"%2\" stroke-linecap=\"round\">\n")
+               .arg(lineColour)
+               .arg(aPicture.PenWidth);
     for (const QLine& line : aPicture.Lines)
-        svg += QStringLiteral("<line x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%4\"/>\n").arg(line.x1()).arg(line.y1()).arg(line.x2()).arg(line.y2());
+        svg += QStringLiteral("<line x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%4\"/>\n")
+                   .arg(line.x1())
+                   .arg(line.y1())
+                   .arg(line.x2())
+                   .arg(line.y2());
     svg += QStringLiteral("</g>\n<g fill=\"%1\">\n").arg(dotColour);
     for (const TmHelixSpot& spot : aPicture.Spots)
-        svg += QStringLiteral("<circle cx=\"%1\" cy=\"%2\" r=\"%3\"/>\n").arg(spot.Dot.x()).arg(spot.Dot.y()).arg(aPicture.DotRadius);
-    svg += QStringLiteral("</g>\n<g font-family=\"%1\" font-size=\"%2pt\" text-anchor=\"middle\" dominant-baseline=\"central\">\n")
+        svg += QStringLiteral("<circle cx=\"%1\" cy=\"%2\" r=\"%3\"/>\n")
+                   .arg(spot.Dot.x())
+                   .arg(spot.Dot.y())
+                   .arg(aPicture.DotRadius);
+    svg += QStringLiteral(
+        "</g>\n<g font-family=\"%1\" font-size=\"%2pt\" text-anchor=\"middle\" dominant-baseline=\"central\">\n")
                .arg(sFontFamily.toHtmlEscaped())
                .arg(iFontPointSize);
     for (const TmHelixSpot& spot : aPicture.Spots) {

@@ -88,7 +88,7 @@ public:
     explicit TmHelixProcessor(const TmHelixData& seqData);
 
     /** @brief Nothing to calculate: the result is the pictures. */
-    void Calculate() {}
+    void Calculate() { }
 
     /** @return the angle of position p in whole degrees, not reduced (residue 5: 410). */
     [[nodiscard]] static long long ResidueDegrees(int p);
@@ -113,7 +113,7 @@ private:
  * @return the picture as an SVG document: white ground, lines in aqua and dots in lime in colour (all black
  * otherwise), labels on white in the given font.
  */
-[[nodiscard]] QString HelixPictureSvg(const TmHelixPicture& aPicture, bool bInColor, const QString& sFontFamily,
-                                      int iFontPointSize);
+[[nodiscard]] QString HelixPictureSvg(
+    const TmHelixPicture& aPicture, bool bInColor, const QString& sFontFamily, int iFontPointSize);
 
 } // namespace Quillon::Logic

@@ -4,9 +4,9 @@
 #include "data/AEDB.h"
 #include "functions/helix/HelixPainter.h"
 #include "notation/SeqUtility.h"
+#include "shell/CTL_ResidueRow.h"
 #include "shell/FormHelper.h"
 #include "shell/GraphicOption.h"
-#include "shell/CTL_ResidueRow.h"
 #include "shell/Win_OptGraphics.h"
 
 #include <QComboBox>
@@ -36,7 +36,8 @@ QImage blankPicture()
 }
 
 /** A picture on a white panel, with the radio button that picks it for copy and print below. */
-QWidget* picturePanel(const QString& sName, const QString& sHint, QLabel*& aView, QRadioButton*& aChoice, QWidget* parent)
+QWidget* picturePanel(
+    const QString& sName, const QString& sHint, QLabel*& aView, QRadioButton*& aChoice, QWidget* parent)
 {
     auto* panel = new QWidget(parent);
     aView = new QLabel(panel);
@@ -49,7 +50,7 @@ QWidget* picturePanel(const QString& sName, const QString& sHint, QLabel*& aView
     aView->setPalette(palette);
     aView->setAlignment(Qt::AlignCenter);
     aView->setFixedSize(Logic::TmHelixProcessor::PictureWidth + 2 * aView->frameWidth(),
-                        Logic::TmHelixProcessor::PictureHeight + 2 * aView->frameWidth());
+        Logic::TmHelixProcessor::PictureHeight + 2 * aView->frameWidth());
     aChoice = new QRadioButton(sName, panel);
     aChoice->setObjectName(QStringLiteral("rb") + sName);
     aChoice->setToolTip(sHint);
@@ -86,8 +87,8 @@ TmWin_Helix::TmWin_Helix(QWidget* parent)
     FTo->setObjectName(QStringLiteral("edtAvgEnd"));
     FMarkBy = new QComboBox(options);
     FMarkBy->setObjectName(QStringLiteral("cboMarkBy"));
-    for (Logic::TnHelixMark mark : {Logic::TnHelixMark::hmNone, Logic::TnHelixMark::hmName, Logic::TnHelixMark::hmNumber,
-                                    Logic::TnHelixMark::hmBoth})
+    for (Logic::TnHelixMark mark : { Logic::TnHelixMark::hmNone, Logic::TnHelixMark::hmName,
+             Logic::TnHelixMark::hmNumber, Logic::TnHelixMark::hmBoth })
         FMarkBy->addItem(Logic::HelixMarkText(mark));
     FMarkBy->setCurrentText(Logic::HelixMarkText(Logic::TnHelixMark::hmName));
     auto* optionLayout = new QGridLayout(options);
@@ -112,8 +113,10 @@ TmWin_Helix::TmWin_Helix(QWidget* parent)
     connect(FClear, &QPushButton::clicked, this, &TmWin_Helix::btnClearClick);
     SetCalculationButtons(FExec, FClear, nullptr);
 
-    QWidget* wheel = picturePanel(QStringLiteral("Wheel"), QStringLiteral("Copy/Print Helix Wheel"), FWheelView, FWheelChoice, base);
-    QWidget* net = picturePanel(QStringLiteral("Net"), QStringLiteral("Copy/Print Helix Net"), FNetView, FNetChoice, base);
+    QWidget* wheel = picturePanel(
+        QStringLiteral("Wheel"), QStringLiteral("Copy/Print Helix Wheel"), FWheelView, FWheelChoice, base);
+    QWidget* net
+        = picturePanel(QStringLiteral("Net"), QStringLiteral("Copy/Print Helix Net"), FNetView, FNetChoice, base);
     FWheelChoice->setChecked(true);
 
     auto* left = new QVBoxLayout;
@@ -130,7 +133,7 @@ TmWin_Helix::TmWin_Helix(QWidget* parent)
     layout->addWidget(sequence);
     layout->addLayout(pictures);
 
-    LmFormHelper::UseNormalFontInside({sequence, options});
+    LmFormHelper::UseNormalFontInside({ sequence, options });
     FResidues->FitVisibleColumns();
     base->adjustSize();
     base->setFixedSize(base->sizeHint());
@@ -169,7 +172,7 @@ void TmWin_Helix::btnExecClick()
         const QStringList residues = FResidues->CollectRow();
         if (residues.isEmpty()) {
             Corvane::MessageBox::Show(QStringLiteral("Information"), QStringLiteral("No residues have been entered."),
-                                      Corvane::TmMsgDlgType::mtInformation);
+                Corvane::TmMsgDlgType::mtInformation);
             return;
         }
         FHelixData->Reset();
@@ -182,8 +185,8 @@ void TmWin_Helix::btnExecClick()
 
         Logic::TmHelixProcessor processor(*FHelixData);
         processor.Calculate();
-        const Logic::TnHelixMark mark =
-            processor.EffectiveMark(Logic::HelixMarkFromText(FMarkBy->currentText()).value_or(Logic::TnHelixMark::hmName));
+        const Logic::TnHelixMark mark = processor.EffectiveMark(
+            Logic::HelixMarkFromText(FMarkBy->currentText()).value_or(Logic::TnHelixMark::hmName));
         FMarkBy->setCurrentText(Logic::HelixMarkText(mark));
 
         const TmGraphicOption option(TmGraphicOption::TmTarget::Screen, 1.0);

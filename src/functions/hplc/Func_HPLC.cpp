@@ -11,7 +11,7 @@ Logic::TmFuncDecl Declaration()
         .MenuCaption = QStringLiteral("HPLC Retention Time"),
         // Offered only when the build publishes every function.
         .PublishedByDefault = false,
-        .Commands = {QStringLiteral("hplc")},
+        .Commands = { QStringLiteral("hplc") },
     };
 }
 

@@ -24,8 +24,8 @@ int round(double value)
 
 } // namespace
 
-TmHPLCOutLayout::TmHPLCOutLayout(int iWidth, int iHeight, double dExpanCoeff, int iRightTextWidth, double dXMin,
-                                 double dXMax, double dYMax)
+TmHPLCOutLayout::TmHPLCOutLayout(
+    int iWidth, int iHeight, double dExpanCoeff, int iRightTextWidth, double dXMin, double dXMax, double dYMax)
     : Width(iWidth)
     , Height(iHeight)
     , XMin(dXMin)
@@ -70,7 +70,8 @@ void LmHPLCElution::SortByTime(Corvane::TmStringGridCells& aElution)
                 aElution.ExchangeRows(i, j);
 }
 
-std::vector<TmHPLCListedPeak> LmHPLCElution::ListPeaks(const Corvane::TmStringGridCells& aElution, double dXMin, double dXMax)
+std::vector<TmHPLCListedPeak> LmHPLCElution::ListPeaks(
+    const Corvane::TmStringGridCells& aElution, double dXMin, double dXMax)
 {
     std::vector<TmHPLCListedPeak> peaks;
     const QLocale c = QLocale::c();
@@ -79,9 +80,9 @@ std::vector<TmHPLCListedPeak> LmHPLCElution::ListPeaks(const Corvane::TmStringGr
         if (time < dXMin || time > dXMax)
             continue;
         const double percent = c.toDouble(aElution.Cells(colElutionPercent, row));
-        peaks.push_back({aElution.Cells(colElutionName, row), aElution.Cells(colElutionMark, row),
-                         Corvane::LmStringHelper::FormatFixed(time, 1, 4), Corvane::LmStringHelper::FormatFixed(percent, 1, 4),
-                         row, time, c.toDouble(aElution.Cells(colElutionHeight, row))});
+        peaks.push_back({ aElution.Cells(colElutionName, row), aElution.Cells(colElutionMark, row),
+            Corvane::LmStringHelper::FormatFixed(time, 1, 4), Corvane::LmStringHelper::FormatFixed(percent, 1, 4), row,
+            time, c.toDouble(aElution.Cells(colElutionHeight, row)) });
     }
     return peaks;
 }
@@ -97,15 +98,15 @@ double LmHPLCElution::YMax(const std::vector<TmHPLCListedPeak>& aPeaks)
 Corvane::TmStringGridCells LmHPLCElution::PeakTable(const std::vector<TmHPLCListedPeak>& aPeaks)
 {
     Corvane::TmStringGridCells cells(3, static_cast<int>(aPeaks.size()) + 1);
-    cells.SetRows(0, {QStringLiteral("Name"), QStringLiteral("Time"), QStringLiteral("CH3CN%")});
+    cells.SetRows(0, { QStringLiteral("Name"), QStringLiteral("Time"), QStringLiteral("CH3CN%") });
     for (std::size_t i = 0; i < aPeaks.size(); ++i)
-        cells.SetRows(static_cast<int>(i) + 1, {aPeaks[i].Name, aPeaks[i].TimeText, aPeaks[i].PercentText});
+        cells.SetRows(static_cast<int>(i) + 1, { aPeaks[i].Name, aPeaks[i].TimeText, aPeaks[i].PercentText });
     return cells;
 }
 
-std::vector<double> LmHPLCElution::Trace(const Corvane::TmStringGridCells& aElution, const std::vector<TmHPLCListedPeak>& aPeaks,
-                                         double dXMin, double dXMax, double dYMax, int iSamplesPerMinute,
-                                         long long& iFirstSample)
+std::vector<double> LmHPLCElution::Trace(const Corvane::TmStringGridCells& aElution,
+    const std::vector<TmHPLCListedPeak>& aPeaks, double dXMin, double dXMax, double dYMax, int iSamplesPerMinute,
+    long long& iFirstSample)
 {
     const double s = iSamplesPerMinute;
     const long long first = roundHalfEven(s * dXMin);

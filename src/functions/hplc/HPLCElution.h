@@ -9,7 +9,13 @@
 namespace Quillon::Logic {
 
 /** @brief Columns of the elution table the HPLC run fills: one row per peptide below the header row. */
-enum TnElutionCol { colElutionName = 0, colElutionMark = 1, colElutionTime = 2, colElutionPercent = 3, colElutionHeight = 4 };
+enum TnElutionCol {
+    colElutionName = 0,
+    colElutionMark = 1,
+    colElutionTime = 2,
+    colElutionPercent = 3,
+    colElutionHeight = 4
+};
 
 /** @brief A peak of the chromatogram inside the time window, as its table row shows it. */
 struct TmHPLCListedPeak
@@ -47,8 +53,8 @@ struct TmHPLCOutLayout
      * @brief Lays out an image of iWidth × iHeight at scale dExpanCoeff; iRightTextWidth is the width of
      * "99%" in the axis font. The trace never rises above the top margin, whatever the image's shape.
      */
-    TmHPLCOutLayout(int iWidth, int iHeight, double dExpanCoeff, int iRightTextWidth, double dXMin, double dXMax,
-                    double dYMax);
+    TmHPLCOutLayout(
+        int iWidth, int iHeight, double dExpanCoeff, int iRightTextWidth, double dXMin, double dXMax, double dYMax);
 
     [[nodiscard]] int X(double t) const;
     [[nodiscard]] int Y(double v) const;
@@ -85,8 +91,8 @@ public:
     /** @brief Sorts the rows below the header by ascending time, exchanging whole rows. */
     static void SortByTime(Corvane::TmStringGridCells& aElution);
     /** @return the rows whose time lies in [dXMin, dXMax], in table order. */
-    [[nodiscard]] static std::vector<TmHPLCListedPeak> ListPeaks(const Corvane::TmStringGridCells& aElution,
-                                                                 double dXMin, double dXMax);
+    [[nodiscard]] static std::vector<TmHPLCListedPeak> ListPeaks(
+        const Corvane::TmStringGridCells& aElution, double dXMin, double dXMax);
     /** @return the largest height listed, at least 1. */
     [[nodiscard]] static double YMax(const std::vector<TmHPLCListedPeak>& aPeaks);
     /** @return the table a copy gives: header "Name", "Time", "CH3CN%" and one row per listed peak. */
@@ -98,8 +104,8 @@ public:
      * rows), scaled so that its highest point is dYMax.
      */
     [[nodiscard]] static std::vector<double> Trace(const Corvane::TmStringGridCells& aElution,
-                                                   const std::vector<TmHPLCListedPeak>& aPeaks, double dXMin, double dXMax,
-                                                   double dYMax, int iSamplesPerMinute, long long& iFirstSample);
+        const std::vector<TmHPLCListedPeak>& aPeaks, double dXMin, double dXMax, double dYMax, int iSamplesPerMinute,
+        long long& iFirstSample);
     /** @return the tick interval of the time axis for a range (minutes). */
     [[nodiscard]] static int TimeTickInterval(double dRange);
     /** @return the ticked times: the multiples of the interval from Trunc(XMin) to Round(XMax). */

@@ -81,7 +81,7 @@ void TmHPLCData::Reset()
 }
 
 void TmHPLCData::RetrievePepRec(const QString& peptideName, const QString& nTermType, TmPepHPLCInfo& aPepHPLCInfo,
-                                QList<TmNameCount> aNameCountList, const QString& cTermType)
+    QList<TmNameCount> aNameCountList, const QString& cTermType)
 {
     aPepHPLCInfo.PeptideName = peptideName;
     aPepHPLCInfo.NTerminalType = nTermType;
@@ -97,8 +97,8 @@ void TmHPLCData::RetrievePepRec(const QString& peptideName, const QString& nTerm
         item.Count = TryParseInteger(SectionPeptides, QStringLiteral("Count"), item.sCount, valid);
         const int row = table.Active() ? table.FindKey(item.Name) : -1;
         if (row < 0)
-            ValidationErrorList.AddValidationError(
-                SectionPeptides, QStringLiteral("Amino Acid ") + item.Name + QStringLiteral(" Is Not In HPLC Para Database."));
+            ValidationErrorList.AddValidationError(SectionPeptides,
+                QStringLiteral("Amino Acid ") + item.Name + QStringLiteral(" Is Not In HPLC Para Database."));
         else if (valid && pH2Col >= 0 && pH7Col >= 0) {
             aPepHPLCInfo.SumRc2 += table.AsFloat(row, pH2Col) * item.Count;
             aPepHPLCInfo.SumRc7 += table.AsFloat(row, pH7Col) * item.Count;
@@ -107,8 +107,8 @@ void TmHPLCData::RetrievePepRec(const QString& peptideName, const QString& nTerm
     }
     // Without a residue there is nothing to retain, and the length correction would take ln(0).
     if (aPepHPLCInfo.GetTotalResidueCount() < 1)
-        ValidationErrorList.AddValidationError(SectionPeptides,
-                                               peptideName + QStringLiteral(": A peptide needs at least one residue."));
+        ValidationErrorList.AddValidationError(
+            SectionPeptides, peptideName + QStringLiteral(": A peptide needs at least one residue."));
 }
 
 void TmHPLCData::CollectOption_Basic(bool pH2Checked, bool waveLength220Checked, const QString& sBasicTs)
@@ -118,8 +118,8 @@ void TmHPLCData::CollectOption_Basic(bool pH2Checked, bool waveLength220Checked,
     BasicTs = TryParseDouble(sectionBasic, QStringLiteral("Time Correction"), sBasicTs);
 }
 
-void TmHPLCData::CollectOption_GradientCorrection(bool gradientCorrectionChecked, const QString& sGradientTg,
-                                                  const QString& sGradientX)
+void TmHPLCData::CollectOption_GradientCorrection(
+    bool gradientCorrectionChecked, const QString& sGradientTg, const QString& sGradientX)
 {
     GradientCorrectionEnabled = gradientCorrectionChecked;
     if (!gradientCorrectionChecked)
@@ -127,15 +127,16 @@ void TmHPLCData::CollectOption_GradientCorrection(bool gradientCorrectionChecked
     bool valid = false;
     GradientTg = TryParseDouble(sectionGradient, QStringLiteral("Gradient Elapsed Time"), sGradientTg, valid);
     if (valid && GradientTg < 0)
-        ValidationErrorList.AddValidationError(sectionGradient, QStringLiteral("Gradient Elapsed Time Should Be Positive."));
+        ValidationErrorList.AddValidationError(
+            sectionGradient, QStringLiteral("Gradient Elapsed Time Should Be Positive."));
     GradientX = TryParseDouble(sectionGradient, QStringLiteral("Gradient"), sGradientX, valid);
     // The correction divides by the gradient: zero is refused as well as a negative one.
     if (valid && GradientX <= 0)
         ValidationErrorList.AddValidationError(sectionGradient, QStringLiteral("Gradient Should Be Positive."));
 }
 
-void TmHPLCData::CollectOption_FlowRateCorrection(bool flowRateCorrectionChecked, const QString& sFlowRateTg,
-                                                  const QString& sFlowRateY)
+void TmHPLCData::CollectOption_FlowRateCorrection(
+    bool flowRateCorrectionChecked, const QString& sFlowRateTg, const QString& sFlowRateY)
 {
     FlowRateCorrectionEnabled = flowRateCorrectionChecked;
     if (!flowRateCorrectionChecked)
@@ -143,13 +144,15 @@ void TmHPLCData::CollectOption_FlowRateCorrection(bool flowRateCorrectionChecked
     bool valid = false;
     FlowRateTg = TryParseDouble(sectionFlow, QStringLiteral("Flow Rate Elapsed Time"), sFlowRateTg, valid);
     if (valid && FlowRateTg < 0)
-        ValidationErrorList.AddValidationError(sectionFlow, QStringLiteral("Flow Rate Elapsed Time Should Be Positive."));
+        ValidationErrorList.AddValidationError(
+            sectionFlow, QStringLiteral("Flow Rate Elapsed Time Should Be Positive."));
     FlowRateY = TryParseDouble(sectionFlow, QStringLiteral("Flow Rate"), sFlowRateY, valid);
     if (valid && FlowRateY <= 0)
         ValidationErrorList.AddValidationError(sectionFlow, QStringLiteral("Flow Rate Should Be Positive."));
 }
 
-void TmHPLCData::CollectOption_LengthCorrection(bool lengthCorrectionChecked, const QString& sLengthM, const QString& sLengthB)
+void TmHPLCData::CollectOption_LengthCorrection(
+    bool lengthCorrectionChecked, const QString& sLengthM, const QString& sLengthB)
 {
     LengthCorrectionEnabled = lengthCorrectionChecked;
     if (!lengthCorrectionChecked)
@@ -177,8 +180,8 @@ int TmHPLCData::IndexOfPeptide(const QString& sName) const
     return -1;
 }
 
-std::unique_ptr<TmPepHPLCInfo> TmHPLCData::CollectPeptide(const QString& sName, const TmHPLCPeptideInput& aPeptide,
-                                                          bool showErrorMsg)
+std::unique_ptr<TmPepHPLCInfo> TmHPLCData::CollectPeptide(
+    const QString& sName, const TmHPLCPeptideInput& aPeptide, bool showErrorMsg)
 {
     auto peptide = std::make_unique<TmPepHPLCInfo>();
     ResetValidationError();
@@ -186,7 +189,7 @@ std::unique_ptr<TmPepHPLCInfo> TmHPLCData::CollectPeptide(const QString& sName, 
     QList<TmNameCount> rows;
     for (const TmNameCount& row : aPeptide.Residues)
         if (!row.Name.trimmed().isEmpty())
-            rows.append({row.Name.trimmed(), row.sCount.trimmed(), 0});
+            rows.append({ row.Name.trimmed(), row.sCount.trimmed(), 0 });
     RetrievePepRec(sName, aPeptide.NTerminalType, *peptide, rows, aPeptide.CTerminalType);
     if (!Validate(showErrorMsg))
         return nullptr;
@@ -269,12 +272,12 @@ QString TmHPLCData::CTerminalTypeOf(const QString& ASeq, int iCodeBase) const
     return last == QLatin1String("OH") || IsAmino(last) ? CTermCOOH : TermOther;
 }
 
-bool TmHPLCData::PeptideFromSequence(const QString& AName, const QString& ASeq, TmHPLCPeptideInput& aPeptide,
-                                     QString& sMessage) const
+bool TmHPLCData::PeptideFromSequence(
+    const QString& AName, const QString& ASeq, TmHPLCPeptideInput& aPeptide, QString& sMessage) const
 {
     aPeptide = {};
     sMessage.clear();
-    for (const QChar bracket : {u'[', u']', u'(', u')'})
+    for (const QChar bracket : { u'[', u']', u'(', u')' })
         if (ASeq.contains(bracket)) {
             sMessage = NotLinearMessage;
             return false;
@@ -289,7 +292,7 @@ bool TmHPLCData::PeptideFromSequence(const QString& AName, const QString& ASeq, 
     SeqTransFacade::SeqToStackList(stack, seq, codeBase);
     for (const TmSeqTokenInfo& token : stack)
         if (!token.Name.isEmpty() && token.Name != QLatin1String("Ac") && token.Name != QLatin1String("NH2"))
-            aPeptide.Residues.append({token.Name, QString::number(token.Count), token.Count});
+            aPeptide.Residues.append({ token.Name, QString::number(token.Count), token.Count });
     return true;
 }
 
@@ -301,7 +304,8 @@ TmHPLCProcessor::TmHPLCProcessor(TmHPLCData& _HPLCData)
 void TmHPLCProcessor::Calculate()
 {
     TmHPLCData& data = FHPLCData;
-    if ((data.GradientCorrectionEnabled && data.GradientX == 0) || (data.FlowRateCorrectionEnabled && data.FlowRateY == 0))
+    if ((data.GradientCorrectionEnabled && data.GradientX == 0)
+        || (data.FlowRateCorrectionEnabled && data.FlowRateY == 0))
         throw Corvane::Exception(QStringLiteral("A gradient or flow rate of 0 cannot correct the retention times."));
     data.TimeMinPH2 = data.TimeMinPH7 = 1000;
     data.TimeMaxPH2 = data.TimeMaxPH7 = -1000;
@@ -333,7 +337,8 @@ void TmHPLCProcessor::Calculate()
         if (data.LengthCorrectionEnabled) {
             const std::int64_t n = peptide.GetTotalResidueCount();
             if (n < 1)
-                throw Corvane::Exception(peptide.PeptideName + QStringLiteral(": A peptide needs at least one residue."));
+                throw Corvane::Exception(
+                    peptide.PeptideName + QStringLiteral(": A peptide needs at least one residue."));
             const double lnN = std::log(static_cast<double>(n));
             t2 = lnN * (data.LengthM * peptide.SumRc2) + t2 + data.LengthB;
             t7 = lnN * (data.LengthM * peptide.SumRc7) + t7 + data.LengthB;
@@ -350,15 +355,17 @@ void TmHPLCProcessor::Calculate()
 Corvane::TmStringGridCells TmHPLCProcessor::ElutionGrid(const TmHPLCData& aData)
 {
     Corvane::TmStringGridCells cells(5, aData.PepHPLCInfoList.Count() + 1);
-    cells.SetRows(0, {QStringLiteral("Name"), QStringLiteral("Mark"), QStringLiteral("Time"), QStringLiteral("CH3CN%"),
-                      QStringLiteral("Height")});
+    cells.SetRows(0,
+        { QStringLiteral("Name"), QStringLiteral("Mark"), QStringLiteral("Time"), QStringLiteral("CH3CN%"),
+            QStringLiteral("Height") });
     for (int i = 0; i < aData.PepHPLCInfoList.Count(); ++i) {
         const TmPepHPLCInfo& peptide = aData.PepHPLCInfoList[i];
         const double time = aData.IsPH2 ? peptide.TimePH2 : peptide.TimePH7;
-        const std::int64_t height =
-            aData.IsWaveLength220 ? peptide.GetTotalResidueCount() : peptide.GetTotalUnsaturation(aData.DB());
-        cells.SetRows(i + 1, {peptide.PeptideName, QString(), Corvane::LmStringHelper::FloatToStrGeneral(time),
-                              Corvane::LmStringHelper::FloatToStrGeneral(time * aData.GradientX), QString::number(height)});
+        const std::int64_t height
+            = aData.IsWaveLength220 ? peptide.GetTotalResidueCount() : peptide.GetTotalUnsaturation(aData.DB());
+        cells.SetRows(i + 1,
+            { peptide.PeptideName, QString(), Corvane::LmStringHelper::FloatToStrGeneral(time),
+                Corvane::LmStringHelper::FloatToStrGeneral(time * aData.GradientX), QString::number(height) });
     }
     return cells;
 }
@@ -372,4 +379,3 @@ void TmHPLCProcessor::TimeRange(const TmHPLCData& aData, QString& sFrom, QString
 }
 
 } // namespace Quillon::Logic
-

@@ -86,8 +86,8 @@ public:
     static inline const QString CTermCOOH = QStringLiteral("a-COOH");
     static inline const QString SectionPeptides = QStringLiteral("Peptides");
     /** @brief The message for a sequence the function cannot handle (branches or cyclic bridges). */
-    static inline const QString NotLinearMessage =
-        QStringLiteral("Currently the program can only predict retention time for linear peptide with no side chain");
+    static inline const QString NotLinearMessage
+        = QStringLiteral("Currently the program can only predict retention time for linear peptide with no side chain");
 
     /** @brief A collector that looks coefficients up in the given reference database, which must outlive it. */
     explicit TmHPLCData(const Database::TmAEDB& aDB);
@@ -103,15 +103,18 @@ public:
      * any residue are filed under "Peptides".
      */
     void RetrievePepRec(const QString& peptideName, const QString& nTermType, TmPepHPLCInfo& aPepHPLCInfo,
-                        QList<TmNameCount> aNameCountList, const QString& cTermType);
+        QList<TmNameCount> aNameCountList, const QString& cTermType);
 
     void CollectOption_Basic(bool pH2Checked, bool waveLength220Checked, const QString& sBasicTs);
     /** @brief Elapsed time and gradient when checked; a negative time, or a gradient not above 0, is refused. */
-    void CollectOption_GradientCorrection(bool gradientCorrectionChecked, const QString& sGradientTg, const QString& sGradientX);
+    void CollectOption_GradientCorrection(
+        bool gradientCorrectionChecked, const QString& sGradientTg, const QString& sGradientX);
     /** @brief Elapsed time and flow when checked; a negative time, or a flow not above 0, is refused. */
-    void CollectOption_FlowRateCorrection(bool flowRateCorrectionChecked, const QString& sFlowRateTg, const QString& sFlowRateY);
+    void CollectOption_FlowRateCorrection(
+        bool flowRateCorrectionChecked, const QString& sFlowRateTg, const QString& sFlowRateY);
     void CollectOption_LengthCorrection(bool lengthCorrectionChecked, const QString& sLengthM, const QString& sLengthB);
-    /** @brief Exec's collection: gradient and flow back to 1, the errors cleared, then the four option groups in order. */
+    /** @brief Exec's collection: gradient and flow back to 1, the errors cleared, then the four option groups in order.
+     */
     void CollectOptions(const TmHPLCOptionInput& aOptions);
 
     /** @return the index of the peptide of that exact name, or -1. */
@@ -138,8 +141,8 @@ public:
      * @return false, with sMessage, for a sequence with branches or cyclic bridges.
      * @throws Corvane::Exception for brackets that do not pair.
      */
-    [[nodiscard]] bool PeptideFromSequence(const QString& AName, const QString& ASeq, TmHPLCPeptideInput& aPeptide,
-                                           QString& sMessage) const;
+    [[nodiscard]] bool PeptideFromSequence(
+        const QString& AName, const QString& ASeq, TmHPLCPeptideInput& aPeptide, QString& sMessage) const;
 
     [[nodiscard]] const Database::TmAEDB& DB() const { return FDB; }
 
@@ -164,8 +167,8 @@ public:
 private:
     [[nodiscard]] bool IsAmino(const QString& sName) const;
     /** @return the peptide collected from its rows, or null when it does not validate. */
-    [[nodiscard]] std::unique_ptr<TmPepHPLCInfo> CollectPeptide(const QString& sName, const TmHPLCPeptideInput& aPeptide,
-                                                                bool showErrorMsg);
+    [[nodiscard]] std::unique_ptr<TmPepHPLCInfo> CollectPeptide(
+        const QString& sName, const TmHPLCPeptideInput& aPeptide, bool showErrorMsg);
 
     const Database::TmAEDB& FDB;
 };

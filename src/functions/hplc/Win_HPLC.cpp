@@ -69,18 +69,19 @@ TmWin_HPLC::TmWin_HPLC(QWidget* parent)
     FName->setObjectName(QStringLiteral("edtPeptideName"));
     FNTerminal = new QComboBox(peptide);
     FNTerminal->setObjectName(QStringLiteral("cboNTerminal"));
-    FNTerminal->addItems({TmHPLCData::NTermNotFromArg, TmHPLCData::NTermFromArg, TmHPLCData::TermOther});
+    FNTerminal->addItems({ TmHPLCData::NTermNotFromArg, TmHPLCData::NTermFromArg, TmHPLCData::TermOther });
     FCTerminal = new QComboBox(peptide);
     FCTerminal->setObjectName(QStringLiteral("cboCTerminal"));
-    FCTerminal->addItems({TmHPLCData::CTermCOOH, TmHPLCData::TermOther});
+    FCTerminal->addItems({ TmHPLCData::CTermCOOH, TmHPLCData::TermOther });
     // The types come from a loaded sequence or a listed peptide; a choice by hand is taken back.
-    for (QComboBox* box : {FNTerminal, FCTerminal})
+    for (QComboBox* box : { FNTerminal, FCTerminal })
         connect(box, &QComboBox::activated, box, [box] { box->setCurrentIndex(0); });
 
-    FAminoAcids = CreateEntryGrid(QStringLiteral("grdAminoAcids"), 3, AminoAcidRows, 1, QStringLiteral(".||Name||Count"), peptide);
+    FAminoAcids = CreateEntryGrid(
+        QStringLiteral("grdAminoAcids"), 3, AminoAcidRows, 1, QStringLiteral(".||Name||Count"), peptide);
     FAminoAcids->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const double scale = UiServices::Get().ScreenPixelsPerInch() / 96.0;
-    const int widths[] = {44, 61, 61};
+    const int widths[] = { 44, 61, 61 };
     int gridWidth = FAminoAcids->verticalScrollBar()->sizeHint().width() + 2 * FAminoAcids->frameWidth() + 2;
     for (int col = 0; col < 3; ++col) {
         FAminoAcids->SetColWidths(col, static_cast<int>(widths[col] * scale));
@@ -88,14 +89,13 @@ TmWin_HPLC::TmWin_HPLC(QWidget* parent)
     }
     FAminoAcids->setFixedWidth(gridWidth);
     FAminoAcids->setFixedHeight(FAminoAcids->horizontalHeader()->sizeHint().height()
-                                + VisibleGridRows * FAminoAcids->verticalHeader()->defaultSectionSize()
-                                + 2 * FAminoAcids->frameWidth());
+        + VisibleGridRows * FAminoAcids->verticalHeader()->defaultSectionSize() + 2 * FAminoAcids->frameWidth());
 
     FPeptides = new QListWidget(peptide);
     FPeptides->setObjectName(QStringLiteral("lstPeptide"));
     FPeptides->setMinimumWidth(130);
     connect(FPeptides, &QListWidget::itemDoubleClicked, this,
-            [this](QListWidgetItem* item) { LoadPeptide(FPeptides->row(item)); });
+        [this](QListWidgetItem* item) { LoadPeptide(FPeptides->row(item)); });
 
     FListHandler = new QToolButton(peptide);
     FListHandler->setObjectName(QStringLiteral("btnPeptideListHandler"));
@@ -156,7 +156,8 @@ TmWin_HPLC::TmWin_HPLC(QWidget* parent)
     timeRow->addWidget(new QLabel(QStringLiteral("min"), base));
     timeRow->addStretch(1);
 
-    FGradient = CorrectionGroup(QStringLiteral("Gradient Correction"), QStringLiteral("grpGradient"), QStringLiteral("chkGradient"));
+    FGradient = CorrectionGroup(
+        QStringLiteral("Gradient Correction"), QStringLiteral("grpGradient"), QStringLiteral("chkGradient"));
     FGradientTg = numberEdit("edtGradientTg", QStringLiteral("0"), FGradient);
     FGradientX = numberEdit("edtGradientX", QStringLiteral("1"), FGradient);
     auto* gradientLayout = new QGridLayout(FGradient);
@@ -167,7 +168,8 @@ TmWin_HPLC::TmWin_HPLC(QWidget* parent)
     gradientLayout->addWidget(FGradientX, 1, 1);
     gradientLayout->addWidget(new QLabel(QStringLiteral("%"), FGradient), 1, 2);
 
-    FFlowRate = CorrectionGroup(QStringLiteral("Flow Rate Corrrection"), QStringLiteral("grpFlowRate"), QStringLiteral("chkFlowRate"));
+    FFlowRate = CorrectionGroup(
+        QStringLiteral("Flow Rate Corrrection"), QStringLiteral("grpFlowRate"), QStringLiteral("chkFlowRate"));
     FFlowRateTg = numberEdit("edtFlowRateTg", QStringLiteral("0"), FFlowRate);
     FFlowRateY = numberEdit("edtFlowRateY", QStringLiteral("1"), FFlowRate);
     auto* flowLayout = new QGridLayout(FFlowRate);
@@ -181,7 +183,8 @@ TmWin_HPLC::TmWin_HPLC(QWidget* parent)
     connect(FGradientTg, &QLineEdit::textEdited, FFlowRateTg, &QLineEdit::setText);
     connect(FFlowRateTg, &QLineEdit::textEdited, FGradientTg, &QLineEdit::setText);
 
-    FLength = CorrectionGroup(QStringLiteral("Length Correction"), QStringLiteral("grpLength"), QStringLiteral("chkLength"));
+    FLength = CorrectionGroup(
+        QStringLiteral("Length Correction"), QStringLiteral("grpLength"), QStringLiteral("chkLength"));
     FLengthM = numberEdit("edtLengthM", QStringLiteral("0"), FLength);
     FLengthB = numberEdit("edtLengthB", QStringLiteral("0"), FLength);
     auto* lengthLayout = new QGridLayout(FLength);
@@ -217,7 +220,7 @@ TmWin_HPLC::TmWin_HPLC(QWidget* parent)
     layout->addWidget(peptide);
     layout->addLayout(right);
 
-    LmFormHelper::UseNormalFontInside({peptide, pH, wave});
+    LmFormHelper::UseNormalFontInside({ peptide, pH, wave });
     base->adjustSize();
     base->setFixedSize(base->sizeHint());
     setMinimumSize(base->size());
@@ -231,7 +234,7 @@ TmWin_HPLC::TmWin_HPLC(QWidget* parent)
 void TmWin_HPLC::SyncCorrectionGroups()
 {
     // Entries are enabled all together after a run; those of a correction that is off stay disabled.
-    for (QGroupBox* group : {FGradient, FFlowRate, FLength})
+    for (QGroupBox* group : { FGradient, FFlowRate, FLength })
         for (QWidget* inner : group ? group->findChildren<QWidget*>() : QList<QWidget*>())
             inner->setEnabled(group->isChecked());
 }
@@ -266,7 +269,7 @@ Logic::TmHPLCPeptideInput TmWin_HPLC::EntryPeptide() const
     peptide.NTerminalType = FNTerminal->currentText();
     peptide.CTerminalType = FCTerminal->currentText();
     for (int row = 1; row < FAminoAcids->RowCount(); ++row)
-        peptide.Residues.append({FAminoAcids->Cells(1, row).trimmed(), FAminoAcids->Cells(2, row).trimmed(), 0});
+        peptide.Residues.append({ FAminoAcids->Cells(1, row).trimmed(), FAminoAcids->Cells(2, row).trimmed(), 0 });
     return peptide;
 }
 
@@ -379,9 +382,9 @@ void TmWin_HPLC::btnExecClick()
     QString from;
     QString to;
     Logic::TmHPLCProcessor::TimeRange(*FHPLCData, from, to);
-    FLastChromatogram = OpenChromatogramWindow(QStringLiteral("Predicted HPLC Elution Pattern ") + QString::number(++FRunCount),
-                                               Logic::TmHPLCProcessor::ElutionGrid(*FHPLCData), from, to,
-                                               FHPLCData->GradientX);
+    FLastChromatogram
+        = OpenChromatogramWindow(QStringLiteral("Predicted HPLC Elution Pattern ") + QString::number(++FRunCount),
+            Logic::TmHPLCProcessor::ElutionGrid(*FHPLCData), from, to, FHPLCData->GradientX);
 }
 
 TmWin_HPLCOut* TmWin_HPLC::LastChromatogram() const
@@ -401,7 +404,7 @@ void TmWin_HPLC::btnClearClick()
     FFlowRateY->setText(QStringLiteral("1"));
     FLengthM->setText(QStringLiteral("0"));
     FLengthB->setText(QStringLiteral("0"));
-    for (QGroupBox* group : {FGradient, FFlowRate, FLength}) {
+    for (QGroupBox* group : { FGradient, FFlowRate, FLength }) {
         group->setChecked(false);
         SetCorrectionCaption(group);
     }
@@ -459,9 +462,13 @@ void TmWin_HPLC::Toggle123()
     }
 }
 
-void TmWin_HPLC::CopyResult() {}
+void TmWin_HPLC::CopyResult()
+{
+}
 
-void TmWin_HPLC::PrintResult() {}
+void TmWin_HPLC::PrintResult()
+{
+}
 
 } // namespace Quillon::Presentation
 

@@ -108,7 +108,7 @@ TmWin_HPLCOut::TmWin_HPLCOut(QWidget* parent)
     FFrom->setObjectName(QStringLiteral("edtFrom"));
     FTo = new QLineEdit(this);
     FTo->setObjectName(QStringLiteral("edtTo"));
-    for (QLineEdit* edit : {FFrom, FTo}) {
+    for (QLineEdit* edit : { FFrom, FTo }) {
         edit->setAlignment(Qt::AlignRight);
         edit->setMaximumWidth(80);
         connect(edit, &QLineEdit::returnPressed, this, &TmWin_HPLCOut::btnReDrawClick);
@@ -139,13 +139,20 @@ TmWin_HPLCOut::TmWin_HPLCOut(QWidget* parent)
 
 TmWin_HPLCOut::~TmWin_HPLCOut() = default;
 
-void TmWin_HPLCOut::SeqDnLoad(const QString& /*AName*/, const QString& /*ASeq*/) {}
+void TmWin_HPLCOut::SeqDnLoad(const QString& /*AName*/, const QString& /*ASeq*/)
+{
+}
 
-void TmWin_HPLCOut::Toggle321() {}
+void TmWin_HPLCOut::Toggle321()
+{
+}
 
-void TmWin_HPLCOut::Toggle123() {}
+void TmWin_HPLCOut::Toggle123()
+{
+}
 
-void TmWin_HPLCOut::SetData(Corvane::TmStringGridCells aElution, const QString& sFrom, const QString& sTo, double dGradient)
+void TmWin_HPLCOut::SetData(
+    Corvane::TmStringGridCells aElution, const QString& sFrom, const QString& sTo, double dGradient)
 {
     FElution = std::move(aElution);
     LmHPLCElution::SortByTime(FElution);
@@ -159,14 +166,14 @@ void TmWin_HPLCOut::btnReDrawClick()
 {
     const QLocale locale;
     double bounds[2] = {};
-    const QLineEdit* edits[2] = {FFrom, FTo};
-    const char* names[2] = {"From Entry", "To Entry"};
+    const QLineEdit* edits[2] = { FFrom, FTo };
+    const char* names[2] = { "From Entry", "To Entry" };
     for (int i = 0; i < 2; ++i) {
         bool ok = false;
         bounds[i] = locale.toDouble(edits[i]->text().trimmed(), &ok);
         if (!ok || !std::isfinite(bounds[i])) {
             Corvane::MessageBox::Information(QLatin1String(names[i]) + QStringLiteral(": Entry ") + edits[i]->text()
-                                             + QStringLiteral(" is not numeric."));
+                + QStringLiteral(" is not numeric."));
             return;
         }
     }
@@ -197,7 +204,7 @@ void TmWin_HPLCOut::btnReDrawClick()
         FTable->SetCells(ColTime, row, peak.TimeText);
         FTable->SetCells(ColPercent, row, peak.PercentText);
         FTable->SetCells(ColRow, row, QString::number(peak.Row));
-        for (int col : {ColTime, ColPercent})
+        for (int col : { ColTime, ColPercent })
             if (QTableWidgetItem* item = FTable->item(row - 1, col))
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
@@ -211,7 +218,7 @@ void TmWin_HPLCOut::FitTableColumns()
 {
     const double scale = screenPixelsPerInch() / 96.0;
     const QFontMetrics metrics(FTable->font());
-    const int widths[] = {44, 13, 51, 48};
+    const int widths[] = { 44, 13, 51, 48 };
     int total = 0;
     for (int col = 0; col < 4; ++col) {
         int width = static_cast<int>(widths[col] * scale);
@@ -261,7 +268,8 @@ QImage TmWin_HPLCOut::DrawChromatogram(QSize aSize) const
     const QFontMetrics xMetrics(option.FontXAxis, &image);
     const QFontMetrics yMetrics(option.FontYAxis, &image);
     const QFontMetrics graphMetrics(option.FontGraph, &image);
-    const TmHPLCOutLayout layout(width, height, k, yMetrics.horizontalAdvance(QStringLiteral("99%")), FXMin, FXMax, FYMax);
+    const TmHPLCOutLayout layout(
+        width, height, k, yMetrics.horizontalAdvance(QStringLiteral("99%")), FXMin, FXMax, FYMax);
     const int right = round(width * k) - layout.RightSpace;
 
     QPainter painter(&image);
@@ -287,7 +295,8 @@ QImage TmWin_HPLCOut::DrawChromatogram(QSize aSize) const
     // The trace: every listed peak a Gaussian, the sum scaled to the height scale.
     const int samplesPerMinute = round(100 * k);
     long long first = 0;
-    const std::vector<double> trace = LmHPLCElution::Trace(FElution, FListed, FXMin, FXMax, FYMax, samplesPerMinute, first);
+    const std::vector<double> trace
+        = LmHPLCElution::Trace(FElution, FListed, FXMin, FXMax, FYMax, samplesPerMinute, first);
     QPolygonF line;
     line.reserve(static_cast<qsizetype>(trace.size()));
     for (std::size_t i = 0; i < trace.size(); ++i) {
@@ -317,23 +326,25 @@ QImage TmWin_HPLCOut::DrawChromatogram(QSize aSize) const
         for (int i = axis.BottomDecade; i <= axis.TopDecade; ++i) {
             if (decades >= 4 && i % 2 != 0)
                 continue;
-            const int y = layout.PeakBottom_y - round(static_cast<double>(layout.ChromaHeight) / decades * (i - axis.BottomDecade));
+            const int y = layout.PeakBottom_y
+                - round(static_cast<double>(layout.ChromaHeight) / decades * (i - axis.BottomDecade));
             painter.setPen(linePen(axisColour, decadeTickWidth));
             painter.drawLine(axisX, y, axisX - layout.Spike, y);
             painter.setPen(OutputInColor ? QColor(0x00, 0x80, 0x00) : QColor(Qt::black));
-            painter.drawText(QPoint(axisX + layout.Spike, y - yMetrics.height() / 2 + yMetrics.ascent()), QString::number(i * 10));
+            painter.drawText(
+                QPoint(axisX + layout.Spike, y - yMetrics.height() / 2 + yMetrics.ascent()), QString::number(i * 10));
         }
         const QString caption = QStringLiteral("CH3CN%");
         painter.setPen(OutputInColor ? QColor(0x00, 0x80, 0x00) : QColor(Qt::black));
         painter.drawText(QPoint(axisX - yMetrics.horizontalAdvance(caption) / 2,
-                                layout.PeakTop_y - 2 * yMetrics.height() + yMetrics.ascent()),
-                         caption);
+                             layout.PeakTop_y - 2 * yMetrics.height() + yMetrics.ascent()),
+            caption);
         QPen dashed = linePen(OutputInColor ? aqua : QColor(Qt::black), std::max(option.LineGraphWidth, 1));
         painter.setPen(dashed);
-        const double gradientTop = layout.PeakBottom_y
-                                   - round((axis.TopPercent / 10 - axis.BottomDecade) * layout.ChromaHeight / decades);
+        const double gradientTop
+            = layout.PeakBottom_y - round((axis.TopPercent / 10 - axis.BottomDecade) * layout.ChromaHeight / decades);
         drawDashedLine(painter, QPointF(layout.X(axis.BottomPercent / FGradient), layout.PeakBottom_y),
-                       QPointF(axisX, gradientTop), std::max(round(6 * k), 2));
+            QPointF(axisX, gradientTop), std::max(round(6 * k), 2));
     }
 
     // Names of marked peaks above them.
@@ -345,8 +356,8 @@ QImage TmWin_HPLCOut::DrawChromatogram(QSize aSize) const
             continue;
         const QString name = peak.Name.trimmed();
         painter.drawText(QPoint(layout.X(peak.Time) - graphMetrics.horizontalAdvance(name) / 2,
-                                layout.Y(peak.Height) - lift + graphMetrics.ascent()),
-                         name);
+                             layout.Y(peak.Height) - lift + graphMetrics.ascent()),
+            name);
     }
     return image;
 }
@@ -383,8 +394,8 @@ void TmWin_HPLCOut::Output(bool bPrint)
         LmFormHelper::CopyGridToClipboard(cells, true);
 }
 
-TmWin_HPLCOut* OpenChromatogramWindow(const QString& sCaption, Corvane::TmStringGridCells aElution, const QString& sFrom,
-                                      const QString& sTo, double dGradient)
+TmWin_HPLCOut* OpenChromatogramWindow(const QString& sCaption, Corvane::TmStringGridCells aElution,
+    const QString& sFrom, const QString& sTo, double dGradient)
 {
     auto* window = new TmWin_HPLCOut;
     window->mCreatorFuncIndex = Logic::TnFuncIndex::FNC_HPLC;
@@ -399,7 +410,7 @@ TmWin_HPLCOut* OpenChromatogramWindow(const QString& sCaption, Corvane::TmString
             // Cascading leaves a window at its smallest; a chromatogram needs room to be read.
             const QRect room = area->viewport()->rect();
             sub->resize(std::max(sub->minimumWidth(), std::min(room.width() - sub->x(), 900)),
-                        std::max(sub->minimumHeight(), std::min(room.height() - sub->y(), 520)));
+                std::max(sub->minimumHeight(), std::min(room.height() - sub->y(), 520)));
             sub->raise();
             area->setActiveSubWindow(sub);
         }

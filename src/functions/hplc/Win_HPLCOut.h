@@ -91,7 +91,7 @@ private:
  * comes to the front, cascaded with the other windows (on its own when there is no main window).
  * @return the window; it frees itself when closed.
  */
-TmWin_HPLCOut* OpenChromatogramWindow(const QString& sCaption, Corvane::TmStringGridCells aElution, const QString& sFrom,
-                                      const QString& sTo, double dGradient);
+TmWin_HPLCOut* OpenChromatogramWindow(const QString& sCaption, Corvane::TmStringGridCells aElution,
+    const QString& sFrom, const QString& sTo, double dGradient);
 
 } // namespace Quillon::Presentation

@@ -14,13 +14,13 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <map>
+#include <numeric>
 #include <set>
 #include <unordered_map>
-#include <numeric>
 
 namespace Quillon::Logic {
 
@@ -29,9 +29,9 @@ namespace {
 const QString crlf = QStringLiteral("\r\n");
 
 // Limits that keep a run within memory and time; beyond them the user is told to sample instead.
-constexpr std::int32_t MaxCount = 999999;           // a count code field holds six digits
+constexpr std::int32_t MaxCount = 999999; // a count code field holds six digits
 constexpr double MaxExactCompositions = 10000000.0; // compositions an exact scan may keep
-constexpr std::int64_t MaxSampledAtoms = 20000;     // Monte Carlo draws every atom on its own row
+constexpr std::int64_t MaxSampledAtoms = 20000; // Monte Carlo draws every atom on its own row
 
 QString rowField(int iRow)
 {
@@ -55,7 +55,8 @@ double compositionsOfRow(int k, std::int64_t r)
 long double RowBinomial(int m, int n)
 {
     thread_local std::unordered_map<std::uint64_t, long double> memo;
-    const std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(m)) << 32) | static_cast<std::uint32_t>(n);
+    const std::uint64_t key
+        = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(m)) << 32) | static_cast<std::uint32_t>(n);
     if (const auto found = memo.find(key); found != memo.end())
         return found->second;
     if (memo.size() > 100000)
@@ -88,7 +89,7 @@ long double RememberedPower(long double q, std::int32_t n)
         }
     };
     thread_local std::unordered_map<Key, long double, Hash> memo;
-    Key key {{}, n};
+    Key key { {}, n };
     std::memcpy(key.Bits.data(), &q, valueBytes);
     if (const auto found = memo.find(key); found != memo.end())
         return found->second;
@@ -214,8 +215,8 @@ public:
         // The compositions met so far, k counts each, and a hash table over them (chained by index).
         const std::size_t k = FMode.size();
         std::vector<std::int32_t> flat(FMode);
-        std::vector<long double> logPs {FLogMode};
-        std::vector<std::uint32_t> nextInChain {UINT32_MAX};
+        std::vector<long double> logPs { FLogMode };
+        std::vector<std::uint32_t> nextInChain { UINT32_MAX };
         std::vector<std::uint32_t> heads(64, UINT32_MAX);
         const auto hashOf = [k](const std::int32_t* c) {
             std::uint64_t h = 1469598103934665603ULL;
@@ -265,7 +266,7 @@ public:
                     }
                 }
         }
-        return {std::move(flat), std::move(logPs)};
+        return { std::move(flat), std::move(logPs) };
     }
 
     /** The engine's weight of a composition: the product of binomials a row of identical sites gives it. */
@@ -308,15 +309,15 @@ private:
 
 // ---------------------------------------------------------------------------------------------------------
 
-bool TmIsoInput::FromSequence(const QString& ASeq, TmIsoInput& aInput, std::int32_t& amideBridges,
-                              std::int32_t& disulfideBridges)
+bool TmIsoInput::FromSequence(
+    const QString& ASeq, TmIsoInput& aInput, std::int32_t& amideBridges, std::int32_t& disulfideBridges)
 {
     Corvane::TmEntityList<TmElementInfo> elements;
     if (!SeqTransFacade::SeqToElementList(ASeq, elements, amideBridges, disulfideBridges))
         return false;
     aInput.Elements.clear();
     for (const TmElementInfo& element : elements)
-        aInput.Elements.append({element.Name, QString::number(element.Count)});
+        aInput.Elements.append({ element.Name, QString::number(element.Count) });
     return true;
 }
 
@@ -331,9 +332,9 @@ std::vector<TmIsotopeEntry> ParseIsotopeList(const QString& sIsotopes)
         const qsizetype percent = colon < 0 ? -1 : sIsotopes.indexOf(u'%', colon);
         if (percent < 0)
             break;
-        entries.push_back({sIsotopes.mid(open, close - open + 1),
-                           sIsotopes.mid(close + 1, colon - close - 1).trimmed().toDouble(),
-                           sIsotopes.mid(colon + 1, percent - colon - 1).trimmed().toDouble()});
+        entries.push_back(
+            { sIsotopes.mid(open, close - open + 1), sIsotopes.mid(close + 1, colon - close - 1).trimmed().toDouble(),
+                sIsotopes.mid(colon + 1, percent - colon - 1).trimmed().toDouble() });
         from = percent + 1;
     }
     return entries;
@@ -400,8 +401,9 @@ bool TmIsoData::CollectInput(const TmIsoInput& aInput, bool bShowErrors)
     ProcessingMethod = aInput.Method == 1 ? 1 : 0;
     if (ProcessingMethod == 1)
         NumMonteCarlo = TryParseInteger(QStringLiteral("Methods"), QStringLiteral("Sample Count"),
-                                        aInput.SampleCount.trimmed(), {TnSign::sgnPositive});
-    PercentThresh = TryParseDouble(QStringLiteral("Threshold"), QStringLiteral("Freqency%"), aInput.Threshold.trimmed());
+            aInput.SampleCount.trimmed(), { TnSign::sgnPositive });
+    PercentThresh
+        = TryParseDouble(QStringLiteral("Threshold"), QStringLiteral("Freqency%"), aInput.Threshold.trimmed());
     const TmMSMode mode = CollectMSMode(*this, aInput.Resolution, aInput.Negative);
     ChargeSign = mode.ChargeSign;
     Resolution = mode.Resolution;
@@ -409,7 +411,8 @@ bool TmIsoData::CollectInput(const TmIsoInput& aInput, bool bShowErrors)
 
     CollectVariables(aInput);
     if (FUniqueRNDVarInfo.RNDVarParaList.Count() == 0)
-        ValidationErrorList.AddValidationError(QStringLiteral("General"), QStringLiteral("All variant entries are empty."));
+        ValidationErrorList.AddValidationError(
+            QStringLiteral("General"), QStringLiteral("All variant entries are empty."));
     if (!Validate(bShowErrors))
         return false;
     BuildRows(aInput);
@@ -420,10 +423,10 @@ bool TmIsoData::CollectInput(const TmIsoInput& aInput, bool bShowErrors)
             product *= compositionsOfRow(static_cast<int>(row.Alternatives.size()), row.Count);
         const double bound = PercentThresh > 0 ? std::min(product, 100.0 / PercentThresh) : product;
         if (bound > MaxExactCompositions)
-            ValidationErrorList.AddValidationError(
-                QStringLiteral("Threshold"),
-                QStringLiteral("Freqency%: the combinatorial scan would keep up to %1 compositions; raise the threshold "
-                               "or use Monte Carlo Sampling.")
+            ValidationErrorList.AddValidationError(QStringLiteral("Threshold"),
+                QStringLiteral(
+                    "Freqency%: the combinatorial scan would keep up to %1 compositions; raise the threshold "
+                    "or use Monte Carlo Sampling.")
                     .arg(Corvane::LmStringHelper::FloatToStrGeneral(std::round(bound))));
     }
     return Validate(bShowErrors) && !Corvane::LmStopFlag::IsSet();
@@ -432,7 +435,7 @@ bool TmIsoData::CollectInput(const TmIsoInput& aInput, bool bShowErrors)
 void TmIsoData::CollectVariables(const TmIsoInput& aInput)
 {
     const auto add = [this](const TmIsotopeEntry& entry, const QString& name) {
-        FUniqueRNDVarInfo.RNDVarParaList.Emplace(name, entry.MW, std::int8_t {0}, entry.Percent);
+        FUniqueRNDVarInfo.RNDVarParaList.Emplace(name, entry.MW, std::int8_t { 0 }, entry.Percent);
     };
     FRowAlternatives.assign(static_cast<std::size_t>(aInput.Elements.size() + aInput.Isotopes.size()), {});
 
@@ -450,13 +453,14 @@ void TmIsoData::CollectVariables(const TmIsoInput& aInput)
         const QString isotopes = FIsotopeCol < 0 ? QString() : FDB.tblElement.Text(row, FIsotopeCol);
         const auto& [problems, entries] = CheckedIsotopeList(isotopes);
         if (!problems.isEmpty()) {
-            ValidationErrorList.AddValidationError(
-                elements, prefix + QStringLiteral(" isotope formula in Element database is not valid -- ") + problems.join(crlf));
+            ValidationErrorList.AddValidationError(elements,
+                prefix + QStringLiteral(" isotope formula in Element database is not valid -- ") + problems.join(crlf));
             continue;
         }
         // An element without isotopes would silently empty the whole profile.
         if (entries.empty()) {
-            ValidationErrorList.AddValidationError(elements, prefix + QStringLiteral(" has no isotope in Element database."));
+            ValidationErrorList.AddValidationError(
+                elements, prefix + QStringLiteral(" has no isotope in Element database."));
             continue;
         }
         for (const TmIsotopeEntry& entry : entries) {
@@ -475,7 +479,8 @@ void TmIsoData::CollectVariables(const TmIsoInput& aInput)
         const QString definition = row.Definition.trimmed();
         const auto& [problems, entries] = CheckedIsotopeList(definition);
         if (!problems.isEmpty()) {
-            ValidationErrorList.AddValidationError(labelled, prefix + QStringLiteral(" Definition is not valid -- ") + problems.join(crlf));
+            ValidationErrorList.AddValidationError(
+                labelled, prefix + QStringLiteral(" Definition is not valid -- ") + problems.join(crlf));
             continue;
         }
         if (entries.empty()) {
@@ -495,13 +500,13 @@ bool TmIsoData::AddRow(const QString& sSection, int iRow, std::int32_t iCount, c
 {
     const QString field = rowField(iRow) + QStringLiteral(" Count");
     if (iCount > MaxCount) {
-        ValidationErrorList.AddValidationError(
-            sSection, field + QStringLiteral(": ") + QString::number(iCount) + QStringLiteral(" is too large; at most ")
-                          + QString::number(MaxCount) + QStringLiteral(" atoms a row."));
+        ValidationErrorList.AddValidationError(sSection,
+            field + QStringLiteral(": ") + QString::number(iCount) + QStringLiteral(" is too large; at most ")
+                + QString::number(MaxCount) + QStringLiteral(" atoms a row."));
         return false;
     }
     if (ProcessingMethod == 0) {
-        SiteRows.push_back({iCount, aAlternatives});
+        SiteRows.push_back({ iCount, aAlternatives });
         return true;
     }
 
@@ -509,20 +514,22 @@ bool TmIsoData::AddRow(const QString& sSection, int iRow, std::int32_t iCount, c
     QStringList weighted;
     for (const QString& name : aAlternatives) {
         const auto& items = FUniqueRNDVarInfo.RNDVarParaList;
-        const auto it = std::find_if(items.begin(), items.end(), [&name](const TmRNDVarPara& v) { return v.Name == name; });
+        const auto it
+            = std::find_if(items.begin(), items.end(), [&name](const TmRNDVarPara& v) { return v.Name == name; });
         const auto times = it == items.end() ? 0 : static_cast<qsizetype>(std::nearbyint(it->RNDVarPercent));
         for (qsizetype t = 0; t < times; ++t)
             weighted.append(name);
     }
     if (weighted.isEmpty()) {
-        ValidationErrorList.AddValidationError(
-            sSection, rowField(iRow) + QStringLiteral(": no isotope reaches 0.5 %, so Monte Carlo Sampling has nothing to draw."));
+        ValidationErrorList.AddValidationError(sSection,
+            rowField(iRow)
+                + QStringLiteral(": no isotope reaches 0.5 %, so Monte Carlo Sampling has nothing to draw."));
         return false;
     }
     if (FRowBinFreqListCollection.Count() + static_cast<std::int64_t>(iCount) > MaxSampledAtoms) {
-        ValidationErrorList.AddValidationError(
-            sSection, field + QStringLiteral(": more than ") + QString::number(MaxSampledAtoms)
-                          + QStringLiteral(" atoms in all are too many for Monte Carlo Sampling."));
+        ValidationErrorList.AddValidationError(sSection,
+            field + QStringLiteral(": more than ") + QString::number(MaxSampledAtoms)
+                + QStringLiteral(" atoms in all are too many for Monte Carlo Sampling."));
         return false;
     }
     const Corvane::TmEntityList<TmBinFreq> site
@@ -551,16 +558,16 @@ void TmIsoData::BuildAllRows()
 
 void TmIsoData::BuildRows(const TmIsoInput& aInput)
 {
-    const auto build = [this](const QString& section, int iRow, const QString& sCount, const QStringList& alternatives,
-                              bool known) {
-        if (Corvane::LmStopFlag::IsSet())
-            return;
-        bool valid = false;
-        const std::int32_t count = TryParseInteger(section, rowField(iRow) + QStringLiteral(" Count"), sCount.trimmed(),
-                                                   valid, {TnSign::sgnPositive});
-        if (valid && count > 0 && known)
-            AddRow(section, iRow, count, alternatives);
-    };
+    const auto build
+        = [this](const QString& section, int iRow, const QString& sCount, const QStringList& alternatives, bool known) {
+              if (Corvane::LmStopFlag::IsSet())
+                  return;
+              bool valid = false;
+              const std::int32_t count = TryParseInteger(
+                  section, rowField(iRow) + QStringLiteral(" Count"), sCount.trimmed(), valid, { TnSign::sgnPositive });
+              if (valid && count > 0 && known)
+                  AddRow(section, iRow, count, alternatives);
+          };
     for (int i = 0; i < aInput.Elements.size(); ++i) {
         if (aInput.Elements[i].Symbol.trimmed().isEmpty())
             continue;
@@ -571,7 +578,8 @@ void TmIsoData::BuildRows(const TmIsoInput& aInput)
         if (aInput.Isotopes[i].Symbol.trimmed().isEmpty())
             continue;
         const QStringList& alternatives = FRowAlternatives[static_cast<std::size_t>(aInput.Elements.size() + i)];
-        build(QStringLiteral("Isotope Labeled"), i + 1, aInput.Isotopes[i].Count, alternatives, !alternatives.isEmpty());
+        build(
+            QStringLiteral("Isotope Labeled"), i + 1, aInput.Isotopes[i].Count, alternatives, !alternatives.isEmpty());
     }
 }
 
@@ -588,7 +596,8 @@ void TmIsoProcessor::Process(bool bPrune)
     if (Corvane::LmStopFlag::IsSet())
         return;
     if (FIsoData.FMWFreqSeqZList.Count() > 0)
-        MergeSortSample(FIsoData.FMWFreqSeqZList, FIsoData.ChargeSign, FIsoData.RatioFreq123Seq123MarkedList, FIsoData.DeciWidth);
+        MergeSortSample(
+            FIsoData.FMWFreqSeqZList, FIsoData.ChargeSign, FIsoData.RatioFreq123Seq123MarkedList, FIsoData.DeciWidth);
     if (!Corvane::LmStopFlag::IsSet())
         Summarize();
 }
@@ -625,8 +634,8 @@ long double TmIsoProcessor::PowerOf(int iVar, std::int32_t iCount)
     return powers[at];
 }
 
-bool TmIsoProcessor::TestExact(const std::int32_t* aCounts, const long double* aPowers, long double fFreq,
-                               TmMWFreqSeqZ& aKept)
+bool TmIsoProcessor::TestExact(
+    const std::int32_t* aCounts, const long double* aPowers, long double fFreq, TmMWFreqSeqZ& aKept)
 {
     const int n = static_cast<int>(FFractions.size());
     long double factor = 1.0L;
@@ -634,12 +643,12 @@ bool TmIsoProcessor::TestExact(const std::int32_t* aCounts, const long double* a
         if (aCounts[v] != 0)
             factor *= aPowers != nullptr ? aPowers[v] : PowerOf(v, aCounts[v]);
     const auto percent = static_cast<double>(fFreq * factor * 100.0L);
-    const double mass = FIsoData.FUniqueRNDVarInfo.CountArrayToMW({aCounts, static_cast<std::size_t>(n)});
+    const double mass = FIsoData.FUniqueRNDVarInfo.CountArrayToMW({ aCounts, static_cast<std::size_t>(n) });
     if (!(percent >= FIsoData.PercentThresh && mass >= 0.0001))
         return false;
     aKept.MW = mass;
     aKept.Freq = percent;
-    aKept.Seq = FIsoData.FUniqueRNDVarInfo.CountArrayToNameSerial({aCounts, static_cast<std::size_t>(n)});
+    aKept.Seq = FIsoData.FUniqueRNDVarInfo.CountArrayToNameSerial({ aCounts, static_cast<std::size_t>(n) });
     aKept.Z = 0;
     return true;
 }
@@ -650,7 +659,7 @@ namespace {
 // compositions they merge into with every choice of bins that gives each.
 template <class PowerOf>
 void buildGroup(TmIsoData& data, int varCount, RowGroup& aGroup, const std::vector<std::vector<int>>& aVarOf,
-                std::vector<std::vector<RowChoice>>& aChoices, PowerOf powerOf)
+    std::vector<std::vector<RowChoice>>& aChoices, PowerOf powerOf)
 {
     QStringList& vars = data.FUniqueRNDVarInfo.GetRNDVarList();
     std::vector<std::int32_t> dense(static_cast<std::size_t>(varCount));
@@ -669,9 +678,10 @@ void buildGroup(TmIsoData& data, int varCount, RowGroup& aGroup, const std::vect
             choice.Freq = row[b].Freq;
             for (const int v : aVarOf[static_cast<std::size_t>(r)])
                 if (dense[static_cast<std::size_t>(v)] != 0
-                    && std::none_of(choice.Counts.begin(), choice.Counts.end(), [v](const auto& c) { return c.first == v; }))
+                    && std::none_of(
+                        choice.Counts.begin(), choice.Counts.end(), [v](const auto& c) { return c.first == v; }))
                     choice.Counts.emplace_back(v, dense[static_cast<std::size_t>(v)]);
-            choice.Order = {b};
+            choice.Order = { b };
             rowChoices.push_back(std::move(choice));
         }
     }
@@ -680,8 +690,9 @@ void buildGroup(TmIsoData& data, int varCount, RowGroup& aGroup, const std::vect
     for (const int r : aGroup.Rows)
         combos *= static_cast<double>(aChoices[static_cast<std::size_t>(r)].size());
     if (combos > MaxExactCompositions)
-        throw Corvane::Exception(QStringLiteral("Rows that repeat an element have too many compositions for a "
-                                                "combinatorial scan; put the element on one row or use Monte Carlo Sampling."));
+        throw Corvane::Exception(
+            QStringLiteral("Rows that repeat an element have too many compositions for a "
+                           "combinatorial scan; put the element on one row or use Monte Carlo Sampling."));
 
     // The group's compositions, merged as multiplying its rows merges them.
     std::map<std::vector<std::pair<int, std::int32_t>>, std::size_t> index;
@@ -693,7 +704,7 @@ void buildGroup(TmIsoData& data, int varCount, RowGroup& aGroup, const std::vect
         long double freq = 1.0L;
         for (int i = 0; i < rowsInGroup; ++i) {
             const RowChoice& c = aChoices[static_cast<std::size_t>(aGroup.Rows[static_cast<std::size_t>(i)])]
-                                        [static_cast<std::size_t>(choice[static_cast<std::size_t>(i)])];
+                                         [static_cast<std::size_t>(choice[static_cast<std::size_t>(i)])];
             freq *= c.Freq;
             for (const auto& [v, n] : c.Counts)
                 sum[v] += n;
@@ -701,15 +712,15 @@ void buildGroup(TmIsoData& data, int varCount, RowGroup& aGroup, const std::vect
         std::vector<std::pair<int, std::int32_t>> counts(sum.begin(), sum.end());
         const auto [it, added] = index.emplace(counts, aGroup.Compositions.size());
         if (added) {
-            aGroup.Compositions.push_back({std::move(counts), 0.0L, 0.0L, {}, {}});
+            aGroup.Compositions.push_back({ std::move(counts), 0.0L, 0.0L, {}, {} });
             weight.push_back(0.0L);
         }
         aGroup.Compositions[it->second].Combos.push_back(choice);
         weight[it->second] += freq;
         int i = rowsInGroup - 1;
         while (i >= 0
-               && ++choice[static_cast<std::size_t>(i)]
-                   >= static_cast<std::int32_t>(aChoices[static_cast<std::size_t>(aGroup.Rows[static_cast<std::size_t>(i)])].size())) {
+            && ++choice[static_cast<std::size_t>(i)] >= static_cast<std::int32_t>(
+                   aChoices[static_cast<std::size_t>(aGroup.Rows[static_cast<std::size_t>(i)])].size())) {
             choice[static_cast<std::size_t>(i)] = 0;
             --i;
         }
@@ -724,9 +735,8 @@ void buildGroup(TmIsoData& data, int varCount, RowGroup& aGroup, const std::vect
         aGroup.Compositions[c].LogProbability = p > 0 ? std::log(p) : -std::numeric_limits<long double>::infinity();
     }
     std::stable_sort(aGroup.Compositions.begin(), aGroup.Compositions.end(),
-                     [](const GroupComposition& a, const GroupComposition& b) { return a.Probability > b.Probability; });
+        [](const GroupComposition& a, const GroupComposition& b) { return a.Probability > b.Probability; });
 }
-
 
 // Sorts (key, index) pairs by key, all keys below span: by bytes from the lowest, as many as span needs, when
 // that is few; else by comparison.
@@ -788,8 +798,8 @@ struct LeanLevel
  */
 template <class PowerAt>
 void AddToLevel(const TmUniqueRNDVarInfo& aInfo, LeanLevel& aLevel, std::vector<LeanTerm>& aTerms,
-                std::vector<std::int32_t>& aPart, double fLogProbability, long double fWeight, std::uint64_t iKey,
-                const std::vector<std::pair<int, std::int32_t>>& aCounts, PowerAt powerAt)
+    std::vector<std::int32_t>& aPart, double fLogProbability, long double fWeight, std::uint64_t iKey,
+    const std::vector<std::pair<int, std::int32_t>>& aCounts, PowerAt powerAt)
 {
     if (aLevel.TermBegin.empty())
         aLevel.TermBegin.push_back(aTerms.size());
@@ -799,7 +809,7 @@ void AddToLevel(const TmUniqueRNDVarInfo& aInfo, LeanLevel& aLevel, std::vector<
     for (std::size_t i = 0; i < aCounts.size(); ++i) {
         const auto [v, n] = aCounts[i];
         const TmRNDVarPara& variable = aInfo.RNDVarParaList[v];
-        aTerms.push_back({powerAt(i), variable.MW, variable.ID, n});
+        aTerms.push_back({ powerAt(i), variable.MW, variable.ID, n });
         aPart[static_cast<std::size_t>(v)] = n;
     }
     aLevel.TermBegin.push_back(aTerms.size());
@@ -827,12 +837,13 @@ bool PlaceValues(const std::vector<std::size_t>& aSizes, std::vector<std::uint64
  * multiplying all rows gives. Every kept composition is a flat record until the walk ends.
  */
 void WalkLevels(TmIsoData& data, const std::vector<LeanLevel>& levels, const std::vector<LeanTerm>& terms, int rowCount,
-                std::uint64_t span, long double cut, Corvane::TmProgressStepper& stepper)
+    std::uint64_t span, long double cut, Corvane::TmProgressStepper& stepper)
 {
     const std::size_t groupCount = levels.size();
     std::vector<double> logBestFrom(groupCount + 1, 0.0);
     for (std::size_t d = groupCount; d-- > 0;)
-        logBestFrom[d] = logBestFrom[d + 1] + *std::max_element(levels[d].LogProbability.begin(), levels[d].LogProbability.end());
+        logBestFrom[d]
+            = logBestFrom[d + 1] + *std::max_element(levels[d].LogProbability.begin(), levels[d].LogProbability.end());
     // Row r's level, for the weight, which is a product in row order: built along the walk when the walk
     // goes in row order, else at each whole composition.
     std::vector<std::size_t> levelOfRow(static_cast<std::size_t>(rowCount));
@@ -854,7 +865,7 @@ void WalkLevels(TmIsoData& data, const std::vector<LeanLevel>& levels, const std
     std::vector<std::pair<std::uint64_t, std::uint32_t>> kept;
     std::vector<KeptValues> values;
     std::vector<char16_t> prefixes;
-    std::vector<std::size_t> prefixStart {0};
+    std::vector<std::size_t> prefixStart { 0 };
     // What the levels above d have built: probability, weight, the percentage's product, the mass's sum,
     // residues, key.
     std::vector<double> logPartial(groupCount + 1, 0.0);
@@ -925,8 +936,8 @@ void WalkLevels(TmIsoData& data, const std::vector<LeanLevel>& levels, const std
                         prefixWritten = true;
                     }
                     kept.emplace_back(keyBase + level.Key[c], static_cast<std::uint32_t>(values.size()));
-                    values.push_back({percent, mw, static_cast<std::uint32_t>(prefixStart.size() - 2),
-                                      static_cast<std::uint32_t>(c)});
+                    values.push_back({ percent, mw, static_cast<std::uint32_t>(prefixStart.size() - 2),
+                        static_cast<std::uint32_t>(c) });
                 }
             }
             if (depth == 0)
@@ -983,7 +994,8 @@ void WalkLevels(TmIsoData& data, const std::vector<LeanLevel>& levels, const std
         // A profile of one row has no prefix, and an empty vector no data to copy from.
         if (prefixLength > 0)
             std::memcpy(out, prefixes.data() + prefixBegin, prefixLength * sizeof(char16_t));
-        std::memcpy(out + prefixLength, lastText.constData(), static_cast<std::size_t>(lastText.size()) * sizeof(char16_t));
+        std::memcpy(
+            out + prefixLength, lastText.constData(), static_cast<std::size_t>(lastText.size()) * sizeof(char16_t));
     }
 }
 
@@ -992,7 +1004,7 @@ void WalkLevels(TmIsoData& data, const std::vector<LeanLevel>& levels, const std
  * @return false, having done nothing, when the rows are not of this kind.
  */
 bool ScanLean(TmIsoData& data, std::vector<RowGroup>& groups, const std::vector<std::vector<RowChoice>>& choices,
-              const std::vector<std::vector<std::uint32_t>>& rankOf, long double cut, Corvane::TmProgressStepper& stepper)
+    const std::vector<std::vector<std::uint32_t>>& rankOf, long double cut, Corvane::TmProgressStepper& stepper)
 {
     const std::size_t groupCount = groups.size();
     for (std::size_t g = 0; g < groupCount; ++g) {
@@ -1004,7 +1016,7 @@ bool ScanLean(TmIsoData& data, std::vector<RowGroup>& groups, const std::vector<
     }
     // The walk order: groups by their first variable, each wholly after the ones before it.
     std::vector<std::size_t> walk(groupCount);
-    std::iota(walk.begin(), walk.end(), std::size_t {0});
+    std::iota(walk.begin(), walk.end(), std::size_t { 0 });
     const auto firstVar = [&](std::size_t g) {
         int first = std::numeric_limits<int>::max();
         for (const GroupComposition& composition : groups[g].Compositions)
@@ -1042,8 +1054,8 @@ bool ScanLean(TmIsoData& data, std::vector<RowGroup>& groups, const std::vector<
         for (const GroupComposition& composition : group.Compositions) {
             const auto choice = static_cast<std::size_t>(composition.Combos.front().front());
             AddToLevel(data.FUniqueRNDVarInfo, level, terms, part, static_cast<double>(composition.LogProbability),
-                       choices[row][choice].Freq, rankOf[row][choice] * stride[row], composition.Counts,
-                       [&composition](std::size_t i) { return composition.Powers[i]; });
+                choices[row][choice].Freq, rankOf[row][choice] * stride[row], composition.Counts,
+                [&composition](std::size_t i) { return composition.Powers[i]; });
         }
     }
     WalkLevels(data, levels, terms, rowCount, span, cut, stepper);
@@ -1057,12 +1069,12 @@ bool ScanLean(TmIsoData& data, std::vector<RowGroup>& groups, const std::vector<
  */
 template <class PowerOf>
 bool ScanRows(TmIsoData& data, const std::vector<TmMarginal>& marginals, const std::vector<std::vector<int>>& varOf,
-              const std::vector<long double>& logBest, long double logAll, long double cut,
-              Corvane::TmProgressStepper& stepper, PowerOf powerOf)
+    const std::vector<long double>& logBest, long double logAll, long double cut, Corvane::TmProgressStepper& stepper,
+    PowerOf powerOf)
 {
     const std::size_t rowCount = marginals.size();
     std::vector<std::size_t> walk(rowCount);
-    std::iota(walk.begin(), walk.end(), std::size_t {0});
+    std::iota(walk.begin(), walk.end(), std::size_t { 0 });
     const auto firstVar = [&](std::size_t r) { return *std::min_element(varOf[r].begin(), varOf[r].end()); };
     const auto lastVar = [&](std::size_t r) { return *std::max_element(varOf[r].begin(), varOf[r].end()); };
     for (const auto& vars : varOf)
@@ -1111,7 +1123,7 @@ bool ScanRows(TmIsoData& data, const std::vector<TmMarginal>& marginals, const s
         // The level lists them most probable first.
         std::iota(byOrder.begin(), byOrder.end(), 0U);
         std::stable_sort(byOrder.begin(), byOrder.end(),
-                         [&](std::uint32_t a, std::uint32_t b) { return row.LogP[a] > row.LogP[b]; });
+            [&](std::uint32_t a, std::uint32_t b) { return row.LogP[a] > row.LogP[b]; });
 
         LeanLevel& level = levels[d];
         level.Row = static_cast<int>(r);
@@ -1123,8 +1135,8 @@ bool ScanRows(TmIsoData& data, const std::vector<TmMarginal>& marginals, const s
                     counts.emplace_back(varOf[r][i], composition[i]);
             std::sort(counts.begin(), counts.end());
             AddToLevel(data.FUniqueRNDVarInfo, level, terms, part, static_cast<double>(row.LogP[c]),
-                       marginals[r].Weight(composition), rank[c] * stride[r], counts,
-                       [&](std::size_t i) { return powerOf(counts[i].first, counts[i].second); });
+                marginals[r].Weight(composition), rank[c] * stride[r], counts,
+                [&](std::size_t i) { return powerOf(counts[i].first, counts[i].second); });
         }
     }
     WalkLevels(data, levels, terms, static_cast<int>(rowCount), span, cut, stepper);
@@ -1165,7 +1177,8 @@ void TmIsoProcessor::ScanExact()
     std::iota(parent.begin(), parent.end(), 0);
     const auto find = [&parent](int x) {
         while (parent[static_cast<std::size_t>(x)] != x)
-            x = parent[static_cast<std::size_t>(x)] = parent[static_cast<std::size_t>(parent[static_cast<std::size_t>(x)])];
+            x = parent[static_cast<std::size_t>(x)]
+                = parent[static_cast<std::size_t>(parent[static_cast<std::size_t>(x)])];
         return x;
     };
     std::vector<int> ownerOfVar(static_cast<std::size_t>(varCount), -1);
@@ -1209,7 +1222,7 @@ void TmIsoProcessor::ScanExact()
             continue;
         }
         buildGroup(data, static_cast<int>(FFractions.size()), group, varOf, choices,
-                   [this](int v, std::int32_t n) { return PowerOf(v, n); });
+            [this](int v, std::int32_t n) { return PowerOf(v, n); });
         if (Corvane::LmStopFlag::IsSet())
             return;
         logBest[g] = group.Compositions.empty() || group.Compositions.front().Probability <= 0
@@ -1223,7 +1236,7 @@ void TmIsoProcessor::ScanExact()
             return; // some row can never be probable enough
         if (std::all_of(lazy.begin(), lazy.end(), [](bool explored) { return explored; })
             && ScanRows(data, marginals, varOf, logBest, logAll, cut, stepper,
-                        [this](int v, std::int32_t n) { return PowerOf(v, n); }))
+                [this](int v, std::int32_t n) { return PowerOf(v, n); }))
             return;
         for (std::size_t g = 0; g < groups.size(); ++g) {
             if (!lazy[g])
@@ -1245,7 +1258,7 @@ void TmIsoProcessor::ScanExact()
                 RowChoice choice;
                 choice.Freq = marginals[g].Weight(composition);
                 choice.Order.reserve(k);
-                GroupComposition merged {{}, std::exp(logP), logP, {}, {{static_cast<std::int32_t>(c)}}};
+                GroupComposition merged { {}, std::exp(logP), logP, {}, { { static_cast<std::int32_t>(c) } } };
                 for (std::size_t i = 0; i < k; ++i) {
                     if (composition[i] != 0)
                         merged.Counts.emplace_back(alternatives[i], composition[i]);
@@ -1256,7 +1269,7 @@ void TmIsoProcessor::ScanExact()
                 rowChoices.push_back(std::move(choice));
             }
             std::stable_sort(groups[g].Compositions.begin(), groups[g].Compositions.end(),
-                             [](const GroupComposition& a, const GroupComposition& b) { return a.Probability > b.Probability; });
+                [](const GroupComposition& a, const GroupComposition& b) { return a.Probability > b.Probability; });
             if (groups[g].Compositions.empty())
                 return;
         }
@@ -1279,7 +1292,7 @@ void TmIsoProcessor::ScanExact()
         std::vector<std::uint32_t> byOrder(rowChoices.size());
         std::iota(byOrder.begin(), byOrder.end(), 0U);
         std::stable_sort(byOrder.begin(), byOrder.end(),
-                         [&rowChoices](std::uint32_t a, std::uint32_t b) { return rowChoices[a].Order < rowChoices[b].Order; });
+            [&rowChoices](std::uint32_t a, std::uint32_t b) { return rowChoices[a].Order < rowChoices[b].Order; });
         auto& ranks = rankOf[static_cast<std::size_t>(r)];
         ranks.resize(rowChoices.size());
         for (std::uint32_t position = 0; position < byOrder.size(); ++position)
@@ -1290,7 +1303,8 @@ void TmIsoProcessor::ScanExact()
     const std::size_t groupCount = groups.size();
     std::vector<long double> bestFrom(groupCount + 1, 1.0L);
     for (std::size_t g = groupCount; g-- > 0;)
-        bestFrom[g] = bestFrom[g + 1] * (groups[g].Compositions.empty() ? 0.0L : groups[g].Compositions.front().Probability);
+        bestFrom[g]
+            = bestFrom[g + 1] * (groups[g].Compositions.empty() ? 0.0L : groups[g].Compositions.front().Probability);
 
     if (ScanLean(data, groups, choices, rankOf, prune ? cut : 0.0L, stepper))
         return;
@@ -1310,7 +1324,10 @@ void TmIsoProcessor::ScanExact()
     const auto weightOf = [&](const std::vector<std::int32_t>& choiceOfRow) {
         long double w = 1.0L * choices[0][static_cast<std::size_t>(choiceOfRow[0])].Freq;
         for (int r = 1; r < rowCount; ++r)
-            w = w * choices[static_cast<std::size_t>(r)][static_cast<std::size_t>(choiceOfRow[static_cast<std::size_t>(r)])].Freq;
+            w = w
+                * choices[static_cast<std::size_t>(r)]
+                         [static_cast<std::size_t>(choiceOfRow[static_cast<std::size_t>(r)])]
+                             .Freq;
         return w;
     };
     const auto leaf = [&] {
@@ -1359,7 +1376,8 @@ void TmIsoProcessor::ScanExact()
             return;
         kept.push_back(std::move(composition));
         for (int r = 0; r < rowCount; ++r)
-            keptRanks.push_back(rankOf[static_cast<std::size_t>(r)][static_cast<std::size_t>(rowChoice[static_cast<std::size_t>(r)])]);
+            keptRanks.push_back(
+                rankOf[static_cast<std::size_t>(r)][static_cast<std::size_t>(rowChoice[static_cast<std::size_t>(r)])]);
     };
 
     // Depth-first over the groups; within a group the compositions go from the most probable down, so the
@@ -1406,15 +1424,14 @@ void TmIsoProcessor::ScanExact()
         data.FMWFreqSeqZList.Emplace(std::move(kept[k]));
 }
 
-
 void TmIsoProcessor::MultiplyAll()
 {
     TmIsoData& data = FIsoData;
     data.BuildAllRows();
     if (Corvane::LmStopFlag::IsSet())
         return;
-    data.FBinFreqList = SeqTransFacade::MultiplyRNDRow(data.BinCodeWidth, data.FRowBinFreqListCollection,
-                                                       data.FUniqueRNDVarInfo.GetRNDVarList());
+    data.FBinFreqList = SeqTransFacade::MultiplyRNDRow(
+        data.BinCodeWidth, data.FRowBinFreqListCollection, data.FUniqueRNDVarInfo.GetRNDVarList());
     if (Corvane::LmStopFlag::IsSet())
         return;
     std::vector<std::int32_t> counts(FFractions.size());
@@ -1456,7 +1473,7 @@ void TmIsoProcessor::Summarize()
     TmIsoData& data = FIsoData;
     long double sumOfPercents = 0.0L;
     SummarizeSample(data.FMWFreqSeqZList, data.RatioFreq123Seq123MarkedList, sumOfPercents,
-                    data.WeightedAverageFormulaWeight, data.XMin, data.XMax);
+        data.WeightedAverageFormulaWeight, data.XMin, data.XMax);
 }
 
 QString TmIsoProcessor::NothingKeptText(int iMethod)
@@ -1474,8 +1491,8 @@ QString TmIsoProcessor::SummaryText() const
 
 TmSpectrumResult TmIsoProcessor::SpectrumResult() const
 {
-    return MakeSpectrumResult(TnFuncIndex::FNC_Iso, FIsoData.RatioFreq123Seq123MarkedList, FIsoData.XMin, FIsoData.XMax,
-                              SummaryText());
+    return MakeSpectrumResult(
+        TnFuncIndex::FNC_Iso, FIsoData.RatioFreq123Seq123MarkedList, FIsoData.XMin, FIsoData.XMax, SummaryText());
 }
 
 } // namespace Quillon::Logic

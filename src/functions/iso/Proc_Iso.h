@@ -53,8 +53,8 @@ struct TmIsoInput
      * the atoms its cyclic bridges release. @return false, after the box that names the token, when a
      * residue or group has no formula.
      */
-    static bool FromSequence(const QString& ASeq, TmIsoInput& aInput, std::int32_t& amideBridges,
-                             std::int32_t& disulfideBridges);
+    static bool FromSequence(
+        const QString& ASeq, TmIsoInput& aInput, std::int32_t& amideBridges, std::int32_t& disulfideBridges);
 };
 
 /** @brief One isotope of an isotope list: "[C13]13.00335:1.11%". */

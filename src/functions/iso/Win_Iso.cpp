@@ -42,29 +42,33 @@ TmWin_Iso::TmWin_Iso(QWidget* parent)
     base->setObjectName(QStringLiteral("pnlBase"));
 
     QGroupBox* elements = LmFormHelper::BoldGroupBox(QStringLiteral("Elements"), QStringLiteral("grpElements"), base);
-    FElements = CreateEntryGrid(QStringLiteral("grdEntry_Elements"), 3, ElementRows, 1, QStringLiteral(".||Symbol||Count"), elements);
+    FElements = CreateEntryGrid(
+        QStringLiteral("grdEntry_Elements"), 3, ElementRows, 1, QStringLiteral(".||Symbol||Count"), elements);
     (new QVBoxLayout(elements))->addWidget(FElements);
 
-    QGroupBox* labelled = LmFormHelper::BoldGroupBox(QStringLiteral("Isotope Labeled"), QStringLiteral("grpIsotopes"), base);
-    FIsotopes = CreateEntryGrid(QStringLiteral("grdEntry_Isotopes"), 3, IsotopeRows, 0,
-                                QStringLiteral("Symbol||Count||Definition"), labelled);
+    QGroupBox* labelled
+        = LmFormHelper::BoldGroupBox(QStringLiteral("Isotope Labeled"), QStringLiteral("grpIsotopes"), base);
+    FIsotopes = CreateEntryGrid(
+        QStringLiteral("grdEntry_Isotopes"), 3, IsotopeRows, 0, QStringLiteral("Symbol||Count||Definition"), labelled);
     (new QVBoxLayout(labelled))->addWidget(FIsotopes);
 
     QGroupBox* msMode = LmFormHelper::BoldGroupBox(QStringLiteral("MS Mode"), QStringLiteral("grpMSMode"), base);
     FMSMode = new TmCTL_MSMode(msMode);
     (new QVBoxLayout(msMode))->addWidget(FMSMode);
 
-    QGroupBox* threshold = LmFormHelper::BoldGroupBox(QStringLiteral("Threshold"), QStringLiteral("grpThreshold"), base);
-    FThreshold = LmFormHelper::EditableList(QStringLiteral("cboPercentFreqThresh"), {"10", "5", "1", "0.1", "0.01", "0.001", "0.0001", "0"},
-                              QStringLiteral("0.001"), threshold);
+    QGroupBox* threshold
+        = LmFormHelper::BoldGroupBox(QStringLiteral("Threshold"), QStringLiteral("grpThreshold"), base);
+    FThreshold = LmFormHelper::EditableList(QStringLiteral("cboPercentFreqThresh"),
+        { "10", "5", "1", "0.1", "0.01", "0.001", "0.0001", "0" }, QStringLiteral("0.001"), threshold);
     auto* thresholdLayout = new QHBoxLayout(threshold);
     auto* frequency = new QLabel(QStringLiteral("Frequency %"), threshold);
     frequency->setObjectName(QStringLiteral("lblFrequency"));
     thresholdLayout->addWidget(frequency);
     thresholdLayout->addWidget(FThreshold, 1);
 
-    FMethods = new TmCTL_Methods({"1000000", "100000", "75000", "50000", "25000", "10000", "7500", "5000", "2500", "1000"},
-                                 QStringLiteral("10000"), base);
+    FMethods
+        = new TmCTL_Methods({ "1000000", "100000", "75000", "50000", "25000", "10000", "7500", "5000", "2500", "1000" },
+            QStringLiteral("10000"), base);
 
     QHBoxLayout* buttons = LmFormHelper::CalculationButtonRow(base, FExec, FClear, FStop);
     connect(FExec, &QPushButton::clicked, this, &TmWin_Iso::btnExecClick);
@@ -84,7 +88,7 @@ TmWin_Iso::TmWin_Iso(QWidget* parent)
     layout->addLayout(right, 1);
 
     // The captions of the boxes stay bold; what is inside uses the normal font.
-    LmFormHelper::UseNormalFontInside({elements, labelled, threshold});
+    LmFormHelper::UseNormalFontInside({ elements, labelled, threshold });
 
     const QFontMetrics metrics(FElements->font());
     const int digit = metrics.horizontalAdvance(QLatin1Char('0'));
@@ -93,14 +97,15 @@ TmWin_Iso::TmWin_Iso(QWidget* parent)
     FElements->SetColWidths(2, digit * 7 + 10);
     FElements->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FElements->setFixedWidth(FElements->ColWidths(0) + FElements->ColWidths(1) + FElements->ColWidths(2)
-                             + FElements->verticalScrollBar()->sizeHint().width() + 2 * FElements->frameWidth() + 2);
+        + FElements->verticalScrollBar()->sizeHint().width() + 2 * FElements->frameWidth() + 2);
     FIsotopes->SetColWidths(0, digit * 7 + 10);
     FIsotopes->SetColWidths(1, digit * 6 + 10);
     FIsotopes->SetColWidths(2, digit * 34);
     const int rowHeight = FIsotopes->verticalHeader()->defaultSectionSize();
-    FIsotopes->setFixedHeight(FIsotopes->horizontalHeader()->sizeHint().height() + 5 * rowHeight + 2 * FIsotopes->frameWidth());
+    FIsotopes->setFixedHeight(
+        FIsotopes->horizontalHeader()->sizeHint().height() + 5 * rowHeight + 2 * FIsotopes->frameWidth());
     FIsotopes->setMinimumWidth(FIsotopes->ColWidths(0) + FIsotopes->ColWidths(1) + FIsotopes->ColWidths(2)
-                               + FIsotopes->verticalScrollBar()->sizeHint().width() + 2 * FIsotopes->frameWidth() + 2);
+        + FIsotopes->verticalScrollBar()->sizeHint().width() + 2 * FIsotopes->frameWidth() + 2);
     FIsotopes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FElements->setMinimumHeight(FElements->horizontalHeader()->sizeHint().height() + 14 * rowHeight);
     base->adjustSize();
@@ -118,9 +123,9 @@ Logic::TmIsoInput TmWin_Iso::Input() const
 {
     Logic::TmIsoInput input;
     for (int row = 1; row < FElements->RowCount(); ++row)
-        input.Elements.append({FElements->Cells(1, row), FElements->Cells(2, row)});
+        input.Elements.append({ FElements->Cells(1, row), FElements->Cells(2, row) });
     for (int row = 1; row < FIsotopes->RowCount(); ++row)
-        input.Isotopes.append({FIsotopes->Cells(0, row), FIsotopes->Cells(1, row), FIsotopes->Cells(2, row)});
+        input.Isotopes.append({ FIsotopes->Cells(0, row), FIsotopes->Cells(1, row), FIsotopes->Cells(2, row) });
     input.Resolution = FMSMode->cboResolution()->currentText();
     input.Negative = FMSMode->optNegMode()->isChecked();
     input.Threshold = FThreshold->currentText();
@@ -141,8 +146,7 @@ void TmWin_Iso::btnExecClick()
             return;
         if (FIsoData->FMWFreqSeqZList.Count() == 0) {
             Corvane::MessageBox::Show(QStringLiteral("Warning"),
-                                      Logic::TmIsoProcessor::NothingKeptText(FIsoData->ProcessingMethod),
-                                      Corvane::TmMsgDlgType::mtWarning);
+                Logic::TmIsoProcessor::NothingKeptText(FIsoData->ProcessingMethod), Corvane::TmMsgDlgType::mtWarning);
             return;
         }
         Logic::TmSpectrumResult result = processor.SpectrumResult();
@@ -154,7 +158,7 @@ void TmWin_Iso::btnExecClick()
 
 void TmWin_Iso::btnClearClick()
 {
-    for (TmStringGrid* grid : {FElements, FIsotopes})
+    for (TmStringGrid* grid : { FElements, FIsotopes })
         for (int row = 1; row < grid->RowCount(); ++row)
             for (int col = grid->FixedCols(); col < grid->ColCount(); ++col)
                 grid->SetCells(col, row, QString());
@@ -185,9 +189,8 @@ bool ShowSequenceFormula(TmStringGrid* grid, const QString& ASeq)
     }
     grid->scrollToTop();
     if (TmWin_MDI* main = TmWin_MDI::Instance())
-        main->ShowStatusMessage(QStringLiteral("Parsing Info"), QStringLiteral("Amide Bridge Count = %1, Disulfide Bridge Count = %2")
-                                                                    .arg(amide)
-                                                                    .arg(disulfide));
+        main->ShowStatusMessage(QStringLiteral("Parsing Info"),
+            QStringLiteral("Amide Bridge Count = %1, Disulfide Bridge Count = %2").arg(amide).arg(disulfide));
     return true;
 }
 

@@ -58,12 +58,13 @@ TmWin_Lib::TmWin_Lib(QWidget* parent)
     FFixed = CreateEntryGrid(QStringLiteral("grdFixEntry"), 3, FixedRows, 1, QStringLiteral(".||Name||Count"), fixed);
     (new QVBoxLayout(fixed))->addWidget(FFixed);
 
-    QGroupBox* random = LmFormHelper::BoldGroupBox(QStringLiteral("Random Sites"), QStringLiteral("grpRandomSites"), base);
-    QStringList randomHeader {QStringLiteral("Times")};
+    QGroupBox* random
+        = LmFormHelper::BoldGroupBox(QStringLiteral("Random Sites"), QStringLiteral("grpRandomSites"), base);
+    QStringList randomHeader { QStringLiteral("Times") };
     for (int col = 1; col < RandomCols; ++col)
         randomHeader << QString::number(col);
-    FRandom = CreateEntryGrid(QStringLiteral("grdRandomEntry"), RandomCols, RandomRows, 0,
-                              randomHeader.join(QStringLiteral("||")), random);
+    FRandom = CreateEntryGrid(
+        QStringLiteral("grdRandomEntry"), RandomCols, RandomRows, 0, randomHeader.join(QStringLiteral("||")), random);
     QLabel* repeat = headingPanel(QStringLiteral("Repeat"), "pnlRepeat", random);
     QLabel* variants = headingPanel(QStringLiteral("Random Variants Per Site"), "pnlRandomVariants", random);
     auto* headings = new QHBoxLayout;
@@ -84,8 +85,8 @@ TmWin_Lib::TmWin_Lib(QWidget* parent)
     (new QVBoxLayout(msMode))->addWidget(FMSMode);
 
     QGroupBox* methodBox = LmFormHelper::BoldGroupBox(QStringLiteral("Methods"), QStringLiteral("grpMethods"), base);
-    FMethods = new TmCTL_Methods({"100000", "75000", "50000", "25000", "10000", "7500", "5000", "2500", "1000"},
-                                 QStringLiteral("10000"), methodBox);
+    FMethods = new TmCTL_Methods({ "100000", "75000", "50000", "25000", "10000", "7500", "5000", "2500", "1000" },
+        QStringLiteral("10000"), methodBox);
     (new QVBoxLayout(methodBox))->addWidget(FMethods);
 
     QHBoxLayout* buttons = LmFormHelper::CalculationButtonRow(base, FExec, FClear, FStop);
@@ -110,7 +111,7 @@ TmWin_Lib::TmWin_Lib(QWidget* parent)
     outer->addWidget(base);
 
     // The captions of the boxes stay bold; what is inside uses the normal font.
-    LmFormHelper::UseNormalFontInside({fixed, random, cyclic, msMode, methodBox});
+    LmFormHelper::UseNormalFontInside({ fixed, random, cyclic, msMode, methodBox });
 
     const QFontMetrics metrics(FFixed->font());
     const int digit = metrics.horizontalAdvance(QLatin1Char('0'));
@@ -119,7 +120,7 @@ TmWin_Lib::TmWin_Lib(QWidget* parent)
     FFixed->SetColWidths(2, digit * 5 + 10);
     FFixed->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FFixed->setFixedWidth(FFixed->ColWidths(0) + FFixed->ColWidths(1) + FFixed->ColWidths(2)
-                          + FFixed->verticalScrollBar()->sizeHint().width() + 2 * FFixed->frameWidth() + 2);
+        + FFixed->verticalScrollBar()->sizeHint().width() + 2 * FFixed->frameWidth() + 2);
     // A variant cell holds a residue or group abbreviation of a few letters; the two-digit site numbers
     // above it must show whole. The grid scrolls sideways through its 99 sites.
     FRandom->SetColWidths(0, digit * 6 + 10);
@@ -132,11 +133,13 @@ TmWin_Lib::TmWin_Lib(QWidget* parent)
     FRandom->verticalHeader()->setDefaultAlignment(Qt::AlignRight | Qt::AlignVCenter);
     FRandom->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     FRandom->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    repeat->setFixedWidth(FRandom->verticalHeader()->sizeHint().width() + FRandom->ColWidths(0) + FRandom->frameWidth());
+    repeat->setFixedWidth(
+        FRandom->verticalHeader()->sizeHint().width() + FRandom->ColWidths(0) + FRandom->frameWidth());
     const int rowHeight = FRandom->verticalHeader()->defaultSectionSize();
     const int shownSites = 9;
-    FRandom->setMinimumWidth(FRandom->verticalHeader()->sizeHint().width() + FRandom->ColWidths(0) + shownSites * FRandom->ColWidths(1)
-                             + FRandom->verticalScrollBar()->sizeHint().width() + 2 * FRandom->frameWidth());
+    FRandom->setMinimumWidth(FRandom->verticalHeader()->sizeHint().width() + FRandom->ColWidths(0)
+        + shownSites * FRandom->ColWidths(1) + FRandom->verticalScrollBar()->sizeHint().width()
+        + 2 * FRandom->frameWidth());
     FRandom->setMinimumHeight(FRandom->horizontalHeader()->sizeHint().height() + 14 * rowHeight);
     FFixed->setMinimumHeight(FFixed->horizontalHeader()->sizeHint().height() + 14 * rowHeight);
 
@@ -149,7 +152,7 @@ Logic::TmLibInput TmWin_Lib::Input() const
 {
     Logic::TmLibInput input;
     for (int row = 1; row < FFixed->RowCount(); ++row)
-        input.Fixed.append({FFixed->Cells(1, row), FFixed->Cells(2, row)});
+        input.Fixed.append({ FFixed->Cells(1, row), FFixed->Cells(2, row) });
     for (int row = 1; row < FRandom->RowCount(); ++row) {
         Logic::TmLibRandomRow random;
         random.Times = FRandom->Cells(0, row);
@@ -163,8 +166,8 @@ Logic::TmLibInput TmWin_Lib::Input() const
     input.DisulfideCount = FBridge->edtDisulfideBridgeCount()->text();
     input.Resolution = FMSMode->cboResolution()->currentText();
     input.Negative = FMSMode->optNegMode()->isChecked();
-    input.Method = FMethods->IsMonteCarlo() ? Logic::TmRandomProcType::rndMonteCarlo
-                                            : Logic::TmRandomProcType::rndCombinatorial;
+    input.Method
+        = FMethods->IsMonteCarlo() ? Logic::TmRandomProcType::rndMonteCarlo : Logic::TmRandomProcType::rndCombinatorial;
     input.SampleCount = FMethods->cboRNDSampleCount()->currentText();
     return input;
 }
@@ -234,17 +237,15 @@ void TmWin_Lib::ConvertNames(const std::function<QString(const QString&)>& conve
 void TmWin_Lib::Toggle321()
 {
     const Database::TmMemoryData& table = ReferenceDatabase().tbl321;
-    ConvertNames([&table](const QString& name) {
-        return name.isEmpty() ? name : Logic::SeqUtility::Residue321(name, table);
-    });
+    ConvertNames(
+        [&table](const QString& name) { return name.isEmpty() ? name : Logic::SeqUtility::Residue321(name, table); });
 }
 
 void TmWin_Lib::Toggle123()
 {
     const Database::TmMemoryData& table = ReferenceDatabase().tbl321;
-    ConvertNames([&table](const QString& name) {
-        return name.size() == 1 ? Logic::SeqUtility::Residue123(name, table) : name;
-    });
+    ConvertNames(
+        [&table](const QString& name) { return name.size() == 1 ? Logic::SeqUtility::Residue123(name, table) : name; });
 }
 
 } // namespace Quillon::Presentation

@@ -33,9 +33,9 @@ public:
     /** @brief Turns the one-character fixed names and variant cells into three-letter code. */
     void Toggle123() override;
     /** @brief The result lives in the spectrum windows: nothing to copy here. */
-    void CopyResult() override {}
+    void CopyResult() override { }
     /** @brief The result lives in the spectrum windows: nothing to print here. */
-    void PrintResult() override {}
+    void PrintResult() override { }
 
     /** @brief "&Exec": collects, validates, calculates and opens the spectrum. */
     void btnExecClick();

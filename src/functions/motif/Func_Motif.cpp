@@ -9,7 +9,7 @@ Logic::TmFuncDecl Declaration()
         .Caption = QStringLiteral("Motif"),
         .TabString = QStringLiteral("Motif"),
         .MenuCaption = QStringLiteral("Motif"),
-        .Commands = {QStringLiteral("motif")},
+        .Commands = { QStringLiteral("motif") },
     };
 }
 

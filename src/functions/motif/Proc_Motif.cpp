@@ -17,7 +17,8 @@ namespace {
 // The engine reads these items at the very start of a pattern and lowers its own limits to them: the
 // steps of one search, and the memory its backtracking may take (in KiB). They are put in front of every
 // pattern, so the engine's offsets in error messages are told without them.
-const QString effortLimits = QStringLiteral("(*LIMIT_MATCH=%1)(*LIMIT_HEAP=65536)").arg(TmMotifPatternMatch::MatchLimit);
+const QString effortLimits
+    = QStringLiteral("(*LIMIT_MATCH=%1)(*LIMIT_HEAP=65536)").arg(TmMotifPatternMatch::MatchLimit);
 
 // The status bar repaints at every new position: a long batch shows some 200 steps, not one per sequence.
 int progressStep(int iCount)
@@ -45,7 +46,8 @@ void TmMotifData::Reset()
     MotifFreqList.Clear();
 }
 
-void TmMotifData::CollectOptions(bool scanModeChecked, const QString& sFrom, const QString& sTo, const QString& sThreshold)
+void TmMotifData::CollectOptions(
+    bool scanModeChecked, const QString& sFrom, const QString& sTo, const QString& sThreshold)
 {
     const QString section = QStringLiteral("Options");
     MotifSearchingMode = scanModeChecked ? TmMotifSearchingMode::mtfScan : TmMotifSearchingMode::mtfPatternMatch;
@@ -62,8 +64,8 @@ bool TmMotifData::Validate(bool showErrorMsg)
             ValidationErrorList.AddValidationError(
                 section, QStringLiteral("At least 2 or more sequences must be loaded to perform Scan for motifs."));
         else if (MotifSearchingMode == TmMotifSearchingMode::mtfPatternMatch && NameSeqList.Count() == 0)
-            ValidationErrorList.AddValidationError(
-                section, QStringLiteral("At least 1 or more sequences must be loaded to perform Pattern Match for motifs."));
+            ValidationErrorList.AddValidationError(section,
+                QStringLiteral("At least 1 or more sequences must be loaded to perform Pattern Match for motifs."));
     }
     return TmDataCollectorBase::Validate(showErrorMsg);
 }
@@ -89,9 +91,8 @@ void TmMotifPatternMatch::Compile(const QString& xPattern)
     FRegEx = QRegularExpression(effortLimits + xPattern);
     if (!FRegEx.isValid()) {
         const qsizetype offset = std::max<qsizetype>(0, FRegEx.patternErrorOffset() - effortLimits.size());
-        throw Corvane::Exception(QStringLiteral("Invalid pattern \"%1\": %2 at offset %3.")
-                                     .arg(xPattern, FRegEx.errorString())
-                                     .arg(offset));
+        throw Corvane::Exception(
+            QStringLiteral("Invalid pattern \"%1\": %2 at offset %3.").arg(xPattern, FRegEx.errorString()).arg(offset));
     }
     // Compiled once for the many sequences it is searched in.
     FRegEx.optimize();
@@ -128,7 +129,7 @@ std::vector<TmMotifMatch> TmMotifPatternMatch::Matches(const QString& xText) con
         const qsizetype start = match.capturedStart();
         const qsizetype end = match.capturedEnd();
         if (end > start) {
-            found.push_back({static_cast<int>(start), static_cast<int>(end - start)});
+            found.push_back({ static_cast<int>(start), static_cast<int>(end - start) });
             offset = end;
         } else {
             // Past the empty match, never into the middle of a character written as a surrogate pair.
@@ -201,7 +202,7 @@ private:
     QString FMotif;
     TmMotifSearchingMode FMode;
     std::array<TmMotifPatternMatch, 2> FMatch;
-    std::array<bool, 2> FCompiled = {false, false};
+    std::array<bool, 2> FCompiled = { false, false };
 };
 
 void sortByFrequency(Corvane::TmEntityList<TmMotifFreq>& aList)
@@ -352,8 +353,8 @@ Corvane::TmStringGridCells TmMotifProcessor::MotifResultCells(const TmMotifData&
     return cells;
 }
 
-std::vector<int> TmMotifProcessor::SelectSequences(const QList<TmNameSeq>& aNameSeqList, const QStringList& aMotifs, bool bAnd,
-                                                   TmMotifSearchingMode nMode)
+std::vector<int> TmMotifProcessor::SelectSequences(
+    const QList<TmNameSeq>& aNameSeqList, const QStringList& aMotifs, bool bAnd, TmMotifSearchingMode nMode)
 {
     std::vector<int> shown;
     if (aMotifs.isEmpty())
@@ -378,13 +379,14 @@ std::vector<int> TmMotifProcessor::SelectSequences(const QList<TmNameSeq>& aName
 std::vector<TmMotifHilight> TmMotifProcessor::HilightOrder(const QStringList& aMotifs, TmMotifSearchingMode nMode)
 {
     QStringList ordered = aMotifs;
-    std::stable_sort(ordered.begin(), ordered.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    std::stable_sort(
+        ordered.begin(), ordered.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
     std::vector<TmMotifHilight> order;
     order.reserve(static_cast<std::size_t>(ordered.size()));
     for (qsizetype i = 0; i < ordered.size(); ++i) {
         const QString& motif = ordered[i];
         const QString expression = SearchExpression(motif, SeqUtility::GetSeqCodeBase(motif), nMode);
-        order.push_back({expression, HilightColors[static_cast<std::size_t>(i) % HilightColors.size()]});
+        order.push_back({ expression, HilightColors[static_cast<std::size_t>(i) % HilightColors.size()] });
     }
     return order;
 }

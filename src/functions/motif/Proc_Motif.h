@@ -28,7 +28,8 @@ public:
 
     /** @brief Clears the errors and the three lists. */
     void Reset() override;
-    /** @brief The mode and the three numbers, filed under "Options" ("From", "To", "Threshold") when they are no integers. */
+    /** @brief The mode and the three numbers, filed under "Options" ("From", "To", "Threshold") when they are no
+     * integers. */
     void CollectOptions(bool scanModeChecked, const QString& sFrom, const QString& sTo, const QString& sThreshold);
     /**
      * @brief Files under "General" when too few sequences were collected for the mode (Scan compares at
@@ -117,9 +118,8 @@ class TmMotifProcessor
 {
 public:
     /** @brief The highlight colours, used in this order and then again from the start. */
-    static constexpr std::array<std::uint32_t, 15> HilightColors = {
-        0xFF0000, 0xFF00FF, 0x008000, 0x0000FF, 0x808080, 0x008080, 0x800000, 0x808000,
-        0x800080, 0x000080, 0xC0C0C0, 0xFFFF00, 0x00FF00, 0x00FFFF, 0xC0C0C0};
+    static constexpr std::array<std::uint32_t, 15> HilightColors = { 0xFF0000, 0xFF00FF, 0x008000, 0x0000FF, 0x808080,
+        0x008080, 0x800000, 0x808000, 0x800080, 0x000080, 0xC0C0C0, 0xFFFF00, 0x00FF00, 0x00FFFF, 0xC0C0C0 };
 
     /** @brief A processor on the collector, which must outlive it. */
     explicit TmMotifProcessor(TmMotifData& motifData);
@@ -147,14 +147,15 @@ public:
      * the sequence's code base first; a scanned motif is searched as written (its brackets are no expression).
      * @throws Corvane::Exception for an invalid pattern or a search that needs too much effort.
      */
-    [[nodiscard]] static std::vector<int> SelectSequences(const QList<TmNameSeq>& aNameSeqList, const QStringList& aMotifs,
-                                                          bool bAnd, TmMotifSearchingMode nMode);
+    [[nodiscard]] static std::vector<int> SelectSequences(
+        const QList<TmNameSeq>& aNameSeqList, const QStringList& aMotifs, bool bAnd, TmMotifSearchingMode nMode);
     /**
      * @return the motifs in the order they are painted, longest first (later, shorter ones paint over
      * overlaps), each with its colour; in Pattern Match mode with the X replacement for the motif's own code
      * base, in Scan mode as an expression that matches the run as written.
      */
-    [[nodiscard]] static std::vector<TmMotifHilight> HilightOrder(const QStringList& aMotifs, TmMotifSearchingMode nMode);
+    [[nodiscard]] static std::vector<TmMotifHilight> HilightOrder(
+        const QStringList& aMotifs, TmMotifSearchingMode nMode);
 
 private:
     TmMotifData& FMotifData;

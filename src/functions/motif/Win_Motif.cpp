@@ -69,11 +69,13 @@ TmWin_Motif::TmWin_Motif(QWidget* parent)
     auto* base = new QWidget(this);
     base->setObjectName(QStringLiteral("pnlBase"));
 
-    QGroupBox* sequences = LmFormHelper::BoldGroupBox(QStringLiteral("Sequences"), QStringLiteral("grpSequences"), base);
-    FSequences = CreateEntryGrid(QStringLiteral("grdSequences"), 3, SequenceRows, 1, QStringLiteral(".||Name||Sequence"), sequences);
+    QGroupBox* sequences
+        = LmFormHelper::BoldGroupBox(QStringLiteral("Sequences"), QStringLiteral("grpSequences"), base);
+    FSequences = CreateEntryGrid(
+        QStringLiteral("grdSequences"), 3, SequenceRows, 1, QStringLiteral(".||Name||Sequence"), sequences);
     (new QVBoxLayout(sequences))->addWidget(FSequences);
     connect(FSequences, &QTableWidget::currentCellChanged, this,
-            [this](int currentRow, int, int, int) { SequenceCellChosen(currentRow + 1); });
+        [this](int currentRow, int, int, int) { SequenceCellChosen(currentRow + 1); });
 
     QGroupBox* methods = LmFormHelper::BoldGroupBox(QStringLiteral("Methods"), QStringLiteral("grpMethods"), base);
     FOptScan = new QRadioButton(QStringLiteral("Scan"), methods);
@@ -82,8 +84,10 @@ TmWin_Motif::TmWin_Motif(QWidget* parent)
     FOptPattern = new QRadioButton(QStringLiteral("Pattern Match"), methods);
     FOptPattern->setObjectName(QStringLiteral("optPattern"));
     connect(FOptScan, &QRadioButton::toggled, this, &TmWin_Motif::ModeChanged);
-    FFragMinSize = LmFormHelper::EditableList(QStringLiteral("cboFragMinSize"), sizeItems(), QStringLiteral("2"), methods);
-    FFragMaxSize = LmFormHelper::EditableList(QStringLiteral("cboFragMaxSize"), sizeItems(), QStringLiteral("3"), methods);
+    FFragMinSize
+        = LmFormHelper::EditableList(QStringLiteral("cboFragMinSize"), sizeItems(), QStringLiteral("2"), methods);
+    FFragMaxSize
+        = LmFormHelper::EditableList(QStringLiteral("cboFragMaxSize"), sizeItems(), QStringLiteral("3"), methods);
     auto* from = new QLabel(QStringLiteral("From"), methods);
     from->setObjectName(QStringLiteral("lblFrom"));
     auto* to = new QLabel(QStringLiteral("To"), methods);
@@ -132,7 +136,7 @@ TmWin_Motif::TmWin_Motif(QWidget* parent)
     layout->addWidget(sequences);
     layout->addLayout(right);
 
-    LmFormHelper::UseNormalFontInside({sequences, methods, options});
+    LmFormHelper::UseNormalFontInside({ sequences, methods, options });
 
     const double scale = screenScale();
     FSequences->SetColWidths(0, static_cast<int>(38 * scale));
@@ -140,9 +144,9 @@ TmWin_Motif::TmWin_Motif(QWidget* parent)
     FSequences->SetColWidths(2, static_cast<int>(413 * scale));
     const int rowHeight = FSequences->verticalHeader()->defaultSectionSize();
     FSequences->setFixedWidth(FSequences->ColWidths(0) + FSequences->ColWidths(1) + FSequences->ColWidths(2)
-                              + FSequences->verticalScrollBar()->sizeHint().width() + 2 * FSequences->frameWidth() + 2);
-    FSequences->setMinimumHeight(FSequences->horizontalHeader()->sizeHint().height() + SequenceRows * rowHeight
-                                 + 2 * FSequences->frameWidth());
+        + FSequences->verticalScrollBar()->sizeHint().width() + 2 * FSequences->frameWidth() + 2);
+    FSequences->setMinimumHeight(
+        FSequences->horizontalHeader()->sizeHint().height() + SequenceRows * rowHeight + 2 * FSequences->frameWidth());
     FPatterns->setMinimumWidth(static_cast<int>(200 * scale));
     ModeChanged();
     base->adjustSize();
@@ -215,11 +219,13 @@ void TmWin_Motif::CopyResult()
     LmFormHelper::CopyGridToClipboard(*FSequences, true);
 }
 
-void TmWin_Motif::PrintResult() {}
+void TmWin_Motif::PrintResult()
+{
+}
 
 void TmWin_Motif::btnClearClick()
 {
-    for (TmStringGrid* grid : {FSequences, FPatterns})
+    for (TmStringGrid* grid : { FSequences, FPatterns })
         for (int row = 1; row < grid->RowCount(); ++row)
             for (int col = grid->FixedCols(); col < grid->ColCount(); ++col)
                 if (!grid->Cells(col, row).isEmpty())
@@ -232,7 +238,7 @@ void TmWin_Motif::CollectInput()
     TrimEntries();
     FFreqThreshold->setText(FFreqThreshold->text().trimmed());
     FMotifData->CollectOptions(FOptScan->isChecked(), FFragMinSize->currentText().trimmed(),
-                               FFragMaxSize->currentText().trimmed(), FFreqThreshold->text());
+        FFragMaxSize->currentText().trimmed(), FFreqThreshold->text());
     for (int row = 1; row < FSequences->RowCount(); ++row)
         if (!FSequences->Cells(2, row).isEmpty())
             FMotifData->CollectSequence(FSequences->Cells(1, row), FSequences->Cells(2, row));
@@ -269,7 +275,7 @@ TmWin_MotifResult* TmWin_Motif::OpenResultWindow()
             // Cascading leaves a window at its smallest; the list and the highlights need room.
             const QRect room = area->viewport()->rect();
             sub->resize(std::max(sub->minimumWidth(), std::min(room.width() - sub->x(), 720)),
-                        std::max(sub->minimumHeight(), std::min(room.height() - sub->y(), 640)));
+                std::max(sub->minimumHeight(), std::min(room.height() - sub->y(), 640)));
             sub->raise();
             area->setActiveSubWindow(sub);
         }

@@ -39,8 +39,10 @@ void HilightRichEdit(const QString& xPattern, QTextEdit* xRichEdit, const QColor
     // The edit counts a line break as one character, the searched text as two.
     std::vector<int> breaksBefore(static_cast<std::size_t>(text.size()) + 1, 0);
     for (qsizetype i = 0; i < text.size(); ++i)
-        breaksBefore[static_cast<std::size_t>(i) + 1] = breaksBefore[static_cast<std::size_t>(i)] + (text[i] == u'\n' ? 1 : 0);
-    const auto editPosition = [&breaksBefore](int position) { return position - breaksBefore[static_cast<std::size_t>(position)]; };
+        breaksBefore[static_cast<std::size_t>(i) + 1]
+            = breaksBefore[static_cast<std::size_t>(i)] + (text[i] == u'\n' ? 1 : 0);
+    const auto editPosition
+        = [&breaksBefore](int position) { return position - breaksBefore[static_cast<std::size_t>(position)]; };
     QTextCharFormat format;
     format.setForeground(xColor);
     QTextCursor cursor(xRichEdit->document());
@@ -61,11 +63,12 @@ TmWin_MotifResult::TmWin_MotifResult(QWidget* parent)
     setObjectName(QStringLiteral("TmWin_MotifResult"));
     setWindowTitle(QStringLiteral("Motif Result"));
 
-    QGroupBox* fragments = LmFormHelper::BoldGroupBox(QStringLiteral("Fragments"), QStringLiteral("grpFragments"), this);
+    QGroupBox* fragments
+        = LmFormHelper::BoldGroupBox(QStringLiteral("Fragments"), QStringLiteral("grpFragments"), this);
     FList = new QTreeWidget(fragments);
     FList->setObjectName(QStringLiteral("lstMotifFreq"));
     FList->setColumnCount(2);
-    FList->setHeaderLabels({QStringLiteral("Motifs"), QStringLiteral("Frequency")});
+    FList->setHeaderLabels({ QStringLiteral("Motifs"), QStringLiteral("Frequency") });
     FList->setRootIsDecorated(false);
     FList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FList->setColumnWidth(0, 382);
@@ -93,7 +96,8 @@ TmWin_MotifResult::TmWin_MotifResult(QWidget* parent)
     optionLayout->addWidget(FShow);
     optionLayout->addWidget(FReset);
 
-    QGroupBox* hilights = LmFormHelper::BoldGroupBox(QStringLiteral("Highlights"), QStringLiteral("grpHighlights"), this);
+    QGroupBox* hilights
+        = LmFormHelper::BoldGroupBox(QStringLiteral("Highlights"), QStringLiteral("grpHighlights"), this);
     FHilights = new QTextEdit(hilights);
     FHilights->setObjectName(QStringLiteral("rdtHilights"));
     FHilights->setReadOnly(true);
@@ -109,7 +113,7 @@ TmWin_MotifResult::TmWin_MotifResult(QWidget* parent)
     layout->addWidget(options);
     layout->addWidget(hilights, 3);
 
-    LmFormHelper::UseNormalFontInside({fragments, options, hilights});
+    LmFormHelper::UseNormalFontInside({ fragments, options, hilights });
     FHilights->setFont(arial);
     setMinimumSize(420, 360);
 
@@ -126,7 +130,7 @@ void TmWin_MotifResult::SetMotifs(const Logic::TmMotifData& aMotifData)
     QList<QTreeWidgetItem*> items;
     items.reserve(cells.RowCount() - 1);
     for (int row = 1; row < cells.RowCount(); ++row) {
-        auto* item = new QTreeWidgetItem({cells.Cells(0, row), cells.Cells(1, row)});
+        auto* item = new QTreeWidgetItem({ cells.Cells(0, row), cells.Cells(1, row) });
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(0, Qt::Unchecked);
         items.append(item);
@@ -165,8 +169,8 @@ void TmWin_MotifResult::btnShowClick()
         return;
     }
     try {
-        const std::vector<int> shown =
-            Logic::TmMotifProcessor::SelectSequences(FNameSeqList, motifs, FOptAnd->isChecked(), MotifSearchingMode);
+        const std::vector<int> shown
+            = Logic::TmMotifProcessor::SelectSequences(FNameSeqList, motifs, FOptAnd->isChecked(), MotifSearchingMode);
         QStringList lines;
         for (const int index : shown)
             lines << FNameSeqList[index].Name << FNameSeqList[index].Seq << QString();

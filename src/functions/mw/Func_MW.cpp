@@ -9,7 +9,7 @@ Logic::TmFuncDecl Declaration()
         .Caption = QStringLiteral("Molecular Weight"),
         .TabString = QStringLiteral("M W"),
         .MenuCaption = QStringLiteral("Molecular Weight"),
-        .Commands = {QStringLiteral("mw")},
+        .Commands = { QStringLiteral("mw") },
     };
 }
 

@@ -68,7 +68,7 @@ TmMWInput TmMWInput::FromSequence(const QString& ASeq)
     stack.Reserve(32);
     SeqTransFacade::SeqToStackList(stack, ASeq, SeqUtility::GetSeqCodeBase(ASeq));
     for (const TmSeqTokenInfo& token : stack)
-        input.Residues.append({token.Name, countText(token.Count)});
+        input.Residues.append({ token.Name, countText(token.Count) });
     return input;
 }
 
@@ -146,11 +146,13 @@ void TmMWData::CollectResidue(int iRow, const QString& sName, const QString& sCo
         info.ID = 0;
     }
     if (residue && group) {
-        ValidationErrorList.AddValidationError(section, rowText(iRow) + QStringLiteral(": ") + quote + sName + quote
-                                                            + QStringLiteral(" is in both Amino Acid and Fragment databases."));
+        ValidationErrorList.AddValidationError(section,
+            rowText(iRow) + QStringLiteral(": ") + quote + sName + quote
+                + QStringLiteral(" is in both Amino Acid and Fragment databases."));
     } else if (!residue && !group) {
-        ValidationErrorList.AddValidationError(section, rowText(iRow) + QStringLiteral(": ") + quote + sName + quote
-                                                            + QStringLiteral(" is not in Amino Acid or Fragment database."));
+        ValidationErrorList.AddValidationError(section,
+            rowText(iRow) + QStringLiteral(": ") + quote + sName + quote
+                + QStringLiteral(" is not in Amino Acid or Fragment database."));
     }
     // The field's name is made only for an error line: most counts parse.
     if (!ParseInteger(sCount, info.Count))
@@ -166,8 +168,9 @@ void TmMWData::CollectElement(int iRow, const QString& sName, const QString& sCo
         info.Name = sName;
         info.AW = valueOf(FDB.tblElement, elementRow, FElementAWCol);
     } else {
-        ValidationErrorList.AddValidationError(section, rowText(iRow) + QStringLiteral(" Element ") + quote + sName + quote
-                                                            + QStringLiteral(" is not in Element database."));
+        ValidationErrorList.AddValidationError(section,
+            rowText(iRow) + QStringLiteral(" Element ") + quote + sName + quote
+                + QStringLiteral(" is not in Element database."));
     }
     if (!ParseInteger(sCount, info.Count))
         info.Count = TryParseInteger(section, rowText(iRow) + QStringLiteral(" Count"), sCount);
@@ -177,9 +180,11 @@ void TmMWData::CollectBridge(TmBridgeType bridgeType, const QString& sBridgeCoun
 {
     const QString section = QStringLiteral("Bridge");
     if (bridgeType == TmBridgeType::bgAmide)
-        AmideBridgeCount = TryParseInteger(section, QStringLiteral("Amide Bridge Count"), sBridgeCount, {TnSign::sgnPositive});
+        AmideBridgeCount
+            = TryParseInteger(section, QStringLiteral("Amide Bridge Count"), sBridgeCount, { TnSign::sgnPositive });
     else
-        DisulfideBridgeCount = TryParseInteger(section, QStringLiteral("Disulfide Bridge Count"), sBridgeCount, {TnSign::sgnPositive});
+        DisulfideBridgeCount
+            = TryParseInteger(section, QStringLiteral("Disulfide Bridge Count"), sBridgeCount, { TnSign::sgnPositive });
 }
 
 void TmMWData::CollectInput(const TmMWInput& aInput)

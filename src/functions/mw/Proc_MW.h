@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <optional>
 
-
 namespace Quillon::Database {
 class TmAEDB;
 }

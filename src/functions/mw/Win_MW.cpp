@@ -12,8 +12,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFontMetrics>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -35,7 +35,6 @@ double screenScale()
 {
     return UiServices::Get().ScreenPixelsPerInch() / 96.0;
 }
-
 
 TmStringGrid* nameCountGrid(const char* name, int rows, QWidget* parent)
 {
@@ -72,8 +71,8 @@ void FitGrid(TmStringGrid* grid, int iRows)
         width += grid->ColWidths(col);
     grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid->setFixedWidth(width);
-    grid->setFixedHeight(grid->horizontalHeader()->sizeHint().height() + iRows * grid->verticalHeader()->defaultSectionSize()
-                         + 2 * grid->frameWidth());
+    grid->setFixedHeight(grid->horizontalHeader()->sizeHint().height()
+        + iRows * grid->verticalHeader()->defaultSectionSize() + 2 * grid->frameWidth());
 }
 
 void ConvertGridResidues(std::initializer_list<TmStringGrid*> grids, int iCol, bool bToOneLetter)
@@ -89,8 +88,8 @@ void ConvertGridResidues(std::initializer_list<TmStringGrid*> grids, int iCol, b
         }
 }
 
-TmStringGrid* CreateEntryGrid(const QString& sObjectName, int iColCount, int iDataRows, int iFixedCols,
-                              const QString& sCaptions, QWidget* parent)
+TmStringGrid* CreateEntryGrid(
+    const QString& sObjectName, int iColCount, int iDataRows, int iFixedCols, const QString& sCaptions, QWidget* parent)
 {
     auto* grid = new TmStringGrid(parent);
     grid->setObjectName(sObjectName);
@@ -123,7 +122,8 @@ TmWin_MW::TmWin_MW(QWidget* parent)
     auto* residueLayout = new QVBoxLayout(residues);
     residueLayout->addWidget(FResidues);
 
-    QGroupBox* exceptions = LmFormHelper::BoldGroupBox(QStringLiteral("Exception"), QStringLiteral("grpException"), base);
+    QGroupBox* exceptions
+        = LmFormHelper::BoldGroupBox(QStringLiteral("Exception"), QStringLiteral("grpException"), base);
     FElements = nameCountGrid("grdElements", ElementRows, exceptions);
     auto* elementLayout = new QVBoxLayout(exceptions);
     elementLayout->addWidget(FElements);
@@ -156,7 +156,7 @@ TmWin_MW::TmWin_MW(QWidget* parent)
     FExec->setObjectName(QStringLiteral("btnExec"));
     FClear = new QPushButton(QStringLiteral("CE"), base);
     FClear->setObjectName(QStringLiteral("btnClear"));
-    for (QPushButton* button : {FExec, FClear}) {
+    for (QPushButton* button : { FExec, FClear }) {
         QFont font = button->font();
         font.setBold(true);
         font.setPointSize(font.pointSize() + 2);
@@ -191,22 +191,24 @@ TmWin_MW::TmWin_MW(QWidget* parent)
     SetGridHeader(FResidues, QStringLiteral("Name||Count"));
     SetGridHeader(FElements, QStringLiteral("Element||Count"));
     // A header caption is never cut: a column is at least as wide as its bold caption.
-    for (TmStringGrid* grid : {FResidues, FElements}) {
+    for (TmStringGrid* grid : { FResidues, FElements }) {
         QFont bold = grid->horizontalHeader()->font();
         bold.setBold(true);
         const QFontMetrics metrics(bold);
         for (int col = 0; col < grid->ColCount(); ++col)
-            grid->SetColWidths(col, std::max(grid->ColWidths(col), metrics.horizontalAdvance(grid->Cells(col, 0)) + 12));
+            grid->SetColWidths(
+                col, std::max(grid->ColWidths(col), metrics.horizontalAdvance(grid->Cells(col, 0)) + 12));
     }
     // The bold captions of the boxes stay theirs; the controls inside use the normal font.
     QFont normal = font();
     normal.setBold(false);
-    for (QGroupBox* box : {residues, exceptions, cyclic})
+    for (QGroupBox* box : { residues, exceptions, cyclic })
         for (QWidget* inner : box->findChildren<QWidget*>())
             inner->setFont(normal);
     FitGrids();
-    for (TmStringGrid* grid : {FResidues, FElements})
-        grid->setFixedWidth(grid->ColWidths(0) + grid->ColWidths(1) + grid->verticalScrollBar()->sizeHint().width() + 2 * grid->frameWidth() + 2);
+    for (TmStringGrid* grid : { FResidues, FElements })
+        grid->setFixedWidth(grid->ColWidths(0) + grid->ColWidths(1) + grid->verticalScrollBar()->sizeHint().width()
+            + 2 * grid->frameWidth() + 2);
     base->adjustSize();
     base->setFixedSize(base->sizeHint());
 
@@ -219,7 +221,7 @@ TmWin_MW::~TmWin_MW() = default;
 void TmWin_MW::FitGrids()
 {
     // The residue grid shows exactly 17 rows, the element grid 9 (the header row counted).
-    for (const auto& [grid, rows] : {std::pair {FResidues, 17}, std::pair {FElements, 9}}) {
+    for (const auto& [grid, rows] : { std::pair { FResidues, 17 }, std::pair { FElements, 9 } }) {
         const int rowHeight = grid->verticalHeader()->defaultSectionSize();
         const int header = grid->horizontalHeader()->sizeHint().height();
         grid->setFixedHeight(header + (rows - 1) * rowHeight + 2 * grid->frameWidth());
@@ -229,7 +231,7 @@ void TmWin_MW::FitGrids()
 void TmWin_MW::FitFirstColumns()
 {
     // The first column takes what the second column leaves of the grid's width.
-    for (TmStringGrid* grid : {FResidues, FElements}) {
+    for (TmStringGrid* grid : { FResidues, FElements }) {
         const int first = grid->viewport()->width() - grid->columnWidth(1);
         if (first > grid->fontMetrics().averageCharWidth() * 4)
             grid->setColumnWidth(0, first);
@@ -246,9 +248,9 @@ Logic::TmMWInput TmWin_MW::Input() const
 {
     Logic::TmMWInput input;
     for (int row = 1; row < FResidues->RowCount(); ++row)
-        input.Residues.append({FResidues->Cells(0, row), FResidues->Cells(1, row)});
+        input.Residues.append({ FResidues->Cells(0, row), FResidues->Cells(1, row) });
     for (int row = 1; row < FElements->RowCount(); ++row)
-        input.Elements.append({FElements->Cells(0, row), FElements->Cells(1, row)});
+        input.Elements.append({ FElements->Cells(0, row), FElements->Cells(1, row) });
     input.Amide = FBridge->chkAmideBridge()->isChecked();
     input.AmideCount = FBridge->edtAmideBridgeCount()->text();
     input.Disulfide = FBridge->chkDisulfideBridge()->isChecked();

@@ -67,7 +67,7 @@ void SetGridHeader(TmStringGrid* grid, const QString& sCaptions);
  * set from sCaptions; with a fixed column, that column numbers the rows and its header cell stays empty.
  */
 [[nodiscard]] TmStringGrid* CreateEntryGrid(const QString& sObjectName, int iColCount, int iDataRows, int iFixedCols,
-                                            const QString& sCaptions, QWidget* parent);
+    const QString& sCaptions, QWidget* parent);
 
 /** @brief Fits a grid to its columns and iRows visible rows below its header, without a horizontal scroll bar. */
 void FitGrid(TmStringGrid* grid, int iRows);

@@ -11,7 +11,7 @@ Logic::TmFuncDecl Declaration()
         .MenuCaption = QStringLiteral("Sequence Parameters"),
         // Offered only when the build publishes every function.
         .PublishedByDefault = false,
-        .Commands = {QStringLiteral("seqpara")},
+        .Commands = { QStringLiteral("seqpara") },
     };
 }
 

@@ -11,7 +11,7 @@ Logic::TmFuncDecl Declaration()
         .MenuCaption = QStringLiteral("Z - pH Profile"),
         // Offered only when the build publishes every function.
         .PublishedByDefault = false,
-        .Commands = {QStringLiteral("zph")},
+        .Commands = { QStringLiteral("zph") },
     };
 }
 

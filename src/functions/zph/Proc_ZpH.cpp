@@ -29,7 +29,7 @@ const QString TmZpHInput::BracketMessage
 
 std::optional<TmZpHInput> TmZpHInput::FromSequence(const QString& ASeq, const Database::TmMemoryData& pKaTable)
 {
-    for (const QChar bracket : {u'[', u']', u'(', u')'})
+    for (const QChar bracket : { u'[', u']', u'(', u')' })
         if (ASeq.contains(bracket))
             return std::nullopt;
     QString seq = ASeq;
@@ -46,14 +46,15 @@ std::optional<TmZpHInput> TmZpHInput::FromSequence(const QString& ASeq, const Da
         return input;
     const QString one = QStringLiteral("1");
     if (pKaTable.FindKey(tokens.first()) >= 0)
-        input.NTerm.append({tokens.first(), one});
+        input.NTerm.append({ tokens.first(), one });
     // A lone residue is both ends: it is loaded once, so that it counts as a single residue.
     if (tokens.size() > 1 && pKaTable.FindKey(tokens.last()) >= 0)
-        input.CTerm.append({tokens.last(), one});
+        input.CTerm.append({ tokens.last(), one });
     for (qsizetype i = 1; i + 1 < tokens.size(); ++i) {
-        auto row = std::find_if(input.Mid.begin(), input.Mid.end(), [&](const TmZpHRowText& r) { return r.Name == tokens[i]; });
+        auto row = std::find_if(
+            input.Mid.begin(), input.Mid.end(), [&](const TmZpHRowText& r) { return r.Name == tokens[i]; });
         if (row == input.Mid.end())
-            input.Mid.append({tokens[i], one});
+            input.Mid.append({ tokens[i], one });
         else
             row->Count = QString::number(row->Count.toInt() + 1);
     }
@@ -98,26 +99,28 @@ void TmZpHData::CollectResidue(const QString& TerminalName, int iRow, const QStr
     const QString row = TerminalName + u' ' + QString::number(iRow);
     bool isValid = false;
     // A count of 0 or less has no meaning, and it would let two rows pass for one residue.
-    const int count = TryParseInteger(residuesSection, row + QStringLiteral(" Count"), sCount, isValid, {TnSign::sgnPositive});
+    const int count
+        = TryParseInteger(residuesSection, row + QStringLiteral(" Count"), sCount, isValid, { TnSign::sgnPositive });
     if (!isValid)
         return;
     if (count > MaxTotalCount - TotalCount) {
-        ValidationErrorList.AddValidationError(
-            residuesSection, row + QStringLiteral(" Count: The peptide may have at most %1 residues.").arg(MaxTotalCount));
+        ValidationErrorList.AddValidationError(residuesSection,
+            row + QStringLiteral(" Count: The peptide may have at most %1 residues.").arg(MaxTotalCount));
         return;
     }
     TotalCount += count;
 
     const int index = FpKaTable.FindKey(sResidue);
     if (index < 0) {
-        ValidationErrorList.AddValidationError(residuesSection,
-                                               row + QStringLiteral(" Residue ") + sResidue + QStringLiteral(" Is Not In pKa Database."));
+        ValidationErrorList.AddValidationError(
+            residuesSection, row + QStringLiteral(" Residue ") + sResidue + QStringLiteral(" Is Not In pKa Database."));
         return;
     }
     if (!lstUniqueResidue.contains(sResidue))
         lstUniqueResidue.append(sResidue);
 
-    const auto field = [&](const char* name) { return FpKaTable.AsFloat(index, FpKaTable.FieldIndex(QLatin1String(name))); };
+    const auto field
+        = [&](const char* name) { return FpKaTable.AsFloat(index, FpKaTable.FieldIndex(QLatin1String(name))); };
     const double pKa = field("pKa");
     const double pKb = field("pKb");
     const double pKxa = field("pKxa");
@@ -147,7 +150,7 @@ bool TmZpHData::CollectInput(const TmZpHInput& aInput, bool bShowErrors)
 {
     Reset();
     const std::pair<const char*, const QList<TmZpHRowText>*> grids[]
-        = {{"C-Term", &aInput.CTerm}, {"Mid", &aInput.Mid}, {"N-Term", &aInput.NTerm}};
+        = { { "C-Term", &aInput.CTerm }, { "Mid", &aInput.Mid }, { "N-Term", &aInput.NTerm } };
     for (const auto& [terminal, rows] : grids)
         for (int i = 0; i < rows->size(); ++i) {
             const QString name = (*rows)[i].Name.trimmed();
@@ -210,7 +213,7 @@ QList<QPointF> TmZpHProcessor::Curve(const TmZpHData& aZpHData)
     points.reserve(CurvePointCount);
     for (int i = 0; i < CurvePointCount; ++i) {
         const double pH = i * 0.05;
-        points.append({pH, aZpHData.pHToCharge(pH)});
+        points.append({ pH, aZpHData.pHToCharge(pH) });
     }
     return points;
 }

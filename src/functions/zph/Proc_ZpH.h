@@ -44,7 +44,8 @@ struct TmZpHInput
      * is later taken as a single residue with its side chain once.
      * @return nothing for a sequence with "[", "]", "(" or ")".
      */
-    [[nodiscard]] static std::optional<TmZpHInput> FromSequence(const QString& ASeq, const Database::TmMemoryData& pKaTable);
+    [[nodiscard]] static std::optional<TmZpHInput> FromSequence(
+        const QString& ASeq, const Database::TmMemoryData& pKaTable);
 };
 
 /**

@@ -75,8 +75,8 @@ QPen pen(const QColor& colour, int width)
 
 } // namespace
 
-TmZpHChartLayout::TmZpHChartLayout(int iWidth, int iHeight, double dPosMax, double dNegMax, const QFont& aYAxisFont,
-                                   double dExpanCoeff)
+TmZpHChartLayout::TmZpHChartLayout(
+    int iWidth, int iHeight, double dPosMax, double dNegMax, const QFont& aYAxisFont, double dExpanCoeff)
     : ExpanCoeff(dExpanCoeff)
     , Width(iWidth)
     , Height(iHeight)
@@ -107,7 +107,8 @@ int TmZpHChartLayout::Y(double charge) const
         return 0;
     const double k = ExpanCoeff;
     const double height = Height * k;
-    return round(height - (height - TopSpace - BottomSpace - 10 * k) * (charge - NegMax) / (PosMax - NegMax) - BottomSpace - 10 * k);
+    return round(height - (height - TopSpace - BottomSpace - 10 * k) * (charge - NegMax) / (PosMax - NegMax)
+        - BottomSpace - 10 * k);
 }
 
 int TmZpHChartLayout::XAxisY() const
@@ -127,7 +128,7 @@ std::vector<TmZpHChartLayout::TmYTick> TmZpHChartLayout::YTicks() const
         const int y = Y(value);
         if (y < TopSpace || y > XAxisY())
             continue;
-        TmYTick tick {value, ticked ? Spike : 0, false};
+        TmYTick tick { value, ticked ? Spike : 0, false };
         tick.Labelled = everyLabel || (value % 5 == 0 && (!wide || value % 50 == 0));
         if (tick.Labelled && value % 10 == 0)
             tick.Length = round(1.5 * Spike);
@@ -139,7 +140,7 @@ std::vector<TmZpHChartLayout::TmYTick> TmZpHChartLayout::YTicks() const
 }
 
 void DrawZpHChart(QPainter& aPainter, const Logic::TmZpHData& aZpHData, const TmZpHChartLayout& aLayout,
-                  const TmGraphicOption& aOption, bool bInColor)
+    const TmGraphicOption& aOption, bool bInColor)
 {
     const TmZpHChartLayout& l = aLayout;
     const double k = l.ExpanCoeff;
@@ -162,7 +163,8 @@ void DrawZpHChart(QPainter& aPainter, const Logic::TmZpHData& aZpHData, const Tm
     aPainter.setPen(aOption.FontColor);
     const QString label = QStringLiteral("IS = ") + LmStringHelper::FormatFixed(aZpHData.ISpH, 2);
     const int textHeight = QFontMetrics(aOption.FontGraph).height();
-    aPainter.drawText(QRect(lineEnd + 6, zeroY - textHeight, 1000, 2 * textHeight), Qt::AlignLeft | Qt::AlignVCenter, label);
+    aPainter.drawText(
+        QRect(lineEnd + 6, zeroY - textHeight, 1000, 2 * textHeight), Qt::AlignLeft | Qt::AlignVCenter, label);
 
     // The axes.
     aPainter.setPen(pen(Qt::black, aOption.LineXAxisWidth));
@@ -180,8 +182,9 @@ void DrawZpHChart(QPainter& aPainter, const Logic::TmZpHData& aZpHData, const Tm
         const QString text = QString::number(pH);
         const int width = xMetrics.horizontalAdvance(text);
         aPainter.setPen(aOption.FontColor);
-        aPainter.drawText(QRect(x - width, round(l.Height * k) + 2 * l.Spike - l.BottomSpace, 2 * width, xMetrics.height()),
-                          Qt::AlignHCenter | Qt::AlignTop, text);
+        aPainter.drawText(
+            QRect(x - width, round(l.Height * k) + 2 * l.Spike - l.BottomSpace, 2 * width, xMetrics.height()),
+            Qt::AlignHCenter | Qt::AlignTop, text);
     }
 
     // Charge ticks, labelled left of the axis.
@@ -196,7 +199,7 @@ void DrawZpHChart(QPainter& aPainter, const Logic::TmZpHData& aZpHData, const Tm
             aPainter.setPen(aOption.FontColor);
             const int right = l.LeftSpace - 2 * l.Spike;
             aPainter.drawText(QRect(right - 1000, y - yMetrics.height(), 1000, 2 * yMetrics.height()),
-                              Qt::AlignRight | Qt::AlignVCenter, QString::number(tick.Value));
+                Qt::AlignRight | Qt::AlignVCenter, QString::number(tick.Value));
         }
     }
 }
@@ -221,7 +224,7 @@ TmWin_ZpH::TmWin_ZpH(QWidget* parent)
     FCTerm = CreateEntryGrid(QStringLiteral("grdCTerm"), 3, 20, 1, header, residues);
     auto* residueLayout = new QVBoxLayout(residues);
     const std::pair<const char*, TmStringGrid*> grids[]
-        = {{"N - Terminal", FNTerm}, {"Mid Residues With Side Group", FMid}, {"C - Terminal", FCTerm}};
+        = { { "N - Terminal", FNTerm }, { "Mid Residues With Side Group", FMid }, { "C - Terminal", FCTerm } };
     for (const auto& [caption, grid] : grids) {
         auto* label = new QLabel(QLatin1String(caption), residues);
         label->setObjectName(QStringLiteral("lbl") + grid->objectName().mid(3));
@@ -269,7 +272,7 @@ TmWin_ZpH::TmWin_ZpH(QWidget* parent)
     layout->addWidget(residues);
     layout->addLayout(right);
 
-    LmFormHelper::UseNormalFontInside({residues});
+    LmFormHelper::UseNormalFontInside({ residues });
     FitGrid(FNTerm, 4);
     FitGrid(FMid, 9);
     FitGrid(FCTerm, 4);
@@ -288,10 +291,10 @@ Logic::TmZpHInput TmWin_ZpH::Input() const
 {
     Logic::TmZpHInput input;
     const std::pair<TmStringGrid*, QList<Logic::TmZpHRowText>*> grids[]
-        = {{FNTerm, &input.NTerm}, {FMid, &input.Mid}, {FCTerm, &input.CTerm}};
+        = { { FNTerm, &input.NTerm }, { FMid, &input.Mid }, { FCTerm, &input.CTerm } };
     for (const auto& [grid, rows] : grids)
         for (int row = 1; row < grid->RowCount(); ++row)
-            rows->append({grid->Cells(1, row), grid->Cells(2, row)});
+            rows->append({ grid->Cells(1, row), grid->Cells(2, row) });
     return input;
 }
 
@@ -309,7 +312,8 @@ void TmWin_ZpH::BlankChart()
 void TmWin_ZpH::DrawChart()
 {
     const TmGraphicOption option(TmGraphicOption::TmTarget::Screen, 1.0);
-    FLayout = std::make_unique<TmZpHChartLayout>(ChartWidth, ChartHeight, FZpHData->PosMax, FZpHData->NegMax, option.FontYAxis);
+    FLayout = std::make_unique<TmZpHChartLayout>(
+        ChartWidth, ChartHeight, FZpHData->PosMax, FZpHData->NegMax, option.FontYAxis);
     FImage = blankImage();
     {
         QPainter painter(&FImage);
@@ -336,7 +340,7 @@ void TmWin_ZpH::btnExecClick()
 void TmWin_ZpH::btnClearClick()
 {
     FZpHData->Reset();
-    for (TmStringGrid* grid : {FNTerm, FMid, FCTerm})
+    for (TmStringGrid* grid : { FNTerm, FMid, FCTerm })
         for (int row = 1; row < grid->RowCount(); ++row)
             for (int col = grid->FixedCols(); col < grid->ColCount(); ++col)
                 if (!grid->Cells(col, row).isEmpty())
@@ -363,8 +367,8 @@ void TmWin_ZpH::SeqDnLoad(const QString& /*AName*/, const QString& ASeq)
     btnClearClick();
     const std::optional<Logic::TmZpHInput> input = Logic::TmZpHInput::FromSequence(ASeq, ReferenceDatabase().tblpKa);
     if (!input) {
-        Corvane::MessageBox::Show(QStringLiteral("Information"), Logic::TmZpHInput::BracketMessage,
-                                  Corvane::TmMsgDlgType::mtInformation);
+        Corvane::MessageBox::Show(
+            QStringLiteral("Information"), Logic::TmZpHInput::BracketMessage, Corvane::TmMsgDlgType::mtInformation);
         return;
     }
     FillGrid(FNTerm, input->NTerm);
@@ -375,12 +379,12 @@ void TmWin_ZpH::SeqDnLoad(const QString& /*AName*/, const QString& ASeq)
 void TmWin_ZpH::Toggle321()
 {
     TrimEntries();
-    ConvertGridResidues({FNTerm, FMid, FCTerm}, 1, true);
+    ConvertGridResidues({ FNTerm, FMid, FCTerm }, 1, true);
 }
 
 void TmWin_ZpH::Toggle123()
 {
-    ConvertGridResidues({FNTerm, FMid, FCTerm}, 1, false);
+    ConvertGridResidues({ FNTerm, FMid, FCTerm }, 1, false);
 }
 
 bool TmWin_ZpH::eventFilter(QObject* watched, QEvent* event)
@@ -414,7 +418,8 @@ void TmWin_ZpH::ShowReadOut(const QPoint& aMouse, bool bMoveCursor)
     // The pointer follows the curve up and down; its move comes back here with the same column.
     if (bMoveCursor && y != aMouse.y())
         QCursor::setPos(FChartView->mapToGlobal(QPoint(aMouse.x(), y)));
-    FReadOut->setText(LmStringHelper::FormatFixed(pH, 2) + QStringLiteral(" ,") + LmStringHelper::FormatFixed(charge, 2));
+    FReadOut->setText(
+        LmStringHelper::FormatFixed(pH, 2) + QStringLiteral(" ,") + LmStringHelper::FormatFixed(charge, 2));
     FReadOut->adjustSize();
     FReadOut->move(aMouse.x() + 15, y - FReadOut->fontMetrics().height() / 2);
 }

@@ -33,7 +33,8 @@ struct TmZpHChartLayout
     };
 
     /** @brief The layout of an image of iWidth × iHeight pixels; "-999" in the y-axis font sets the left margin. */
-    TmZpHChartLayout(int iWidth, int iHeight, double dPosMax, double dNegMax, const QFont& aYAxisFont, double dExpanCoeff = 1.0);
+    TmZpHChartLayout(
+        int iWidth, int iHeight, double dPosMax, double dNegMax, const QFont& aYAxisFont, double dExpanCoeff = 1.0);
 
     [[nodiscard]] int X(double pH) const;
     /** @return the pH at a pixel column; not limited to 0..14 in the margins. */
@@ -132,6 +133,6 @@ private:
  * everything black when not in colour.
  */
 void DrawZpHChart(QPainter& aPainter, const Logic::TmZpHData& aZpHData, const TmZpHChartLayout& aLayout,
-                  const TmGraphicOption& aOption, bool bInColor);
+    const TmGraphicOption& aOption, bool bInColor);
 
 } // namespace Quillon::Presentation

@@ -1,9 +1,9 @@
-#include "functions/comp/BoundedRangeScanner.h"
-#include "functions/comp/Proc_Comp.h"
 #include "Definition.h"
 #include "Random.h"
 #include "data/AEDB.h"
 #include "engine/EngineTestSupport.h"
+#include "functions/comp/BoundedRangeScanner.h"
+#include "functions/comp/Proc_Comp.h"
 #include "notation/SeqTransFacade.h"
 #include "support/TestSupport.h"
 
@@ -295,8 +295,8 @@ double MassOf(const std::vector<TmScanCase::Block>& blocks, const std::vector<in
     return info.CountArrayToMW(fields);
 }
 
-const std::vector<TmScanCase::Block> Peptide = {
-    { "G", 75.067, 1, 0, 4 }, { "A", 89.0938, 1, 0, 4 }, { "S", 105.0932, 1, 0, 3 }, { "K", 146.1888, 1, 0, 3 } };
+const std::vector<TmScanCase::Block> Peptide
+    = { { "G", 75.067, 1, 0, 4 }, { "A", 89.0938, 1, 0, 4 }, { "S", 105.0932, 1, 0, 3 }, { "K", 146.1888, 1, 0, 3 } };
 
 } // namespace
 
@@ -317,8 +317,8 @@ TEST(BoundedRangeScanTest, AcceptsExactlyWhatTheFullScanAccepts)
             { { "Ac", 42.0367, 0, 0, 3 }, { "G", 75.067, 1, 0, 3 }, { "Boc", 100.11732, 0, 0, 2 } }, 250, 30 },
         { "groups alone", { { "Ac", 42.0367, 0, 0, 6 }, { "Boc", 100.11732, 0, 0, 3 } }, 200, 20 },
         { "minimum above maximum", { { "G", 75.067, 1, 0, 4 }, { "A", 89.0938, 1, 3, 2 } }, 200, 500 },
-        { "negative counts", { { "G", 75.067, 1, -2, 3 }, { "A", 89.0938, 1, -1, 2 }, { "Ac", 42.0367, 0, -1, 1 } },
-            60, 80 },
+        { "negative counts", { { "G", 75.067, 1, -2, 3 }, { "A", 89.0938, 1, -1, 2 }, { "Ac", 42.0367, 0, -1, 1 } }, 60,
+            80 },
         { "one name on two rows", { { "G", 75.067, 1, 0, 3 }, { "A", 89.0938, 1, 0, 2 }, { "G", 75.067, 1, 1, 2 } },
             250, 40 },
         { "a block of no mass", { { "G", 75.067, 1, 0, 3 }, { "Zero", 0.0, 0, 0, 4 } }, 132.1, 0.1 },
@@ -336,13 +336,15 @@ TEST(BoundedRangeScanTest, HitsExactlyAtTheToleranceAreDecidedAsTheFullScanDecid
 {
     // Targets exactly one threshold away from real compositions, so that the test |m − target| <= threshold
     // is decided by the last bit of the rounding; and a threshold of 0 on a composition's own mass.
-    const std::vector<std::vector<int>> compositions = { { 1, 2, 0, 0 }, { 2, 1, 1, 0 }, { 0, 1, 3, 2 }, { 4, 4, 3, 3 } };
+    const std::vector<std::vector<int>> compositions
+        = { { 1, 2, 0, 0 }, { 2, 1, 1, 0 }, { 0, 1, 3, 2 }, { 4, 4, 3, 3 } };
     for (const double threshold : { 0.0, 0.1, 0.3, 1.0 / 3.0, 2.5 }) {
         for (const auto& counts : compositions) {
             const double mass = MassOf(Peptide, counts);
-            for (const double target : { mass, mass + threshold, mass - threshold, std::nextafter(mass + threshold, 0.0),
-                     std::nextafter(mass - threshold, 1e9) }) {
-                SCOPED_TRACE(QStringLiteral("target %1 threshold %2").arg(target, 0, 'g', 17).arg(threshold).toStdString());
+            for (const double target : { mass, mass + threshold, mass - threshold,
+                     std::nextafter(mass + threshold, 0.0), std::nextafter(mass - threshold, 1e9) }) {
+                SCOPED_TRACE(
+                    QStringLiteral("target %1 threshold %2").arg(target, 0, 'g', 17).arg(threshold).toStdString());
                 const auto scans = BothScans(Peptide, target, threshold);
                 ExpectSameAsFullScan(scans);
                 if (target == mass)
@@ -392,9 +394,10 @@ TEST(BoundedRangeScanTest, RandomBlockSetsAgreeWithTheFullScan)
 
 TEST(BoundedRangeScanTest, TenBlocksOfNineCountsAreSearchedWithoutVisitingThemAll)
 {
-    const std::vector<TmScanCase::Block> blocks = { { "G", 75.067, 1, 0, 8 }, { "A", 89.0938, 1, 0, 8 },
-        { "S", 105.0932, 1, 0, 8 }, { "P", 115.1316, 1, 0, 8 }, { "V", 117.1474, 1, 0, 8 }, { "T", 119.12, 1, 0, 8 },
-        { "L", 131.1742, 1, 0, 8 }, { "N", 132.1188, 1, 0, 8 }, { "D", 133.1036, 1, 0, 8 }, { "K", 146.1888, 1, 0, 8 } };
+    const std::vector<TmScanCase::Block> blocks
+        = { { "G", 75.067, 1, 0, 8 }, { "A", 89.0938, 1, 0, 8 }, { "S", 105.0932, 1, 0, 8 }, { "P", 115.1316, 1, 0, 8 },
+              { "V", 117.1474, 1, 0, 8 }, { "T", 119.12, 1, 0, 8 }, { "L", 131.1742, 1, 0, 8 },
+              { "N", 132.1188, 1, 0, 8 }, { "D", 133.1036, 1, 0, 8 }, { "K", 146.1888, 1, 0, 8 } };
     TmUniqueRNDVarInfo info;
     Corvane::TmEntityList<TmRNDVarPara_RangeScan> ranges;
     BuildLists(blocks, info, ranges);

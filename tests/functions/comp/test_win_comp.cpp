@@ -1,8 +1,8 @@
-#include "support/FunctionWindowTestSupport.h"
-#include "functions/comp/Win_Comp.h"
 #include "Progress.h"
+#include "functions/comp/Win_Comp.h"
 #include "shell/StringGrid.h"
 #include "shell/Win_MDI.h"
+#include "support/FunctionWindowTestSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -90,7 +90,7 @@ TEST_F(WinCompTest, OpensWithItsControlsAndDefaults)
     EXPECT_TRUE(FThreshold->text().isEmpty());
     EXPECT_EQ(FEntry->ColCount(), 4);
     EXPECT_EQ(FEntry->RowCount(), 101);
-    EXPECT_EQ(RowOf(FEntry, 0), QStringList({"", "Name", "Min.", "Max."}));
+    EXPECT_EQ(RowOf(FEntry, 0), QStringList({ "", "Name", "Min.", "Max." }));
     EXPECT_EQ(FEntry->Cells(0, 100), QStringLiteral("100"));
     EXPECT_TRUE(FEntry->horizontalHeader()->sectionsMovable());
     EXPECT_EQ(FResult->ColCount(), 2);
@@ -106,53 +106,53 @@ TEST_F(WinCompTest, OpensWithItsControlsAndDefaults)
     EXPECT_EQ(samples->itemText(0), QStringLiteral("1000000"));
     EXPECT_TRUE(FWindow->findChild<QRadioButton*>(QStringLiteral("optCombinatorial"))->isChecked());
     EXPECT_TRUE(FWindow->findChild<QPushButton*>(QStringLiteral("btnStopCalc"))->isHidden());
-    for (const char* name : {"chkAmideBridge", "edtAmideBridgeCount", "chkDisulfideBridge", "edtDisulfideBridgeCount",
-                             "optMonteCarlo", "pnlMethods", "btnClear"})
+    for (const char* name : { "chkAmideBridge", "edtAmideBridgeCount", "chkDisulfideBridge", "edtDisulfideBridgeCount",
+             "optMonteCarlo", "pnlMethods", "btnClear" })
         EXPECT_NE(FWindow->findChild<QWidget*>(QLatin1String(name)), nullptr) << name;
     // Block rows are typed one cell after the other: the space key moves on.
     FEntry->setFocus();
     FEntry->setCurrentCell(0, 1);
-    for (const char key : {'G', ' ', '0', ' ', '2'}) {
+    for (const char key : { 'G', ' ', '0', ' ', '2' }) {
         QTest::keyClick(QApplication::focusWidget(), key);
         QApplication::processEvents();
     }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QApplication::processEvents();
-    EXPECT_EQ(RowOf(FEntry, 1).mid(1), QStringList({"G", "0", "2"}));
+    EXPECT_EQ(RowOf(FEntry, 1).mid(1), QStringList({ "G", "0", "2" }));
 }
 
 TEST_F(WinCompTest, ExecListsTheCompositionsAndCopiesAndPrintsThem)
 {
-    Run(QStringLiteral("160"), QStringLiteral("30"), {{"L", "0", "1"}, {"I", "0", "1"}, {"G", "0", "1"}});
+    Run(QStringLiteral("160"), QStringLiteral("30"), { { "L", "0", "1" }, { "I", "0", "1" }, { "G", "0", "1" } });
     ASSERT_TRUE((*FBoxes)->Boxes.isEmpty()) << (*FBoxes)->Boxes.front().Text.toStdString();
-    EXPECT_EQ(ResultRows(), QStringList({"131.2|1I; 1L", "188.2|1G1I; 1G1L"}));
+    EXPECT_EQ(ResultRows(), QStringList({ "131.2|1I; 1L", "188.2|1G1I; 1G1L" }));
     Quillon::Test::SaveScreenshot(*FMain, QStringLiteral("comp-result"), FDir);
 
     QTest::mouseClick(FMain->findChild<QToolButton*>(QStringLiteral("btnCopy")), Qt::LeftButton);
-    EXPECT_EQ(QApplication::clipboard()->text(),
-              QStringLiteral("MW\tComposition\r\n131.2\t1I; 1L\r\n188.2\t1G1I; 1G1L\r\n"));
+    EXPECT_EQ(
+        QApplication::clipboard()->text(), QStringLiteral("MW\tComposition\r\n131.2\t1I; 1L\r\n188.2\t1G1I; 1G1L\r\n"));
 
     QTest::mouseClick(FMain->findChild<QToolButton*>(QStringLiteral("btnPrint")), Qt::LeftButton);
     QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), {"-layout", FUi->PdfPath, "-"});
+    pdftotext.start(QStringLiteral("pdftotext"), { "-layout", FUi->PdfPath, "-" });
     ASSERT_TRUE(pdftotext.waitForFinished(30000));
     const QString printed = QString::fromUtf8(pdftotext.readAllStandardOutput());
-    for (const char* text : {"MW", "Composition", "131.2", "1G1I; 1G1L"})
+    for (const char* text : { "MW", "Composition", "131.2", "1G1I; 1G1L" })
         EXPECT_TRUE(printed.contains(QLatin1String(text))) << text << " in " << printed.toStdString();
 
     // Three decimals, and nothing to find: the grid says so in one row.
     SetCombo("cboPrecision", QStringLiteral("0.001"));
     QTest::mouseClick(FExec, Qt::LeftButton);
-    EXPECT_EQ(ResultRows(), QStringList({"131.174|1I; 1L", "188.226|1G1I; 1G1L"}));
-    Run(QStringLiteral("0"), QStringLiteral("0.5"), {{"L", "0", "1"}, {"I", "0", "1"}, {"G", "0", "1"}});
-    EXPECT_EQ(ResultRows(), QStringList({"|No match has been found."}));
+    EXPECT_EQ(ResultRows(), QStringList({ "131.174|1I; 1L", "188.226|1G1I; 1G1L" }));
+    Run(QStringLiteral("0"), QStringLiteral("0.5"), { { "L", "0", "1" }, { "I", "0", "1" }, { "G", "0", "1" } });
+    EXPECT_EQ(ResultRows(), QStringList({ "|No match has been found." }));
 }
 
 TEST_F(WinCompTest, LongCompositionListsWrapInTheirCell)
 {
     QList<QStringList> blocks;
-    for (const char* name : {"G", "A", "S", "P", "V", "T"})
-        blocks.append({QLatin1String(name), "0", "4"});
+    for (const char* name : { "G", "A", "S", "P", "V", "T" })
+        blocks.append({ QLatin1String(name), "0", "4" });
     // Whole masses: every row holds the many compositions that round to it.
     SetCombo("cboPrecision", QStringLiteral("1"));
     Run(QStringLiteral("600"), QStringLiteral("3"), blocks);
@@ -173,14 +173,14 @@ TEST_F(WinCompTest, LongCompositionListsWrapInTheirCell)
 
 TEST_F(WinCompTest, InputErrorsShowInOneBoxAndLeaveTheWindowUsable)
 {
-    Run(QString(), QStringLiteral("1"), {{"Xyz", "0", "1"}, {"G", "5", "x"}});
+    Run(QString(), QStringLiteral("1"), { { "Xyz", "0", "1" }, { "G", "5", "x" } });
     auto& boxes = (*FBoxes)->Boxes;
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes[0].Caption, QStringLiteral("Input Error"));
     EXPECT_EQ(boxes[0].Text,
-              QStringLiteral("Section: Target\r\nMW: Entry  is not numeric.\r\n\r\n"
-                             "Section: Building Blocks\r\nXyz is not in Amino Acid or Fragment database.\r\n"
-                             "Row 2 Max: \"x\" Is Not Integer.\r\n\r\n"));
+        QStringLiteral("Section: Target\r\nMW: Entry  is not numeric.\r\n\r\n"
+                       "Section: Building Blocks\r\nXyz is not in Amino Acid or Fragment database.\r\n"
+                       "Row 2 Max: \"x\" Is Not Integer.\r\n\r\n"));
     EXPECT_TRUE(ResultRows().isEmpty()) << "no result row";
     EXPECT_TRUE(FExec->isEnabled());
     EXPECT_TRUE(FEntry->isEnabled());
@@ -197,16 +197,17 @@ TEST_F(WinCompTest, StopEndsALongScanWithoutAResult)
         Type(FEntry, 2, i + 1, QStringLiteral("0"));
         Type(FEntry, 3, i + 1, QStringLiteral("9"));
     }
-    QTest::mouseClick(FWindow->findChild<QRadioButton*>(QStringLiteral("optMonteCarlo")), Qt::LeftButton, {}, QPoint(6, 6));
+    QTest::mouseClick(
+        FWindow->findChild<QRadioButton*>(QStringLiteral("optMonteCarlo")), Qt::LeftButton, {}, QPoint(6, 6));
     SetCombo("cboRNDSampleCount", QStringLiteral("100000000"));
     auto* stop = FWindow->findChild<QPushButton*>(QStringLiteral("btnStopCalc"));
     auto* clear = FWindow->findChild<QPushButton*>(QStringLiteral("btnClear"));
     bool sawRunning = false;
     QTimer::singleShot(50, FWindow, [&] {
         sawRunning = FWindow->HasStoppableProcess() && !stop->isHidden() && clear->isHidden() && !FExec->isEnabled()
-                     && !FEntry->isEnabled();
+            && !FEntry->isEnabled();
         Quillon::Test::SaveScreenshot(*FWindow, QStringLiteral("comp-running"), FDir);
-        (*FBoxes)->Answers = {Corvane::TmMsgDlgBtn::mbYes};
+        (*FBoxes)->Answers = { Corvane::TmMsgDlgBtn::mbYes };
         stop->click();
     });
     QTest::mouseClick(FExec, Qt::LeftButton);
@@ -227,7 +228,7 @@ TEST_F(WinCompTest, SentSequencesBecomeBlocksAndTheCodeToggles)
     QStringList rows;
     for (int row = 1; row <= 5; ++row)
         rows << RowOf(FEntry, row).join(u' ');
-    EXPECT_EQ(rows, QStringList({"1 K 0 1", "2 A 0 1", "3 E 0 1", "4 G 0 2", "5   "}));
+    EXPECT_EQ(rows, QStringList({ "1 K 0 1", "2 A 0 1", "3 E 0 1", "4 G 0 2", "5   " }));
     EXPECT_TRUE(FTarget->text().isEmpty()) << "the entries are cleared first";
     EXPECT_TRUE(FWindow->findChild<QCheckBox*>(QStringLiteral("chkAmideBridge"))->isChecked());
     EXPECT_EQ(FWindow->findChild<QLineEdit*>(QStringLiteral("edtAmideBridgeCount"))->text(), QStringLiteral("1"));

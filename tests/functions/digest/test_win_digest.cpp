@@ -1,8 +1,8 @@
-#include "support/FunctionWindowTestSupport.h"
 #include "data/AEDB.h"
 #include "functions/digest/Win_Digest.h"
 #include "shell/StringGrid.h"
 #include "shell/Win_MDI.h"
+#include "support/FunctionWindowTestSupport.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -36,7 +36,8 @@ protected:
         FSelected = FWindow->findChild<QPlainTextEdit*>(QStringLiteral("memSelected"));
         FExec = FWindow->findChild<QPushButton*>(QStringLiteral("btnExec"));
         FChromatogram = FWindow->findChild<QPushButton*>(QStringLiteral("btnChromatogram"));
-        for (QWidget* w : std::initializer_list<QWidget*> {FSequence, FMethod, FPattern, FGrid, FSelected, FExec, FChromatogram})
+        for (QWidget* w :
+            std::initializer_list<QWidget*> { FSequence, FMethod, FPattern, FGrid, FSelected, FExec, FChromatogram })
             ASSERT_NE(w, nullptr);
     }
 
@@ -91,7 +92,7 @@ TEST_F(WinDigestTest, TrypsinRunFillsTheSortedGridAndTheRowMemo)
     EXPECT_EQ(FMethod->currentText(), QStringLiteral("Trypsin"));
     EXPECT_EQ(FPattern->text(), QStringLiteral("Lys/, Arg/")) << "choosing a method copies its pattern";
     // Gly 75.067; Ala-Lys 217.26732; Gly-Arg 231.25392, lightest first.
-    EXPECT_EQ(GridRows(), (QStringList {"75.1 H-Gly-OH", "217.3 H-Ala-Lys-OH", "231.3 H-Gly-Arg-OH"}));
+    EXPECT_EQ(GridRows(), (QStringList { "75.1 H-Gly-OH", "217.3 H-Ala-Lys-OH", "231.3 H-Gly-Arg-OH" }));
     EXPECT_TRUE(FChromatogram->isHidden()) << "HPLC is not offered";
     EXPECT_TRUE(FExec->isEnabled());
 
@@ -102,14 +103,14 @@ TEST_F(WinDigestTest, TrypsinRunFillsTheSortedGridAndTheRowMemo)
 
     FWindow->CopyResult();
     EXPECT_EQ(QApplication::clipboard()->text(),
-              QStringLiteral("MW\tSequence\r\n75.1\tH-Gly-OH\r\n217.3\tH-Ala-Lys-OH\r\n231.3\tH-Gly-Arg-OH\r\n"));
+        QStringLiteral("MW\tSequence\r\n75.1\tH-Gly-OH\r\n217.3\tH-Ala-Lys-OH\r\n231.3\tH-Gly-Arg-OH\r\n"));
     Quillon::Test::SaveScreenshot(*FWindow, QStringLiteral("digest-window"), FDir);
 
     // A typed pattern and a coarser precision are used as given.
     FPattern->setText(QStringLiteral("Xxx/Ala"));
     SetCombo("cboPrecision", QStringLiteral("1"));
     QTest::mouseClick(FExec, Qt::LeftButton);
-    EXPECT_EQ(GridRows(), (QStringList {"231 H-Gly-Arg-OH", "274 H-Ala-Lys-Gly-OH"}));
+    EXPECT_EQ(GridRows(), (QStringList { "231 H-Gly-Arg-OH", "274 H-Ala-Lys-Gly-OH" }));
 
     QTest::mouseClick(FWindow->findChild<QPushButton*>(QStringLiteral("btnClear")), Qt::LeftButton);
     EXPECT_TRUE(FSequence->toPlainText().isEmpty());
@@ -124,7 +125,8 @@ TEST_F(WinDigestTest, ActivationReadsTheRulesAgainAndKeepsTheChoice)
     ASSERT_EQ(FPattern->text(), QStringLiteral("Lys/, Arg/"));
 
     // A rule added in the database shows up the next time the window is activated.
-    Quillon::Database::TmMemoryData& table = const_cast<Quillon::Database::TmAEDB&>(TmWin_FuncXChildTemplate::ReferenceDatabase()).tblDigest;
+    Quillon::Database::TmMemoryData& table
+        = const_cast<Quillon::Database::TmAEDB&>(TmWin_FuncXChildTemplate::ReferenceDatabase()).tblDigest;
     const int row = table.RecordCount();
     table.InsertRow(row);
     table.SetText(row, 0, QStringLiteral("Test Rule"));
@@ -156,9 +158,9 @@ TEST_F(WinDigestTest, BadInputShowsTheErrorsAndKeepsTheEntries)
         const char* Line;
     };
     const Case cases[] = {
-        {"AG(K", "Lys/", "Count Of \"(\" Is Not Equal To \")\"."},
-        {"AGK", "Lys", "Cleavage Pattern is not valid."},
-        {"AGKA", "/Lys", "Term 1 (\"/Lys\") needs a residue before its first \"/\"."},
+        { "AG(K", "Lys/", "Count Of \"(\" Is Not Equal To \")\"." },
+        { "AGK", "Lys", "Cleavage Pattern is not valid." },
+        { "AGKA", "/Lys", "Term 1 (\"/Lys\") needs a residue before its first \"/\"." },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Sequence);
@@ -168,7 +170,8 @@ TEST_F(WinDigestTest, BadInputShowsTheErrorsAndKeepsTheEntries)
         QTest::mouseClick(FExec, Qt::LeftButton);
         ASSERT_EQ((*FBoxes)->Boxes.size(), 1);
         EXPECT_EQ((*FBoxes)->Boxes.front().Caption, QStringLiteral("Input Error"));
-        EXPECT_TRUE((*FBoxes)->Boxes.front().Text.contains(QLatin1String(c.Line))) << (*FBoxes)->Boxes.front().Text.toStdString();
+        EXPECT_TRUE((*FBoxes)->Boxes.front().Text.contains(QLatin1String(c.Line)))
+            << (*FBoxes)->Boxes.front().Text.toStdString();
         EXPECT_EQ(FSequence->toPlainText(), QLatin1String(c.Sequence)) << "nothing typed is lost";
         EXPECT_EQ(FPattern->text(), QLatin1String(c.Pattern));
         EXPECT_EQ(FGrid->RowCount(), 1) << "no stale result";
@@ -180,5 +183,6 @@ TEST_F(WinDigestTest, BadInputShowsTheErrorsAndKeepsTheEntries)
     SetCombo("cboPrecision", QStringLiteral("abc"));
     QTest::mouseClick(FExec, Qt::LeftButton);
     ASSERT_EQ((*FBoxes)->Boxes.size(), 1);
-    EXPECT_TRUE((*FBoxes)->Boxes.front().Text.contains(QStringLiteral("Precision \"abc\" is not a number such as 0.1.")));
+    EXPECT_TRUE(
+        (*FBoxes)->Boxes.front().Text.contains(QStringLiteral("Precision \"abc\" is not a number such as 0.1.")));
 }

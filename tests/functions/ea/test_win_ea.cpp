@@ -1,7 +1,7 @@
-#include "support/FunctionWindowTestSupport.h"
 #include "functions/ea/Win_EA.h"
 #include "shell/StringGrid.h"
 #include "shell/Win_MDI.h"
+#include "support/FunctionWindowTestSupport.h"
 
 #include "Progress.h"
 
@@ -98,18 +98,18 @@ TEST_F(WinEATest, TheoreticalModePreparesTheExperimentalGridThenTheScanFindsTheF
     EXPECT_EQ(FWindow->findChild<QLineEdit*>(QStringLiteral("edtAggregate"))->text(), QStringLiteral("2"));
     EXPECT_EQ(CaptionColour(), QColor(0x80, 0x80, 0x00)) << "olive while the scan is off";
 
-    TypeFormula({{"C", "2"}, {"H", "5"}, {"N", "1"}, {"O", "2"}});
+    TypeFormula({ { "C", "2" }, { "H", "5" }, { "N", "1" }, { "O", "2" } });
     QTest::mouseClick(FExec, Qt::LeftButton);
     ASSERT_TRUE((*FBoxes)->Boxes.isEmpty()) << (*FBoxes)->Boxes.front().Text.toStdString();
     EXPECT_EQ(FResult->toPlainText(), glycineBlock + u'\n');
     QStringList names;
     for (int col = 1; col <= 5; ++col)
         names << ExpCell(col, 0);
-    EXPECT_EQ(names, (QStringList {"C", "H", "N", "O", "Ash"}));
+    EXPECT_EQ(names, (QStringList { "C", "H", "N", "O", "Ash" }));
     EXPECT_EQ(ExpCell(5, 1), QStringLiteral("0"));
 
     // The user types the measured percentages beside the names and turns the scan on.
-    const char* measured[] = {"32.00", "6.71", "18.66", "42.63"};
+    const char* measured[] = { "32.00", "6.71", "18.66", "42.63" };
     for (int col = 1; col <= 4; ++col)
         TypeExp(col, 1, QLatin1String(measured[col - 1]));
     QTest::mouseClick(FScanMode, Qt::LeftButton, {}, QPoint(6, FScanMode->height() / 2));
@@ -127,7 +127,7 @@ TEST_F(WinEATest, TheoreticalModePreparesTheExperimentalGridThenTheScanFindsTheF
     EXPECT_EQ(QApplication::clipboard()->text(), FResult->toPlainText().replace(u'\n', QStringLiteral("\r\n")));
     QTest::mouseClick(FMain->findChild<QToolButton*>(QStringLiteral("btnPrint")), Qt::LeftButton);
     QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), {"-layout", FUi->PdfPath, "-"});
+    pdftotext.start(QStringLiteral("pdftotext"), { "-layout", FUi->PdfPath, "-" });
     ASSERT_TRUE(pdftotext.waitForFinished(30000));
     const QString printed = QString::fromUtf8(pdftotext.readAllStandardOutput());
     // Each line of the memo stays a line on paper.
@@ -150,7 +150,7 @@ TEST_F(WinEATest, ASequenceFillsTheElementRows)
     QStringList rows;
     for (int row = 1; row <= 4; ++row)
         rows << FElements->Cells(1, row) + FElements->Cells(2, row);
-    EXPECT_EQ(rows, (QStringList {"C4", "H8", "N2", "O3"})) << "the peptide bond takes one water";
+    EXPECT_EQ(rows, (QStringList { "C4", "H8", "N2", "O3" })) << "the peptide bond takes one water";
     EXPECT_EQ(FMain->StatusText(0), QStringLiteral("Parsing Info"));
     EXPECT_EQ(FMain->StatusText(1), QStringLiteral("Amide Bridge Count = 0, Disulfide Bridge Count = 0"));
     QTest::mouseClick(FExec, Qt::LeftButton);
@@ -161,7 +161,8 @@ TEST_F(WinEATest, ASequenceFillsTheElementRows)
 
 TEST_F(WinEATest, ALongFormulaAddsExperimentalColumns)
 {
-    TypeFormula({{"C", "10"}, {"H", "12"}, {"N", "2"}, {"O", "3"}, {"S", "1"}, {"P", "1"}, {"Na", "1"}, {"K", "1"}, {"Cl", "1"}});
+    TypeFormula({ { "C", "10" }, { "H", "12" }, { "N", "2" }, { "O", "3" }, { "S", "1" }, { "P", "1" }, { "Na", "1" },
+        { "K", "1" }, { "Cl", "1" } });
     QTest::mouseClick(FExec, Qt::LeftButton);
     ASSERT_TRUE((*FBoxes)->Boxes.isEmpty()) << (*FBoxes)->Boxes.front().Text.toStdString();
     EXPECT_EQ(FExp->columnCount(), 10) << "nine elements and the ash";
@@ -172,7 +173,7 @@ TEST_F(WinEATest, ALongFormulaAddsExperimentalColumns)
 
 TEST_F(WinEATest, BadInputIsReportedAndTheWindowStaysUsable)
 {
-    TypeFormula({{"Xx", "1"}, {"C", "2"}});
+    TypeFormula({ { "Xx", "1" }, { "C", "2" } });
     QTest::mouseClick(FExec, Qt::LeftButton);
     ASSERT_EQ((*FBoxes)->Boxes.size(), 1);
     EXPECT_EQ((*FBoxes)->Boxes[0].Caption, QStringLiteral("Input Error"));
@@ -192,8 +193,8 @@ TEST_F(WinEATest, BadInputIsReportedAndTheWindowStaysUsable)
 
 TEST_F(WinEATest, AStoppedScanShowsWhatItFound)
 {
-    TypeFormula({{"C", "2"}, {"H", "5"}, {"N", "1"}, {"O", "2"}});
-    const char* measured[][2] = {{"C", "32.00"}, {"H", "6.71"}, {"N", "18.66"}, {"O", "42.63"}};
+    TypeFormula({ { "C", "2" }, { "H", "5" }, { "N", "1" }, { "O", "2" } });
+    const char* measured[][2] = { { "C", "32.00" }, { "H", "6.71" }, { "N", "18.66" }, { "O", "42.63" } };
     for (int col = 1; col <= 4; ++col) {
         TypeExp(col, 0, QLatin1String(measured[col - 1][0]));
         TypeExp(col, 1, QLatin1String(measured[col - 1][1]));
@@ -203,7 +204,7 @@ TEST_F(WinEATest, AStoppedScanShowsWhatItFound)
     SetCombo("cboThreshold", QStringLiteral("0.3"));
     auto* stop = FWindow->findChild<QPushButton*>(QStringLiteral("btnStopCalc"));
     bool busy = false;
-    (*FBoxes)->Answers = {Corvane::TmMsgDlgBtn::mbYes};
+    (*FBoxes)->Answers = { Corvane::TmMsgDlgBtn::mbYes };
     // Stop is pressed once glycine's double (x = 2) has been passed.
     QTimer::singleShot(300, [&] {
         busy = !stop->isHidden() && !FExec->isEnabled() && FWindow->HasStoppableProcess();

@@ -1,5 +1,5 @@
-#include "functions/frag/Proc_Frag.h"
 #include "engine/EngineTestSupport.h"
+#include "functions/frag/Proc_Frag.h"
 #include "notation/SeqTransFacade.h"
 #include "notation/SeqUtility.h"
 #include "support/TestSupport.h"
@@ -77,8 +77,8 @@ TEST_F(ProcFragTest, PrimaryCleavageGivesSixIonsPerBondAndTheMolecule)
     const auto& list = FData->FMWFreqSeqZList;
     ASSERT_EQ(list.Count(), 6 * (3 - 1) + 1);
     // Per cut: b, a, c of the N-terminal piece, then y, x, z of the C-terminal one.
-    const QString texts[] = {"A(-CO/)", "A(-CH/)", "A(-NH/)", "(/NH-)GK", "(/CO-)GK", "(/CH-)GK",
-                             "AG(-CO/)", "AG(-CH/)", "AG(-NH/)", "(/NH-)K", "(/CO-)K", "(/CH-)K", "AGK"};
+    const QString texts[] = { "A(-CO/)", "A(-CH/)", "A(-NH/)", "(/NH-)GK", "(/CO-)GK", "(/CH-)GK", "AG(-CO/)",
+        "AG(-CH/)", "AG(-NH/)", "(/NH-)K", "(/CO-)K", "(/CH-)K", "AGK" };
     for (int i = 0; i < list.Count(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(list[i].Seq, texts[i]);
@@ -198,13 +198,13 @@ TEST_F(ProcFragTest, ResultGridMergesFragmentsOfOneMZAndSortsNumerically)
     ASSERT_TRUE(Run(QStringLiteral("AG"), false, QStringLiteral("0.1")));
     const auto grid = TmFragProcessor::ResultGrid(*FData);
     EXPECT_EQ(Corvane::LmGridText::GridToText(grid, true, QStringLiteral("\n")),
-              QStringLiteral("m/Z\tFragment\n"
-                             "   44.1\tA(-CH/)\n"
-                             "   59.0\t(/CH-)G\n"
-                             "   72.1\tA(-CO/)\n"
-                             "   76.1\t(/NH-)G\n"
-                             "   89.1\tA(-NH/)\n"
-                             "  102.1\t(/CO-)G\n"));
+        QStringLiteral("m/Z\tFragment\n"
+                       "   44.1\tA(-CH/)\n"
+                       "   59.0\t(/CH-)G\n"
+                       "   72.1\tA(-CO/)\n"
+                       "   76.1\t(/NH-)G\n"
+                       "   89.1\tA(-NH/)\n"
+                       "  102.1\t(/CO-)G\n"));
 
     // Internal AG and GA weigh the same, and a y/b pair of labels weighs as much as a z/c pair (-15.9994):
     // one row, in list order; the second internal A is not repeated.
@@ -248,7 +248,7 @@ TEST_F(ProcFragTest, SpectrumResultOfARun)
     const TmSpectrumResult result = TmFragProcessor::SpectrumResult(*FData);
     EXPECT_EQ(result.Creator, TnFuncIndex::FNC_Frag);
     EXPECT_EQ(result.Summary,
-              QStringLiteral("    Actual 7 occurrences out of total 12 with weighted average formula weight 109.9"));
+        QStringLiteral("    Actual 7 occurrences out of total 12 with weighted average formula weight 109.9"));
     // Lowest peak: the a ion at charge 3, (44.0761 + 3.02382 - 1) / 3 = 15.4; highest: the molecule at charge 1.
     EXPECT_DOUBLE_EQ(FData->XMin, 15.4);
     EXPECT_DOUBLE_EQ(FData->XMax, 147.2);
@@ -269,13 +269,13 @@ TEST_F(ProcFragTest, InputErrorsAreCollectedBySection)
     };
     const QString longChain(201, u'G');
     const Case cases[] = {
-        {"nothing entered", "  ", "abc", false,
-         "Section: Sequence\r\nNo sequence is entered.\r\n\r\n"
-         "Section: Option\r\nResolution: Entry abc is not numeric.\r\n\r\n"},
-        {"brackets", "A(G", "0.1", false, "Section: General\r\nCount Of \"(\" Is Not Equal To \")\".\r\n\r\n"},
-        {"unknown residue", "H-Ala-Xyz-Gly-OH", "0.1", false,
-         "Section: Sequence\r\n\"Xyz\" is not in Amino Acid or Fragment database.\r\n\r\n"},
-        {"no residue", "-", "0.1", false, "Section: Sequence\r\nNo residue is found in the sequence.\r\n\r\n"},
+        { "nothing entered", "  ", "abc", false,
+            "Section: Sequence\r\nNo sequence is entered.\r\n\r\n"
+            "Section: Option\r\nResolution: Entry abc is not numeric.\r\n\r\n" },
+        { "brackets", "A(G", "0.1", false, "Section: General\r\nCount Of \"(\" Is Not Equal To \")\".\r\n\r\n" },
+        { "unknown residue", "H-Ala-Xyz-Gly-OH", "0.1", false,
+            "Section: Sequence\r\n\"Xyz\" is not in Amino Acid or Fragment database.\r\n\r\n" },
+        { "no residue", "-", "0.1", false, "Section: Sequence\r\nNo residue is found in the sequence.\r\n\r\n" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -285,7 +285,7 @@ TEST_F(ProcFragTest, InputErrorsAreCollectedBySection)
     }
     EXPECT_FALSE(Run(longChain, true));
     EXPECT_EQ(FData->ValidationErrorList.Errors(QStringLiteral("Sequence")),
-              QStringList {"The sequence has 201 residues and groups; the \"All\" protocol takes at most 200."});
+        QStringList { "The sequence has 201 residues and groups; the \"All\" protocol takes at most 200." });
     EXPECT_TRUE(Run(longChain, false));
 }
 

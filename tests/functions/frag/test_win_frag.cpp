@@ -1,10 +1,10 @@
-#include "support/UiTestSupport.h"
 #include "Progress.h"
 #include "charts/Win_MSSpectra.h"
 #include "functions/frag/Win_Frag.h"
 #include "shell/CTL_MSMode.h"
 #include "shell/StringGrid.h"
 #include "shell/Win_MDI.h"
+#include "support/UiTestSupport.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -29,9 +29,9 @@ using Quillon::Logic::TnFuncIndex;
 namespace {
 
 // The ions of AGK, one cleavage: b, a, c of A and AG; y, x, z of GK and K, by ascending m/Z.
-const QStringList AGKRows {"   44.1 A(-CH/)",   "   72.1 A(-CO/)",   "   89.1 A(-NH/)",  "  101.1 AG(-CH/)",
-                           "  129.1 AG(-CO/)",  "  130.2 (/CH-)K",   "  146.2 AG(-NH/)", "  147.2 (/NH-)K",
-                           "  173.2 (/CO-)K",   "  187.2 (/CH-)GK",  "  204.2 (/NH-)GK", "  230.2 (/CO-)GK"};
+const QStringList AGKRows { "   44.1 A(-CH/)", "   72.1 A(-CO/)", "   89.1 A(-NH/)", "  101.1 AG(-CH/)",
+    "  129.1 AG(-CO/)", "  130.2 (/CH-)K", "  146.2 AG(-NH/)", "  147.2 (/NH-)K", "  173.2 (/CO-)K", "  187.2 (/CH-)GK",
+    "  204.2 (/NH-)GK", "  230.2 (/CO-)GK" };
 
 class WinFragTest : public Quillon::Test::UiFixture
 {
@@ -75,8 +75,9 @@ protected:
         FSequence->selectAll();
         QTest::keyClick(FSequence, Qt::Key_Delete);
         QTest::keyClicks(FSequence, sequence);
-        QTest::mouseClick(FWindow->findChild<QRadioButton*>(all ? QStringLiteral("optClvAll") : QStringLiteral("optClvPrimary")),
-                          Qt::LeftButton, {}, QPoint(6, 6));
+        QTest::mouseClick(
+            FWindow->findChild<QRadioButton*>(all ? QStringLiteral("optClvAll") : QStringLiteral("optClvPrimary")),
+            Qt::LeftButton, {}, QPoint(6, 6));
         QTest::mouseClick(FExec, Qt::LeftButton);
     }
 
@@ -152,7 +153,7 @@ TEST_F(WinFragTest, PrimaryRunListsTheIonsAndOpensNumberedSpectra)
     for (TmWin_MSSpectra* spectrum : Spectra())
         titles << spectrum->windowTitle();
     titles.sort();
-    EXPECT_EQ(titles, (QStringList {"Fragmentation 1", "Fragmentation 2"}));
+    EXPECT_EQ(titles, (QStringList { "Fragmentation 1", "Fragmentation 2" }));
     EXPECT_EQ(FWindow->OutputCount(), 2);
     TmWin_MSSpectra* spectrum = Spectra().front();
     EXPECT_EQ(spectrum->mCreatorFuncIndex, TnFuncIndex::FNC_Frag);
@@ -163,7 +164,7 @@ TEST_F(WinFragTest, PrimaryRunListsTheIonsAndOpensNumberedSpectra)
     EXPECT_TRUE(listed.contains(QStringLiteral("129.1 1"))) << "b2 at charge 1";
     EXPECT_TRUE(listed.contains(QStringLiteral("44.1 2"))) << "a1 at charge 1 and z1 at charge 3";
     EXPECT_EQ(spectrum->findChild<QPlainTextEdit*>(QStringLiteral("memMSSummary"))->toPlainText(),
-              QStringLiteral("    Actual 13 occurrences out of total 18 with weighted average formula weight 183.3"));
+        QStringLiteral("    Actual 13 occurrences out of total 18 with weighted average formula weight 183.3"));
     Quillon::Test::SaveScreenshot(*FMain, QStringLiteral("frag-spectrum"), FDir);
 }
 
@@ -171,8 +172,9 @@ TEST_F(WinFragTest, ThreeLetterCodeAndTheAllProtocol)
 {
     // In three-letter code the N-terminal ions keep "H-" and the C-terminal ones "-OH".
     Run(QStringLiteral("H-Ala-Gly-OH"));
-    EXPECT_EQ(GridRows(), (QStringList {"   44.1 H-Ala(-CH/)", "   59.0 (/CH-)Gly-OH", "   72.1 H-Ala(-CO/)",
-                                        "   76.1 (/NH-)Gly-OH", "   89.1 H-Ala(-NH/)", "  102.1 (/CO-)Gly-OH"}));
+    EXPECT_EQ(GridRows(),
+        (QStringList { "   44.1 H-Ala(-CH/)", "   59.0 (/CH-)Gly-OH", "   72.1 H-Ala(-CO/)", "   76.1 (/NH-)Gly-OH",
+            "   89.1 H-Ala(-NH/)", "  102.1 (/CO-)Gly-OH" }));
 
     // An internal fragment has two cuts, so two charges: its m/Z is half its mass (59.0676 / 2).
     Run(QStringLiteral("AGK"), true);
@@ -184,7 +186,8 @@ TEST_F(WinFragTest, ThreeLetterCodeAndTheAllProtocol)
     // Long three-letter fragments widen their column rather than being cut.
     Run(QStringLiteral("H-Ala-Gly-Lys-Phe-Leu-Val-Ser-Trp-Tyr-Glu-Asp-OH"));
     const QFontMetrics metrics(FGrid->font());
-    EXPECT_GT(FGrid->ColWidths(1), metrics.horizontalAdvance(QStringLiteral("H-Ala-Gly-Lys-Phe-Leu-Val-Ser-Trp-Tyr-Glu(-NH/)")));
+    EXPECT_GT(FGrid->ColWidths(1),
+        metrics.horizontalAdvance(QStringLiteral("H-Ala-Gly-Lys-Phe-Leu-Val-Ser-Trp-Tyr-Glu(-NH/)")));
     Quillon::Test::SaveScreenshot(*FWindow, QStringLiteral("frag-three-letter"), FDir);
 }
 
@@ -196,8 +199,8 @@ TEST_F(WinFragTest, BadInputIsReportedAndNothingElseHappens)
         const char* Error;
     };
     const Case cases[] = {
-        {"H-Ala-Xyz-Gly-OH", "\"Xyz\" is not in Amino Acid or Fragment database."},
-        {"   ", "No sequence is entered."},
+        { "H-Ala-Xyz-Gly-OH", "\"Xyz\" is not in Amino Acid or Fragment database." },
+        { "   ", "No sequence is entered." },
     };
     Run(QStringLiteral("AGK"));
     ASSERT_EQ(GridRows().size(), 12);
@@ -207,7 +210,8 @@ TEST_F(WinFragTest, BadInputIsReportedAndNothingElseHappens)
         Run(QLatin1String(c.Sequence));
         ASSERT_EQ((*FBoxes)->Boxes.size(), 1);
         EXPECT_EQ((*FBoxes)->Boxes[0].Caption, QStringLiteral("Input Error"));
-        EXPECT_TRUE((*FBoxes)->Boxes[0].Text.contains(QLatin1String(c.Error))) << (*FBoxes)->Boxes[0].Text.toStdString();
+        EXPECT_TRUE((*FBoxes)->Boxes[0].Text.contains(QLatin1String(c.Error)))
+            << (*FBoxes)->Boxes[0].Text.toStdString();
         EXPECT_TRUE(GridRows().isEmpty()) << "the last result is gone";
         EXPECT_TRUE(FSpectra->isHidden());
         EXPECT_TRUE(FSequence->isEnabled());
@@ -221,15 +225,15 @@ TEST_F(WinFragTest, CopyAndPrintTheGrid)
     Run(QStringLiteral("AG"));
     QTest::mouseClick(FMain->findChild<QToolButton*>(QStringLiteral("btnCopy")), Qt::LeftButton);
     EXPECT_EQ(QApplication::clipboard()->text(),
-              QStringLiteral("m/Z\tFragment\r\n   44.1\tA(-CH/)\r\n   59.0\t(/CH-)G\r\n   72.1\tA(-CO/)\r\n"
-                             "   76.1\t(/NH-)G\r\n   89.1\tA(-NH/)\r\n  102.1\t(/CO-)G\r\n"));
+        QStringLiteral("m/Z\tFragment\r\n   44.1\tA(-CH/)\r\n   59.0\t(/CH-)G\r\n   72.1\tA(-CO/)\r\n"
+                       "   76.1\t(/NH-)G\r\n   89.1\tA(-NH/)\r\n  102.1\t(/CO-)G\r\n"));
 
     QTest::mouseClick(FMain->findChild<QToolButton*>(QStringLiteral("btnPrint")), Qt::LeftButton);
     QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), {"-layout", FUi->PdfPath, "-"});
+    pdftotext.start(QStringLiteral("pdftotext"), { "-layout", FUi->PdfPath, "-" });
     ASSERT_TRUE(pdftotext.waitForFinished(30000));
     const QString printed = QString::fromUtf8(pdftotext.readAllStandardOutput());
-    for (const char* text : {"m/Z", "Fragment", "A(-CH/)", "(/CO-)G", "102.1"})
+    for (const char* text : { "m/Z", "Fragment", "A(-CH/)", "(/CO-)G", "102.1" })
         EXPECT_TRUE(printed.contains(QLatin1String(text))) << text << " in " << printed.toStdString();
 }
 
@@ -246,8 +250,9 @@ TEST_F(WinFragTest, SentSequencesAreLinearAndTheCodeToggles)
     Run(QStringLiteral("H-Cys(Acm)-Gly-OH"));
     EXPECT_EQ(FSequence->toPlainText(), QStringLiteral("H-Cys-Gly-OH"));
     // a1 of Cys and y1 of Gly meet at one m/Z and share its row.
-    EXPECT_EQ(GridRows(), (QStringList {"   59.0 (/CH-)Gly-OH", "   76.1 H-Cys(-CH/); (/NH-)Gly-OH", "  102.1 (/CO-)Gly-OH",
-                                        "  104.1 H-Cys(-CO/)", "  121.2 H-Cys(-NH/)"}));
+    EXPECT_EQ(GridRows(),
+        (QStringList { "   59.0 (/CH-)Gly-OH", "   76.1 H-Cys(-CH/); (/NH-)Gly-OH", "  102.1 (/CO-)Gly-OH",
+            "  104.1 H-Cys(-CO/)", "  121.2 H-Cys(-NH/)" }));
 
     QTest::mouseClick(Button("btnClear"), Qt::LeftButton);
     EXPECT_TRUE(FSequence->toPlainText().isEmpty());
@@ -258,7 +263,7 @@ TEST_F(WinFragTest, SentSequencesAreLinearAndTheCodeToggles)
 
 TEST_F(WinFragTest, StopEndsTheRunWithoutAResult)
 {
-    (*FBoxes)->Answers = {TmMsgDlgBtn::mbYes};
+    (*FBoxes)->Answers = { TmMsgDlgBtn::mbYes };
     bool busy = false;
     FSequence->setPlainText(QString(200, u'G'));
     FWindow->findChild<QRadioButton*>(QStringLiteral("optClvAll"))->setChecked(true);
@@ -293,7 +298,7 @@ TEST_F(WinFragTest, OneResidueHasOnlyTheMoleculeInItsSpectrum)
     QTest::mouseClick(FSpectra, Qt::LeftButton);
     ASSERT_EQ(Spectra().size(), 1);
     // Glycine, 75.067, at charges 1, 2 and 3, weight 6 each.
-    EXPECT_EQ(ListedRows(Spectra().front()), (QStringList {"26.0 6", "38.5 6", "76.1 6"}));
+    EXPECT_EQ(ListedRows(Spectra().front()), (QStringList { "26.0 6", "38.5 6", "76.1 6" }));
 
     // The code toggles leave an empty memo empty.
     QTest::mouseClick(Button("btnClear"), Qt::LeftButton);

@@ -51,12 +51,11 @@ TEST(ProcHelixTest, FromAndToAreCorrectedAndSwapped)
         int End;
     };
     const Case cases[] = {
-        {"", "", 1, 20},      // blank: the whole sequence
-        {"10", "3", 3, 10},   // swapped
-        {"0", "25", 1, 20},   // out of range on either side
-        {"21", "-4", 1, 20},
-        {"20", "", 20, 20},   // the last residue alone
-        {" 5 ", " 7 ", 5, 7}, // blanks around a number
+        { "", "", 1, 20 }, // blank: the whole sequence
+        { "10", "3", 3, 10 }, // swapped
+        { "0", "25", 1, 20 }, // out of range on either side
+        { "21", "-4", 1, 20 }, { "20", "", 20, 20 }, // the last residue alone
+        { " 5 ", " 7 ", 5, 7 }, // blanks around a number
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.From) + " / " + c.To);
@@ -75,7 +74,7 @@ TEST(ProcHelixTest, NonIntegerFromAndToAreInputErrors)
     const auto data = stretch(residues(5), QStringLiteral("abc"), QStringLiteral("2.5"));
     EXPECT_FALSE(data->Validate(false));
     EXPECT_EQ(data->ValidationErrorList.ErrorText(),
-              QStringLiteral("Section: Options\r\nFrom: \"abc\" Is Not Integer.\r\nTo: \"2.5\" Is Not Integer.\r\n\r\n"));
+        QStringLiteral("Section: Options\r\nFrom: \"abc\" Is Not Integer.\r\nTo: \"2.5\" Is Not Integer.\r\n\r\n"));
     data->Reset();
     EXPECT_TRUE(data->Validate(false));
     EXPECT_TRUE(data->lstName.isEmpty());
@@ -118,7 +117,7 @@ TEST(ProcHelixTest, TheWheelShowsTheFirstEighteenOfTheStretch)
 
 TEST(ProcHelixTest, LabelsFollowTheMarkMode)
 {
-    const auto data = stretch({"Ala", "Gly", "D-Leu"}, QStringLiteral("2"));
+    const auto data = stretch({ "Ala", "Gly", "D-Leu" }, QStringLiteral("2"));
     const TmHelixProcessor processor(*data);
     EXPECT_EQ(processor.Label(0, TnHelixMark::hmName), QStringLiteral("Gly"));
     EXPECT_EQ(processor.Label(1, TnHelixMark::hmNumber), QStringLiteral("3"));
@@ -128,7 +127,7 @@ TEST(ProcHelixTest, LabelsFollowTheMarkMode)
     const TmHelixPicture wheel = processor.Wheel(TnHelixMark::hmNone, fixedStyle(), 300, 300);
     for (const TmHelixSpot& spot : wheel.Spots)
         EXPECT_EQ(spot.LabelWidth, 0);
-    for (TnHelixMark mark : {TnHelixMark::hmNone, TnHelixMark::hmName, TnHelixMark::hmNumber, TnHelixMark::hmBoth})
+    for (TnHelixMark mark : { TnHelixMark::hmNone, TnHelixMark::hmName, TnHelixMark::hmNumber, TnHelixMark::hmBoth })
         EXPECT_EQ(HelixMarkFromText(HelixMarkText(mark)), mark);
     EXPECT_EQ(HelixMarkText(TnHelixMark::hmNone), QStringLiteral("(None)"));
     EXPECT_FALSE(HelixMarkFromText(QStringLiteral("name")).has_value());
@@ -137,19 +136,19 @@ TEST(ProcHelixTest, LabelsFollowTheMarkMode)
 TEST(ProcHelixTest, LabelsSitOutsideTheirDotsByTheLabelAllowance)
 {
     // "Ala" is 18 wide: allowance Round(√2 × 9) = 13, label radius 13 + 1 + 85 + 4 + 5 - 4 = 104.
-    const auto data = stretch({"Ala", "Ala"});
+    const auto data = stretch({ "Ala", "Ala" });
     const TmHelixPicture wheel = TmHelixProcessor(*data).Wheel(TnHelixMark::hmName, fixedStyle(), 300, 300);
     EXPECT_EQ(wheel.Spots[0].LabelCentre, QPoint(151 + 102, 151 + 18));
 
     // The allowance comes from the last name; a longer name earlier in the row must not cover its dot.
-    const auto mixed = stretch({"D-Leu", "A", "D-Leu", "A", "A", "D-Leu", "A", "A", "A", "G"});
-    for (TnHelixMark mark : {TnHelixMark::hmName, TnHelixMark::hmBoth}) {
+    const auto mixed = stretch({ "D-Leu", "A", "D-Leu", "A", "A", "D-Leu", "A", "A", "A", "G" });
+    for (TnHelixMark mark : { TnHelixMark::hmName, TnHelixMark::hmBoth }) {
         const TmHelixPicture picture = TmHelixProcessor(*mixed).Wheel(mark, fixedStyle(), 300, 300);
         for (const TmHelixSpot& spot : picture.Spots) {
             const QRect label(spot.LabelCentre.x() - spot.LabelWidth / 2, spot.LabelCentre.y() - spot.LabelHeight / 2,
-                              spot.LabelWidth, spot.LabelHeight);
+                spot.LabelWidth, spot.LabelHeight);
             const QRect dot(spot.Dot.x() - picture.DotRadius, spot.Dot.y() - picture.DotRadius, 2 * picture.DotRadius,
-                            2 * picture.DotRadius);
+                2 * picture.DotRadius);
             EXPECT_FALSE(label.intersects(dot)) << spot.Label.toStdString();
         }
     }
@@ -159,10 +158,10 @@ TEST(ProcHelixTest, LabelsStayInsideThePicture)
 {
     QStringList names(18, QStringLiteral("Lys(Boc)"));
     const auto data = stretch(names);
-    for (TnHelixMark mark : {TnHelixMark::hmName, TnHelixMark::hmBoth}) {
+    for (TnHelixMark mark : { TnHelixMark::hmName, TnHelixMark::hmBoth }) {
         const TmHelixProcessor processor(*data);
         for (const TmHelixPicture& picture :
-             {processor.Wheel(mark, fixedStyle(), 200, 200), processor.Net(mark, fixedStyle(), 200, 300)})
+            { processor.Wheel(mark, fixedStyle(), 200, 200), processor.Net(mark, fixedStyle(), 200, 300) })
             for (const TmHelixSpot& spot : picture.Spots) {
                 EXPECT_GE(spot.LabelCentre.x() - spot.LabelWidth / 2, 0);
                 EXPECT_LE(spot.LabelCentre.x() + spot.LabelWidth / 2, picture.Width);
@@ -192,7 +191,8 @@ TEST(ProcHelixTest, NetRowsRestartAsTheAnglePassesAFullTurn)
         for (const TmHelixSpot& spot : net.Spots) {
             const int base = spot.Dot.y() + static_cast<int>(std::lround(rowHeight * spot.AngleDegrees / 360.0));
             rows << static_cast<int>(std::lround(static_cast<double>(firstBase - base) / rowHeight));
-            EXPECT_EQ(spot.Dot.x(), 20 + static_cast<int>(std::lround(260 * spot.AngleDegrees / 360.0))) << spot.Position;
+            EXPECT_EQ(spot.Dot.x(), 20 + static_cast<int>(std::lround(260 * spot.AngleDegrees / 360.0)))
+                << spot.Position;
         }
         return rows;
     };
@@ -200,7 +200,7 @@ TEST(ProcHelixTest, NetRowsRestartAsTheAnglePassesAFullTurn)
     const auto fromOne = stretch(residues(14));
     const TmHelixPicture net = TmHelixProcessor(*fromOne).Net(TnHelixMark::hmName, style, 300, 300);
     // 10 110 210 310 | 50 150 250 350 | 90 190 290 | 30 130 230: three or four residues a row.
-    EXPECT_EQ(rowsOf(net), (QList<int> {0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 3, 3, 3}));
+    EXPECT_EQ(rowsOf(net), (QList<int> { 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 3, 3, 3 }));
     ASSERT_EQ(net.Lines.size(), 4);
     EXPECT_EQ(net.Lines[0], QLine(20, 290, 280, 260));
     EXPECT_EQ(net.Lines[1], QLine(20, 260, 280, 230));
@@ -212,7 +212,7 @@ TEST(ProcHelixTest, NetRowsRestartAsTheAnglePassesAFullTurn)
     const auto fromFive = stretch(residues(14), QStringLiteral("5"));
     const TmHelixPicture shifted = TmHelixProcessor(*fromFive).Net(TnHelixMark::hmName, style, 300, 300);
     EXPECT_EQ(shifted.Spots[0].AngleDegrees, 50);
-    EXPECT_EQ(rowsOf(shifted), (QList<int> {0, 0, 0, 0, 1, 1, 1, 2, 2, 2}));
+    EXPECT_EQ(rowsOf(shifted), (QList<int> { 0, 0, 0, 0, 1, 1, 1, 2, 2, 2 }));
 }
 
 TEST(ProcHelixTest, TheNetStopsAtTheTopOfThePicture)
@@ -232,7 +232,7 @@ TEST(ProcHelixTest, TheNetStopsAtTheTopOfThePicture)
 
 TEST(ProcHelixTest, SvgCarriesTheLinesDotsAndEscapedLabels)
 {
-    const auto data = stretch({"Ala", "<X&>", "Gly"});
+    const auto data = stretch({ "Ala", "<X&>", "Gly" });
     const TmHelixPicture wheel = TmHelixProcessor(*data).Wheel(TnHelixMark::hmName, fixedStyle(), 300, 300);
     const QString colour = HelixPictureSvg(wheel, true, QStringLiteral("Sans"), 8);
     EXPECT_EQ(colour.count(QStringLiteral("<circle ")), 3);
@@ -258,10 +258,10 @@ TEST_F(ProcHelixSequenceTest, SequencesGiveTheirResiduesWithoutTheEndGroup)
         QStringList Residues;
     };
     const Case cases[] = {
-        {"H-Ala-D-Leu-Gly-OH", {"Ala", "D-Leu", "Gly"}},
-        {"AGK", {"A", "G", "K"}},
-        {"Ac-Ala-Gly-NH2", {"Ac", "Ala", "Gly"}},
-        {"H-(Ala)3-Gly-OH", {"Ala", "Ala", "Ala", "Gly"}},
+        { "H-Ala-D-Leu-Gly-OH", { "Ala", "D-Leu", "Gly" } },
+        { "AGK", { "A", "G", "K" } },
+        { "Ac-Ala-Gly-NH2", { "Ac", "Ala", "Gly" } },
+        { "H-(Ala)3-Gly-OH", { "Ala", "Ala", "Ala", "Gly" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Seq);

@@ -1,15 +1,15 @@
-#include "support/UiTestSupport.h"
 #include "functions/helix/Win_Helix.h"
 #include "shell/EntryLine.h"
 #include "shell/StringGrid.h"
 #include "shell/Win_MDI.h"
 #include "shell/Win_OptGraphics.h"
+#include "support/UiTestSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QDir>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -113,7 +113,7 @@ TEST_F(WinHelixTest, OpensWithItsRowOptionsAndBlankPictures)
     QStringList items;
     for (int i = 0; i < FMarkBy->count(); ++i)
         items << FMarkBy->itemText(i);
-    EXPECT_EQ(items, (QStringList {"(None)", "Name", "Number", "Both"}));
+    EXPECT_EQ(items, (QStringList { "(None)", "Name", "Number", "Both" }));
     auto* wheel = FWindow->findChild<QRadioButton*>(QStringLiteral("rbWheel"));
     auto* net = FWindow->findChild<QRadioButton*>(QStringLiteral("rbNet"));
     ASSERT_TRUE(wheel && net);
@@ -134,11 +134,11 @@ TEST_F(WinHelixTest, TypedResiduesAreCloseUpAndDrawn)
     Type(7, QStringLiteral("Glu"));
     // Space ends a cell and moves on to the next, as Tab does.
     FResidues->setCurrentCell(0, 9);
-    for (const char* key : {"S", "e", "r", " ", "T", "h", "r"})
+    for (const char* key : { "S", "e", "r", " ", "T", "h", "r" })
         QTest::keyClick(QApplication::focusWidget(), key[0]);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QTest::mouseClick(FExec, Qt::LeftButton);
-    EXPECT_EQ(Row(7), (QStringList {"Ala", "Leu", "Lys", "Glu", "Ser", "Thr", ""}));
+    EXPECT_EQ(Row(7), (QStringList { "Ala", "Leu", "Lys", "Glu", "Ser", "Thr", "" }));
     EXPECT_EQ(FFrom->text(), QStringLiteral("1"));
     EXPECT_EQ(FTo->text(), QStringLiteral("6"));
     ASSERT_EQ(FWindow->WheelPicture().Spots.size(), 6);
@@ -189,7 +189,7 @@ TEST_F(WinHelixTest, SentSequencesFillTheRowAndLongStretchesAreNumbered)
 {
     SetEdit(FFrom, QStringLiteral("4"));
     Send(QStringLiteral("H-Ala-D-Leu-Gly-OH"));
-    EXPECT_EQ(Row(4), (QStringList {"Ala", "D-Leu", "Gly", ""}));
+    EXPECT_EQ(Row(4), (QStringList { "Ala", "D-Leu", "Gly", "" }));
     EXPECT_TRUE(FFrom->text().isEmpty()) << "loading empties From and To";
 
     Send(QString(60, u'A'));
@@ -219,14 +219,15 @@ TEST_F(WinHelixTest, CodeTogglesConvertTheResidueCells)
 {
     Send(QStringLiteral("AGK"));
     FWindow->Toggle123();
-    EXPECT_EQ(Row(3), (QStringList {"Ala", "Gly", "Lys"}));
+    EXPECT_EQ(Row(3), (QStringList { "Ala", "Gly", "Lys" }));
     FWindow->Toggle321();
-    EXPECT_EQ(Row(3), (QStringList {"A", "G", "K"}));
+    EXPECT_EQ(Row(3), (QStringList { "A", "G", "K" }));
 }
 
 TEST_F(WinHelixTest, CopyAndPrintThePictureChosenInBlackAndWhite)
 {
-    Send(QStringLiteral("H-Ala-Glu-Leu-Lys-Ala-Lys-Leu-Ala-Glu-Leu-Lys-Ala-Lys-Leu-Ala-Glu-Leu-Lys-Ala-Lys-Leu-Ala-OH"));
+    Send(
+        QStringLiteral("H-Ala-Glu-Leu-Lys-Ala-Lys-Leu-Ala-Glu-Leu-Lys-Ala-Lys-Leu-Ala-Glu-Leu-Lys-Ala-Lys-Leu-Ala-OH"));
     FMarkBy->setCurrentText(QStringLiteral("Both"));
     QTest::mouseClick(FExec, Qt::LeftButton);
     Quillon::Test::SaveScreenshot(*FWindow, QStringLiteral("helix_drawn"), FDir);

@@ -79,8 +79,8 @@ TEST_F(ProcHPLCTest, GlyGlyAtPH2TakesBothTerminalTerms)
 
     // Without corrections the gradient is 1: the organic phase column equals the time column.
     const Corvane::TmStringGridCells grid = TmHPLCProcessor::ElutionGrid(*FData);
-    EXPECT_EQ(grid.Rows(0), (QStringList {"Name", "Mark", "Time", "CH3CN%", "Height"}));
-    EXPECT_EQ(grid.Rows(1), (QStringList {"GG", "", "-6.6", "-6.6", "2"}));
+    EXPECT_EQ(grid.Rows(0), (QStringList { "Name", "Mark", "Time", "CH3CN%", "Height" }));
+    EXPECT_EQ(grid.Rows(1), (QStringList { "GG", "", "-6.6", "-6.6", "2" }));
 }
 
 TEST_F(ProcHPLCTest, TerminalTypesFollowTheEndsOfTheSequence)
@@ -93,13 +93,13 @@ TEST_F(ProcHPLCTest, TerminalTypesFollowTheEndsOfTheSequence)
         const char* Residues;
     };
     const Case cases[] = {
-        {"GGK", "a-amino(not from Arg)", "a-COOH", "G2 K1"},
-        {"RGG", "a-amino(from Arg)", "a-COOH", "R1 G2"},
-        {"H-Arg-Gly-OH", "a-amino(from Arg)", "a-COOH", "Arg1 Gly1"},
-        {"Arg-Gly", "a-amino(from Arg)", "a-COOH", "Arg1 Gly1"},
-        {"Ac-Gly-Phe-NH2", "other", "other", "Gly1 Phe1"},
-        {"H-Gly-Phe-NH2", "a-amino(not from Arg)", "other", "Gly1 Phe1"},
-        {"H-Gly-Phe-OH*TFA", "a-amino(not from Arg)", "a-COOH", "Gly1 Phe1"},
+        { "GGK", "a-amino(not from Arg)", "a-COOH", "G2 K1" },
+        { "RGG", "a-amino(from Arg)", "a-COOH", "R1 G2" },
+        { "H-Arg-Gly-OH", "a-amino(from Arg)", "a-COOH", "Arg1 Gly1" },
+        { "Arg-Gly", "a-amino(from Arg)", "a-COOH", "Arg1 Gly1" },
+        { "Ac-Gly-Phe-NH2", "other", "other", "Gly1 Phe1" },
+        { "H-Gly-Phe-NH2", "a-amino(not from Arg)", "other", "Gly1 Phe1" },
+        { "H-Gly-Phe-OH*TFA", "a-amino(not from Arg)", "a-COOH", "Gly1 Phe1" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Seq);
@@ -114,7 +114,7 @@ TEST_F(ProcHPLCTest, TerminalTypesFollowTheEndsOfTheSequence)
         EXPECT_EQ(rows.join(u' '), QLatin1String(c.Residues));
     }
 
-    for (const char* branched : {"H-Lys(Ac)-Gly-OH", "H-[Cys-Gly-Cys]-OH"}) {
+    for (const char* branched : { "H-Lys(Ac)-Gly-OH", "H-[Cys-Gly-Cys]-OH" }) {
         TmHPLCPeptideInput peptide;
         QString message;
         EXPECT_FALSE(FData->PeptideFromSequence(QString(), QLatin1String(branched), peptide, message)) << branched;
@@ -169,7 +169,8 @@ TEST_F(ProcHPLCTest, CorrectionsApplyInTurn)
     options.LengthB = QStringLiteral("1");
     Run(options);
     EXPECT_NEAR(Peptide(0).TimePH2, std::log(2.0) * 0.1 * 2 * Phe2 + flow + 1, 1e-9);
-    EXPECT_NEAR(Peptide(0).TimePH7, std::log(2.0) * 0.1 * 2 * Phe7 + (2 + (2 * Phe7 - NTerm7 - CTerm7 - 2) / 0.5) - 1 + 1, 1e-9);
+    EXPECT_NEAR(Peptide(0).TimePH7,
+        std::log(2.0) * 0.1 * 2 * Phe7 + (2 + (2 * Phe7 - NTerm7 - CTerm7 - 2) / 0.5) - 1 + 1, 1e-9);
 
     // The flow correction alone uses its own elapsed time (the gradient's is not collected then).
     options = {};
@@ -197,7 +198,8 @@ TEST_F(ProcHPLCTest, PeptideListRefusesBlankAndDuplicateNames)
 {
     EXPECT_EQ(Add(QStringLiteral("  "), QStringLiteral("GG")), QStringLiteral("Please enter peptide name."));
     EXPECT_EQ(Add(QStringLiteral("P1"), QStringLiteral("GG")), QString());
-    EXPECT_EQ(Add(QStringLiteral("P1"), QStringLiteral("FF")), QStringLiteral("P1: This peptide is already in the list."));
+    EXPECT_EQ(
+        Add(QStringLiteral("P1"), QStringLiteral("FF")), QStringLiteral("P1: This peptide is already in the list."));
     EXPECT_EQ(Add(QStringLiteral("p1"), QStringLiteral("FF")), QString()) << "names are compared exactly";
     ASSERT_EQ(FData->PepHPLCInfoList.Count(), 2);
 
@@ -205,7 +207,7 @@ TEST_F(ProcHPLCTest, PeptideListRefusesBlankAndDuplicateNames)
     changed.Name = QStringLiteral(" P1 ");
     changed.NTerminalType = TmHPLCData::TermOther;
     changed.CTerminalType = TmHPLCData::CTermCOOH;
-    changed.Residues = {{QStringLiteral("Phe"), QStringLiteral("3"), 0}, {QString(), QStringLiteral("9"), 0}};
+    changed.Residues = { { QStringLiteral("Phe"), QStringLiteral("3"), 0 }, { QString(), QStringLiteral("9"), 0 } };
     QString message;
     ASSERT_TRUE(FData->ChangePeptide(changed, false, message));
     EXPECT_EQ(FData->IndexOfPeptide(QStringLiteral("P1")), 0) << "a change keeps the place in the list";
@@ -231,19 +233,20 @@ TEST_F(ProcHPLCTest, BadPeptidesAreNotStored)
         const char* Line;
     };
     const Case cases[] = {
-        {{{"Xyz", "1", 0}}, "Amino Acid Xyz Is Not In HPLC Para Database."},
-        {{{"Gly", "x", 0}}, "Count: \"x\" Is Not Integer."},
+        { { { "Xyz", "1", 0 } }, "Amino Acid Xyz Is Not In HPLC Para Database." },
+        { { { "Gly", "x", 0 } }, "Count: \"x\" Is Not Integer." },
         // Nothing to retain, and ln(0) for the length correction.
-        {{}, "empty: A peptide needs at least one residue."},
-        {{{"Gly", "0", 0}}, "empty: A peptide needs at least one residue."},
+        { {}, "empty: A peptide needs at least one residue." },
+        { { { "Gly", "0", 0 } }, "empty: A peptide needs at least one residue." },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Line);
-        TmHPLCPeptideInput peptide {QStringLiteral("empty"), TmHPLCData::NTermNotFromArg, TmHPLCData::CTermCOOH, c.Rows};
+        TmHPLCPeptideInput peptide { QStringLiteral("empty"), TmHPLCData::NTermNotFromArg, TmHPLCData::CTermCOOH,
+            c.Rows };
         QString message;
         EXPECT_FALSE(FData->AddPeptide(peptide, false, message));
         EXPECT_TRUE(message.isEmpty());
-        EXPECT_EQ(FData->ValidationErrorList.Errors(QStringLiteral("Peptides")), QStringList {QLatin1String(c.Line)});
+        EXPECT_EQ(FData->ValidationErrorList.Errors(QStringLiteral("Peptides")), QStringList { QLatin1String(c.Line) });
         EXPECT_EQ(FData->PepHPLCInfoList.Count(), 0);
     }
 }
@@ -271,17 +274,17 @@ TEST_F(ProcHPLCTest, OptionsRefuseZeroGradientAndFlow)
     TmHPLCOptionInput badTime;
     badTime.BasicTs = QStringLiteral("");
     const Case cases[] = {
-        {zeroGradient, "Options: Gradient Correction", "Gradient Should Be Positive."},
-        {negativeTime, "Options: Gradient Correction", "Gradient Elapsed Time Should Be Positive."},
-        {zeroFlow, "Options: Flow Rate Correction", "Flow Rate Should Be Positive."},
-        {badSlope, "Options: Length Correction", "Slope: Entry abc is not numeric."},
-        {badTime, "Options: Basic", "Time Correction: Entry  is not numeric."},
+        { zeroGradient, "Options: Gradient Correction", "Gradient Should Be Positive." },
+        { negativeTime, "Options: Gradient Correction", "Gradient Elapsed Time Should Be Positive." },
+        { zeroFlow, "Options: Flow Rate Correction", "Flow Rate Should Be Positive." },
+        { badSlope, "Options: Length Correction", "Slope: Entry abc is not numeric." },
+        { badTime, "Options: Basic", "Time Correction: Entry  is not numeric." },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Line);
         FData->CollectOptions(c.Options);
         EXPECT_FALSE(FData->Validate(false));
-        EXPECT_EQ(FData->ValidationErrorList.Errors(QLatin1String(c.Section)), QStringList {QLatin1String(c.Line)});
+        EXPECT_EQ(FData->ValidationErrorList.Errors(QLatin1String(c.Section)), QStringList { QLatin1String(c.Line) });
     }
     // A zero elapsed time is fine; a gradient left over from a refused run is not kept when the box is off.
     TmHPLCOptionInput fine;
@@ -306,13 +309,13 @@ TEST_F(ProcHPLCTest, OptionsRefuseZeroGradientAndFlow)
 TEST(HPLCElutionTest, SortingListingAndPeakTable)
 {
     Corvane::TmStringGridCells elution(5, 4);
-    elution.SetRows(1, {"late", "*", "12.34", "24.68", "3"});
-    elution.SetRows(2, {"early", "", "-8.1", "-8.1", "2"});
-    elution.SetRows(3, {"mid", "", "4", "8", "5"});
+    elution.SetRows(1, { "late", "*", "12.34", "24.68", "3" });
+    elution.SetRows(2, { "early", "", "-8.1", "-8.1", "2" });
+    elution.SetRows(3, { "mid", "", "4", "8", "5" });
     LmHPLCElution::SortByTime(elution);
-    EXPECT_EQ(elution.Rows(1), (QStringList {"early", "", "-8.1", "-8.1", "2"}));
-    EXPECT_EQ(elution.Rows(2), (QStringList {"mid", "", "4", "8", "5"}));
-    EXPECT_EQ(elution.Rows(3), (QStringList {"late", "*", "12.34", "24.68", "3"})) << "whole rows move, marks too";
+    EXPECT_EQ(elution.Rows(1), (QStringList { "early", "", "-8.1", "-8.1", "2" }));
+    EXPECT_EQ(elution.Rows(2), (QStringList { "mid", "", "4", "8", "5" }));
+    EXPECT_EQ(elution.Rows(3), (QStringList { "late", "*", "12.34", "24.68", "3" })) << "whole rows move, marks too";
 
     const std::vector<TmHPLCListedPeak> listed = LmHPLCElution::ListPeaks(elution, 0, 20);
     ASSERT_EQ(listed.size(), 2U);
@@ -322,8 +325,8 @@ TEST(HPLCElutionTest, SortingListingAndPeakTable)
     EXPECT_EQ(listed[1].Row, 3);
     EXPECT_EQ(LmHPLCElution::YMax(listed), 5);
     const Corvane::TmStringGridCells table = LmHPLCElution::PeakTable(listed);
-    EXPECT_EQ(table.Rows(0), (QStringList {"Name", "Time", "CH3CN%"}));
-    EXPECT_EQ(table.Rows(2), (QStringList {"late", "12.3", "24.7"}));
+    EXPECT_EQ(table.Rows(0), (QStringList { "Name", "Time", "CH3CN%" }));
+    EXPECT_EQ(table.Rows(2), (QStringList { "late", "12.3", "24.7" }));
 
     // A window without a peak: an empty table, a height scale of 1 and a flat trace.
     const std::vector<TmHPLCListedPeak> none = LmHPLCElution::ListPeaks(elution, 30, 40);
@@ -340,8 +343,8 @@ TEST(HPLCElutionTest, SortingListingAndPeakTable)
 TEST(HPLCElutionTest, CoelutingPeaksAddUpToTheHighestSingleHeight)
 {
     Corvane::TmStringGridCells elution(5, 3);
-    elution.SetRows(1, {"a", "", "10", "10", "2"});
-    elution.SetRows(2, {"b", "", "10", "10", "7"});
+    elution.SetRows(1, { "a", "", "10", "10", "2" });
+    elution.SetRows(2, { "b", "", "10", "10", "7" });
     const std::vector<TmHPLCListedPeak> listed = LmHPLCElution::ListPeaks(elution, 5, 15);
     const double yMax = LmHPLCElution::YMax(listed);
     long long first = 0;
@@ -356,7 +359,7 @@ TEST(HPLCElutionTest, CoelutingPeaksAddUpToTheHighestSingleHeight)
 
 TEST(HPLCElutionTest, AxesAndLayout)
 {
-    EXPECT_EQ(LmHPLCElution::TimeTicks(-3.1, 22.4), (std::vector<long long> {0, 5, 10, 15, 20}));
+    EXPECT_EQ(LmHPLCElution::TimeTicks(-3.1, 22.4), (std::vector<long long> { 0, 5, 10, 15, 20 }));
     EXPECT_EQ(LmHPLCElution::TimeTickInterval(50), 5);
     EXPECT_EQ(LmHPLCElution::TimeTickInterval(50.5), 10);
     EXPECT_EQ(LmHPLCElution::TimeTickInterval(1000.5), 250);

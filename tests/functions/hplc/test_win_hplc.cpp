@@ -1,4 +1,3 @@
-#include "support/FunctionWindowTestSupport.h"
 #include "data/AEDB.h"
 #include "functions/digest/Win_Digest.h"
 #include "functions/hplc/Win_HPLC.h"
@@ -7,6 +6,7 @@
 #include "shell/TabSet.h"
 #include "shell/Win_MDI.h"
 #include "shell/Win_OptGraphics.h"
+#include "support/FunctionWindowTestSupport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -97,7 +97,9 @@ protected:
         auto* table = out->findChild<TmStringGrid*>(QStringLiteral("grdPeaks"));
         QStringList rows;
         for (int row = 1; row < table->RowCount(); ++row)
-            rows << QStringList {table->Cells(0, row), table->Cells(1, row), table->Cells(2, row), table->Cells(3, row)}.join(u'|');
+            rows << QStringList { table->Cells(0, row), table->Cells(1, row), table->Cells(2, row),
+                table->Cells(3, row) }
+                        .join(u'|');
         return rows;
     }
 
@@ -134,8 +136,8 @@ TEST_F(WinHPLCTest, PeptideListIsEditedFromSequencesAndByHand)
     // Sequences from the loader are loaded and added under their names.
     window->SeqDnLoad(QStringLiteral("GG"), QStringLiteral("H-Gly-Gly-OH"));
     window->SeqDnLoad(QStringLiteral("capped"), QStringLiteral("Ac-Gly-Phe-NH2"));
-    EXPECT_EQ(Listed(), (QStringList {"GG", "capped"}));
-    EXPECT_EQ(Residues(), (QStringList {"Gly 1", "Phe 1"})) << "Ac and NH2 are not residues";
+    EXPECT_EQ(Listed(), (QStringList { "GG", "capped" }));
+    EXPECT_EQ(Residues(), (QStringList { "Gly 1", "Phe 1" })) << "Ac and NH2 are not residues";
     EXPECT_EQ(FNTerm->currentText(), QStringLiteral("other"));
     EXPECT_EQ(FCTerm->currentText(), QStringLiteral("other"));
 
@@ -149,12 +151,12 @@ TEST_F(WinHPLCTest, PeptideListIsEditedFromSequencesAndByHand)
     QTest::mouseClick(FList->viewport(), Qt::LeftButton, {}, first.center());
     QTest::mouseDClick(FList->viewport(), Qt::LeftButton, {}, first.center());
     EXPECT_EQ(FName->text(), QStringLiteral("GG"));
-    EXPECT_EQ(Residues(), (QStringList {"Gly 2"}));
+    EXPECT_EQ(Residues(), (QStringList { "Gly 2" }));
     EXPECT_EQ(FNTerm->currentText(), QStringLiteral("a-amino(not from Arg)"));
 
     // Adding the same name again is refused.
     Menu(window, "mnuAdd");
-    EXPECT_EQ(BoxTexts(), (QStringList {"Information:GG: This peptide is already in the list."}));
+    EXPECT_EQ(BoxTexts(), (QStringList { "Information:GG: This peptide is already in the list." }));
     (*FBoxes)->Boxes.clear();
 
     // A peptide typed by hand: New, a name and two residue rows.
@@ -166,7 +168,7 @@ TEST_F(WinHPLCTest, PeptideListIsEditedFromSequencesAndByHand)
     Type(FGrid, 1, 1, QStringLiteral("Phe"));
     Type(FGrid, 2, 1, QStringLiteral("2"));
     Menu(window, "mnuAdd");
-    EXPECT_EQ(Listed(), (QStringList {"GG", "capped", "FF"}));
+    EXPECT_EQ(Listed(), (QStringList { "GG", "capped", "FF" }));
 
     // A residue without coefficients is refused with the input errors; the list is untouched.
     Type(FGrid, 1, 2, QStringLiteral("Xyz"));
@@ -185,16 +187,17 @@ TEST_F(WinHPLCTest, PeptideListIsEditedFromSequencesAndByHand)
     EXPECT_EQ(window->HPLCData().PepHPLCInfoList[2].NameCountList.Count(), 2);
     FName->setText(QStringLiteral("capped"));
     Menu(window, "mnuDelete");
-    EXPECT_EQ(Listed(), (QStringList {"GG", "FF"}));
+    EXPECT_EQ(Listed(), (QStringList { "GG", "FF" }));
     FName->setText(QStringLiteral("nothing"));
     Menu(window, "mnuDelete");
-    EXPECT_EQ(BoxTexts(), (QStringList {"Information:This peptide is not in the list."}));
+    EXPECT_EQ(BoxTexts(), (QStringList { "Information:This peptide is not in the list." }));
 
     // Branched sequences are refused.
     (*FBoxes)->Boxes.clear();
     window->SeqDnLoad(QStringLiteral("K"), QStringLiteral("H-Lys(Boc)-OH"));
-    EXPECT_EQ(BoxTexts(), (QStringList {"Information:Currently the program can only predict retention time for linear "
-                                        "peptide with no side chain"}));
+    EXPECT_EQ(BoxTexts(),
+        (QStringList { "Information:Currently the program can only predict retention time for linear "
+                       "peptide with no side chain" }));
     EXPECT_EQ(Listed().size(), 2);
     Quillon::Test::SaveScreenshot(*window, QStringLiteral("hplc-window"), FDir);
 }
@@ -204,7 +207,7 @@ TEST_F(WinHPLCTest, ExecOpensAChromatogramPerRun)
     TmWin_HPLC* window = OpenHPLC();
     ASSERT_NE(window, nullptr);
     QTest::mouseClick(FExec, Qt::LeftButton);
-    EXPECT_EQ(BoxTexts(), (QStringList {"Information:No peptide has been added to the list"}));
+    EXPECT_EQ(BoxTexts(), (QStringList { "Information:No peptide has been added to the list" }));
     EXPECT_TRUE(Chromatograms().isEmpty());
     (*FBoxes)->Boxes.clear();
 
@@ -239,7 +242,7 @@ TEST_F(WinHPLCTest, ExecOpensAChromatogramPerRun)
     EXPECT_EQ(out->windowTitle(), QStringLiteral("Predicted HPLC Elution Pattern 1"));
     EXPECT_EQ(out->mCreatorFuncIndex, TnFuncIndex::FNC_HPLC);
     // Earliest first: GG -8.1, R -4.8, FF 8.5; the window from -13.1 to 13.5.
-    EXPECT_EQ(PeakRows(out), (QStringList {"GG||-8.1|-8.1", "R||-4.8|-4.8", "FF|| 8.5| 8.5"}));
+    EXPECT_EQ(PeakRows(out), (QStringList { "GG||-8.1|-8.1", "R||-4.8|-4.8", "FF|| 8.5| 8.5" }));
     EXPECT_EQ(out->findChild<QLineEdit*>(QStringLiteral("edtFrom"))->text(), QStringLiteral("-13.1"));
     EXPECT_EQ(out->findChild<QLineEdit*>(QStringLiteral("edtTo"))->text(), QStringLiteral("13.5"));
     EXPECT_EQ(out->YMax(), 3) << "RGG has the most residues";
@@ -326,7 +329,7 @@ TEST_F(WinHPLCTest, ChromatogramMarksRedrawsAndCopies)
     (*FBoxes)->Boxes.clear();
     from->setText(QStringLiteral("abc"));
     out->btnReDrawClick();
-    EXPECT_EQ(BoxTexts(), (QStringList {"Information:From Entry: Entry abc is not numeric."}));
+    EXPECT_EQ(BoxTexts(), (QStringList { "Information:From Entry: Entry abc is not numeric." }));
     (*FBoxes)->Boxes.clear();
     from->setText(QStringLiteral("100"));
     to->setText(QStringLiteral("100"));
@@ -351,7 +354,8 @@ TEST_F(WinHPLCTest, DigestChromatogramButtonSendsTheFragments)
 {
     auto* digest = OpenFunction<TmWin_Digest>(TnFuncIndex::FNC_Digest);
     ASSERT_NE(digest, nullptr);
-    digest->findChild<QPlainTextEdit*>(QStringLiteral("memSequence"))->setPlainText(QStringLiteral("H-Gly-Arg-Phe-Lys-Gly-OH"));
+    digest->findChild<QPlainTextEdit*>(QStringLiteral("memSequence"))
+        ->setPlainText(QStringLiteral("H-Gly-Arg-Phe-Lys-Gly-OH"));
     auto* method = digest->findChild<QComboBox*>(QStringLiteral("cboMethod"));
     method->setCurrentIndex(method->findText(QStringLiteral("Trypsin")));
     auto* button = digest->findChild<QPushButton*>(QStringLiteral("btnChromatogram"));
@@ -369,14 +373,14 @@ TEST_F(WinHPLCTest, DigestChromatogramButtonSendsTheFragments)
     EXPECT_EQ(hplc->mFuncIndex, TnFuncIndex::FNC_HPLC);
     FList = hplc->findChild<QListWidget*>(QStringLiteral("lstPeptide"));
     // The fragments named by their rows: Gly, Phe-Lys, Gly-Arg by weight.
-    EXPECT_EQ(Listed(), (QStringList {"1", "2", "3"}));
+    EXPECT_EQ(Listed(), (QStringList { "1", "2", "3" }));
     ASSERT_EQ(Chromatograms().size(), 1);
     EXPECT_EQ(PeakRows(Chromatograms().front()).size(), 3);
     EXPECT_TRUE(FMain->FunctionWindows().contains(digest)) << "the digest window stays open";
 
     // A second click reuses the HPLC window, cleared first.
     QTest::mouseClick(button, Qt::LeftButton);
-    EXPECT_EQ(Listed(), (QStringList {"1", "2", "3"}));
+    EXPECT_EQ(Listed(), (QStringList { "1", "2", "3" }));
     int count = 0;
     for (TmWin_FuncXChildTemplate* window : FMain->FunctionWindows())
         count += qobject_cast<TmWin_HPLC*>(window) ? 1 : 0;
@@ -392,7 +396,7 @@ TEST(WinHPLCHiddenTest, DefaultBuildShowsNoTrace)
     class Fixture : public Quillon::Test::FunctionWindowFixture
     {
     public:
-        void TestBody() override {}
+        void TestBody() override { }
         void Check()
         {
             SetUp();

@@ -1,9 +1,9 @@
-#include "support/FunctionWindowTestSupport.h"
 #include "charts/Win_MSSpectra.h"
 #include "functions/iso/Win_Iso.h"
 #include "shell/CTL_MSMode.h"
 #include "shell/StringGrid.h"
 #include "shell/Win_MDI.h"
+#include "support/FunctionWindowTestSupport.h"
 
 #include "Progress.h"
 
@@ -55,7 +55,8 @@ TEST_F(WinIsoTest, CarbonOpensANumberedSpectrumWindowPerRun)
     EXPECT_EQ(FWindow->windowTitle(), QStringLiteral("Isotopic Profile"));
     EXPECT_EQ(FElements->Cells(1, 0), QStringLiteral("Symbol"));
     EXPECT_EQ(FIsotopes->Cells(2, 0), QStringLiteral("Definition"));
-    EXPECT_EQ(FWindow->findChild<QComboBox*>(QStringLiteral("cboPercentFreqThresh"))->currentText(), QStringLiteral("0.001"));
+    EXPECT_EQ(
+        FWindow->findChild<QComboBox*>(QStringLiteral("cboPercentFreqThresh"))->currentText(), QStringLiteral("0.001"));
     EXPECT_TRUE(FWindow->findChild<QPushButton*>(QStringLiteral("btnStopCalc"))->isHidden());
     Quillon::Test::SaveScreenshot(*FMain, QStringLiteral("iso-main"), FDir);
 
@@ -68,12 +69,13 @@ TEST_F(WinIsoTest, CarbonOpensANumberedSpectrumWindowPerRun)
     ASSERT_EQ(Spectra().size(), 1);
     TmWin_MSSpectra* first = Spectra().front();
     EXPECT_EQ(first->windowTitle(), QStringLiteral("Isotopic Profile 1"));
-    EXPECT_EQ(ListedRows(first), (QStringList {"5.0079 98.89", "5.3424 1.11", "7.0079 98.89", "7.5096 1.11",
-                                                "13.0079 98.89", "14.0113 1.11"}));
+    EXPECT_EQ(ListedRows(first),
+        (QStringList {
+            "5.0079 98.89", "5.3424 1.11", "7.0079 98.89", "7.5096 1.11", "13.0079 98.89", "14.0113 1.11" }));
     EXPECT_EQ(first->findChild<QLineEdit*>(QStringLiteral("XMinEdit"))->text(), QStringLiteral("-5"));
     EXPECT_EQ(first->findChild<QLineEdit*>(QStringLiteral("XMaxEdit"))->text(), QStringLiteral("24"));
     EXPECT_EQ(first->findChild<QPlainTextEdit*>(QStringLiteral("memMSSummary"))->toPlainText(),
-              QStringLiteral("    2 occurrences with weighted average formula weight 12.0111"));
+        QStringLiteral("    2 occurrences with weighted average formula weight 12.0111"));
 
     QTest::mouseClick(FExec, Qt::LeftButton);
     ASSERT_EQ(Spectra().size(), 2) << "every run opens one more window";
@@ -90,7 +92,7 @@ TEST_F(WinIsoTest, ASequenceFillsTheElementRowsAndDrawsItsProfile)
     QStringList rows;
     for (int row = 1; row <= 4; ++row)
         rows << FElements->Cells(1, row) + FElements->Cells(2, row);
-    EXPECT_EQ(rows, (QStringList {"C50", "H71", "N13", "O12"}));
+    EXPECT_EQ(rows, (QStringList { "C50", "H71", "N13", "O12" }));
     QTest::mouseClick(FExec, Qt::LeftButton);
     ASSERT_EQ(Spectra().size(), 1);
     TmWin_MSSpectra* spectrum = Spectra().front();
@@ -104,7 +106,7 @@ TEST_F(WinIsoTest, ASequenceFillsTheElementRowsAndDrawsItsProfile)
 
     // Ubiquitin, from its formula.
     FWindow->btnClearClick();
-    const char* ubiquitin[][2] = {{"C", "378"}, {"H", "630"}, {"N", "105"}, {"O", "118"}, {"S", "1"}};
+    const char* ubiquitin[][2] = { { "C", "378" }, { "H", "630" }, { "N", "105" }, { "O", "118" }, { "S", "1" } };
     for (int i = 0; i < 5; ++i) {
         Type(FElements, 1, i + 1, QLatin1String(ubiquitin[i][0]));
         Type(FElements, 2, i + 1, QLatin1String(ubiquitin[i][1]));
@@ -142,7 +144,8 @@ TEST_F(WinIsoTest, BadInputIsReportedAndOpensNothing)
     FWindow->btnClearClick();
     Type(FElements, 1, 1, QStringLiteral("C"));
     Type(FElements, 2, 1, QStringLiteral("60"));
-    QTest::mouseClick(FWindow->findChild<QRadioButton*>(QStringLiteral("optMonteCarlo")), Qt::LeftButton, {}, QPoint(6, 6));
+    QTest::mouseClick(
+        FWindow->findChild<QRadioButton*>(QStringLiteral("optMonteCarlo")), Qt::LeftButton, {}, QPoint(6, 6));
     SetCombo("cboRNDSampleCount", QStringLiteral("100"));
     SetCombo("cboPercentFreqThresh", QStringLiteral("90"));
     QTest::mouseClick(FExec, Qt::LeftButton);
@@ -156,12 +159,13 @@ TEST_F(WinIsoTest, BadInputIsReportedAndOpensNothing)
 TEST_F(WinIsoTest, AStoppedRunOpensNothingAndKeepsTheInputs)
 {
     FWindow->SeqDnLoad(QString(), QStringLiteral("DRVYIHPF"));
-    QTest::mouseClick(FWindow->findChild<QRadioButton*>(QStringLiteral("optMonteCarlo")), Qt::LeftButton, {}, QPoint(6, 6));
+    QTest::mouseClick(
+        FWindow->findChild<QRadioButton*>(QStringLiteral("optMonteCarlo")), Qt::LeftButton, {}, QPoint(6, 6));
     SetCombo("cboRNDSampleCount", QStringLiteral("1000000"));
     // "&Stop" is pressed while the sampling lets events through, and the question answered yes.
     auto* stop = FWindow->findChild<QPushButton*>(QStringLiteral("btnStopCalc"));
     bool stopShown = false;
-    (*FBoxes)->Answers = {Corvane::TmMsgDlgBtn::mbYes};
+    (*FBoxes)->Answers = { Corvane::TmMsgDlgBtn::mbYes };
     QTimer::singleShot(0, [stop, &stopShown] {
         stopShown = !stop->isHidden();
         stop->click();

@@ -1,5 +1,5 @@
-#include "functions/lib/Proc_Lib.h"
 #include "Random.h"
+#include "functions/lib/Proc_Lib.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -38,14 +38,14 @@ protected:
     {
         std::map<QString, std::pair<double, long double>> found;
         for (const TmMWFreqSeqZ& c : FData->FMWFreqSeqZList)
-            found[c.Seq] = {c.MW, c.Freq};
+            found[c.Seq] = { c.MW, c.Freq };
         return found;
     }
 
     static TmLibInput GlyAla()
     {
         TmLibInput input;
-        input.Random = {{QStringLiteral("2"), {QStringLiteral("G"), QStringLiteral("A")}}};
+        input.Random = { { QStringLiteral("2"), { QStringLiteral("G"), QStringLiteral("A") } } };
         return input;
     }
 
@@ -69,7 +69,7 @@ TEST_F(ProcLibTest, TwoSitesOfGlyAndAla)
     const TmSpectrumResult result = TmLibProcessor::SpectrumResult(*FData);
     EXPECT_EQ(result.Creator, TnFuncIndex::FNC_Lib);
     EXPECT_EQ(result.Summary,
-              QStringLiteral("    Actual 3 occurrences out of total 4 with weighted average formula weight 146.1"));
+        QStringLiteral("    Actual 3 occurrences out of total 4 with weighted average formula weight 146.1"));
     // 2G at charge 3: (132.11872 + 3.02382) / 3 = 45.0; 2A at charge 1: 161.2.
     EXPECT_EQ(result.From, 35);
     EXPECT_EQ(result.To, 171);
@@ -86,11 +86,11 @@ TEST_F(ProcLibTest, FixedResiduesAndBridgesShiftEveryMass)
         double Shift;
     };
     const Case cases[] = {
-        {"fixed Gly", {{"G", "1"}}, nullptr, nullptr, Gly - Water},
-        {"fixed Boc", {{"Boc", "1"}}, nullptr, nullptr, 100.11732},
-        {"amide bridge", {}, "1", nullptr, -Water},
-        {"disulfide bridge", {}, nullptr, "1", -2.0159},
-        {"empty fixed row", {{"", "7"}}, nullptr, nullptr, 0.0},
+        { "fixed Gly", { { "G", "1" } }, nullptr, nullptr, Gly - Water },
+        { "fixed Boc", { { "Boc", "1" } }, nullptr, nullptr, 100.11732 },
+        { "amide bridge", {}, "1", nullptr, -Water },
+        { "disulfide bridge", {}, nullptr, "1", -2.0159 },
+        { "empty fixed row", { { "", "7" } }, nullptr, nullptr, 0.0 },
     };
     ASSERT_TRUE(Run(GlyAla()));
     const auto plain = Compositions();
@@ -115,8 +115,9 @@ TEST_F(ProcLibTest, FixedResiduesAndBridgesShiftEveryMass)
 TEST_F(ProcLibTest, RowsWithoutTimesAreIgnoredAndRepeatedVariantsCountTwice)
 {
     TmLibInput input;
-    input.Random = {{QStringLiteral("1"), {QStringLiteral("G"), QStringLiteral(""), QStringLiteral("G"), QStringLiteral("A")}},
-                    {QStringLiteral(" "), {QStringLiteral("K"), QStringLiteral("Xyz")}}};
+    input.Random = { { QStringLiteral("1"),
+                         { QStringLiteral("G"), QStringLiteral(""), QStringLiteral("G"), QStringLiteral("A") } },
+        { QStringLiteral(" "), { QStringLiteral("K"), QStringLiteral("Xyz") } } };
     ASSERT_TRUE(Run(input)) << FData->ValidationErrorList.ErrorText().toStdString();
     auto found = Compositions();
     ASSERT_EQ(found.size(), 2u);
@@ -158,7 +159,7 @@ TEST_F(ProcLibTest, ARunThatKeepsNothingShowsNoOldSummary)
     ASSERT_TRUE(Run(input));
     EXPECT_EQ(FData->FMWFreqSeqZList.Count(), 0);
     EXPECT_EQ(TmLibProcessor::SummaryText(*FData),
-              QStringLiteral("    Actual 0 occurrences out of total 0 with weighted average formula weight 0.0"));
+        QStringLiteral("    Actual 0 occurrences out of total 0 with weighted average formula weight 0.0"));
     EXPECT_EQ(TmLibProcessor::SpectrumResult(*FData).Peaks.Count(), 0);
 }
 
@@ -170,26 +171,28 @@ TEST_F(ProcLibTest, InputErrorsAreCollectedBySection)
         TmLibInput Input;
         const char* Errors;
     };
-    const auto site = [](const char* times, QStringList variants) { return TmLibRandomRow {QLatin1String(times), variants}; };
+    const auto site = [](const char* times, QStringList variants) {
+        return TmLibRandomRow { QLatin1String(times), variants };
+    };
     const auto monteCarlo = [](TmLibInput input, const char* samples) {
         input.Method = TmRandomProcType::rndMonteCarlo;
         input.SampleCount = QLatin1String(samples);
         return input;
     };
     TmLibInput unknown;
-    unknown.Random = {site("1", {"G", "Xyz"})};
-    unknown.Fixed = {{"Qqq", "1"}};
+    unknown.Random = { site("1", { "G", "Xyz" }) };
+    unknown.Fixed = { { "Qqq", "1" } };
     TmLibInput badFixed = GlyAla();
-    badFixed.Fixed = {{"Qqq", "x"}, {"G", "-2"}};
+    badFixed.Fixed = { { "Qqq", "x" }, { "G", "-2" } };
     TmLibInput zero;
-    zero.Random = {site("0", {"G"}), site("x", {"A"}), site("2", {"", " "})};
+    zero.Random = { site("0", { "G" }), site("x", { "A" }), site("2", { "", " " }) };
     zero.Random[2].Variants.clear();
     TmLibInput noVariant;
-    noVariant.Random = {site("2", {"G"}), site("3", {})};
+    noVariant.Random = { site("2", { "G" }), site("3", {}) };
     TmLibInput tooManySites;
-    tooManySites.Random = {site("600000", {"G"}), site("400000", {"A"})};
+    tooManySites.Random = { site("600000", { "G" }), site("400000", { "A" }) };
     TmLibInput tooManyCompositions;
-    tooManyCompositions.Random = {site("40", {"G", "A", "K", "S", "T", "V", "L", "I", "F", "Y"})};
+    tooManyCompositions.Random = { site("40", { "G", "A", "K", "S", "T", "V", "L", "I", "F", "Y" }) };
     TmLibInput bridges = GlyAla();
     bridges.Amide = true;
     bridges.AmideCount = QStringLiteral("0");
@@ -198,32 +201,34 @@ TEST_F(ProcLibTest, InputErrorsAreCollectedBySection)
     bridges.Resolution = QStringLiteral("r");
 
     const Case cases[] = {
-        {"nothing", TmLibInput(), "Section: Random Sites\r\nNo Random Variants are entered.\r\n\r\n"},
-        {"unknown variant stops before the fixed rows", unknown,
-         "Section: Random Sites\r\nRow 1 Xyz is not in Amino Acid or Fragment database.\r\n\r\n"},
-        {"fixed rows", badFixed,
-         "Section: Residues\r\nRow 1: \"Qqq\" is not in Amino Acid or Fragment database.\r\n"
-         "Row 1 Count: \"x\" Is Not Integer.\r\n\r\n"},
-        {"repeats", zero,
-         "Section: Random Sites\r\nRow 1 Repeat: Is Not Positive Integer\r\nRow 2 Repeat: \"x\" Is Not Integer.\r\n"
-         "Row 3 has no random variant.\r\n\r\n"},
-        {"sampled count of 0", monteCarlo(zero, "10"),
-         "Section: Random Sites\r\nRow 1 Count: Is Not Positive Integer\r\nRow 2 Count: \"x\" Is Not Integer.\r\n"
-         "Row 3 has no random variant.\r\n\r\n"},
-        {"row without variants", noVariant, "Section: Random Sites\r\nRow 2 has no random variant.\r\n\r\n"},
-        {"sample count", monteCarlo(GlyAla(), "0"), "Section: Methods\r\nSample Count: Is Not Positive Integer\r\n\r\n"},
-        {"huge sample count", monteCarlo(GlyAla(), "2000000000"), "Section: Methods\r\nSample Count: Is Above 10000000\r\n\r\n"},
-        {"too many sites", tooManySites,
-         "Section: Random Sites\r\nThe random sites add up to 1000000; at most 999999 are allowed.\r\n\r\n"},
-        {"too many sites to sample", monteCarlo(tooManySites, "10"),
-         "Section: Random Sites\r\nThe random sites add up to 1000000; at most 999999 are allowed.\r\n\r\n"},
+        { "nothing", TmLibInput(), "Section: Random Sites\r\nNo Random Variants are entered.\r\n\r\n" },
+        { "unknown variant stops before the fixed rows", unknown,
+            "Section: Random Sites\r\nRow 1 Xyz is not in Amino Acid or Fragment database.\r\n\r\n" },
+        { "fixed rows", badFixed,
+            "Section: Residues\r\nRow 1: \"Qqq\" is not in Amino Acid or Fragment database.\r\n"
+            "Row 1 Count: \"x\" Is Not Integer.\r\n\r\n" },
+        { "repeats", zero,
+            "Section: Random Sites\r\nRow 1 Repeat: Is Not Positive Integer\r\nRow 2 Repeat: \"x\" Is Not Integer.\r\n"
+            "Row 3 has no random variant.\r\n\r\n" },
+        { "sampled count of 0", monteCarlo(zero, "10"),
+            "Section: Random Sites\r\nRow 1 Count: Is Not Positive Integer\r\nRow 2 Count: \"x\" Is Not Integer.\r\n"
+            "Row 3 has no random variant.\r\n\r\n" },
+        { "row without variants", noVariant, "Section: Random Sites\r\nRow 2 has no random variant.\r\n\r\n" },
+        { "sample count", monteCarlo(GlyAla(), "0"),
+            "Section: Methods\r\nSample Count: Is Not Positive Integer\r\n\r\n" },
+        { "huge sample count", monteCarlo(GlyAla(), "2000000000"),
+            "Section: Methods\r\nSample Count: Is Above 10000000\r\n\r\n" },
+        { "too many sites", tooManySites,
+            "Section: Random Sites\r\nThe random sites add up to 1000000; at most 999999 are allowed.\r\n\r\n" },
+        { "too many sites to sample", monteCarlo(tooManySites, "10"),
+            "Section: Random Sites\r\nThe random sites add up to 1000000; at most 999999 are allowed.\r\n\r\n" },
         // C(49, 9) = 2 054 455 634 compositions.
-        {"too many compositions", tooManyCompositions,
-         "Section: Random Sites\r\nRow 1 has more than 5000000 compositions; use Monte Carlo Sampling.\r\n\r\n"},
-        {"bridges and resolution", bridges,
-         "Section: Option\r\nResolution: Entry r is not numeric.\r\n\r\n"
-         "Section: Cyclic\r\nAmide Bridge Count: Is Not Positive Integer\r\n"
-         "Disulfide Bridge Count: \"y\" Is Not Integer.\r\n\r\n"},
+        { "too many compositions", tooManyCompositions,
+            "Section: Random Sites\r\nRow 1 has more than 5000000 compositions; use Monte Carlo Sampling.\r\n\r\n" },
+        { "bridges and resolution", bridges,
+            "Section: Option\r\nResolution: Entry r is not numeric.\r\n\r\n"
+            "Section: Cyclic\r\nAmide Bridge Count: Is Not Positive Integer\r\n"
+            "Disulfide Bridge Count: \"y\" Is Not Integer.\r\n\r\n" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -240,7 +245,7 @@ TEST_F(ProcLibTest, ManyRowsWhoseProductIsLargeButWhoseCompositionsAreFew)
     // Eight rows of one site over two variants: 256 combinations, 9 compositions.
     TmLibInput input;
     for (int i = 0; i < 8; ++i)
-        input.Random.append({QStringLiteral("1"), {QStringLiteral("G"), QStringLiteral("A")}});
+        input.Random.append({ QStringLiteral("1"), { QStringLiteral("G"), QStringLiteral("A") } });
     ASSERT_TRUE(Run(input));
     EXPECT_EQ(FData->FMWFreqSeqZList.Count(), 9);
     EXPECT_EQ(FData->SumFreq, 256.0L);

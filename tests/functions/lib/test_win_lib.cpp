@@ -1,10 +1,10 @@
-#include "support/FunctionWindowTestSupport.h"
 #include "Random.h"
 #include "charts/Win_MSSpectra.h"
 #include "functions/lib/Win_Lib.h"
 #include "shell/EntryLine.h"
 #include "shell/StringGrid.h"
 #include "shell/Win_MDI.h"
+#include "support/FunctionWindowTestSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -14,8 +14,8 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -67,7 +67,8 @@ protected:
     {
         TmWin_MSSpectra* last = nullptr;
         for (TmWin_MSSpectra* spectrum : Spectra())
-            if (!last || spectrum->windowTitle().section(u' ', -1).toInt() > last->windowTitle().section(u' ', -1).toInt())
+            if (!last
+                || spectrum->windowTitle().section(u' ', -1).toInt() > last->windowTitle().section(u' ', -1).toInt())
                 last = spectrum;
         return last;
     }
@@ -122,8 +123,8 @@ TEST_F(WinLibTest, OpensWithItsControlsAndDefaults)
     EXPECT_TRUE(FWindow->findChild<QRadioButton*>(QStringLiteral("optCombinatorial"))->isChecked());
     EXPECT_TRUE(FWindow->findChild<QPushButton*>(QStringLiteral("btnStopCalc"))->isHidden());
     EXPECT_FALSE(FWindow->HasStoppableProcess());
-    for (const char* name : {"chkAmideBridge", "edtAmideBridgeCount", "chkDisulfideBridge", "edtDisulfideBridgeCount",
-                             "cboResolution", "optPosMode", "optNegMode", "optMonteCarlo", "pnlMethods", "btnClear"})
+    for (const char* name : { "chkAmideBridge", "edtAmideBridgeCount", "chkDisulfideBridge", "edtDisulfideBridgeCount",
+             "cboResolution", "optPosMode", "optNegMode", "optMonteCarlo", "pnlMethods", "btnClear" })
         EXPECT_NE(FWindow->findChild<QWidget*>(QLatin1String(name)), nullptr) << name;
     // The 100-column grid scrolls: its last site can be reached and is as wide as the others.
     EXPECT_EQ(FRandom->ColWidths(99), FRandom->ColWidths(1));
@@ -132,7 +133,7 @@ TEST_F(WinLibTest, OpensWithItsControlsAndDefaults)
     // Variants are typed one after the other: the space key moves on to the next site.
     FRandom->setFocus();
     FRandom->setCurrentCell(0, 1);
-    for (const char key : {'G', ' ', 'A'}) {
+    for (const char key : { 'G', ' ', 'A' }) {
         QTest::keyClick(QApplication::focusWidget(), key);
         QApplication::processEvents();
     }
@@ -145,7 +146,7 @@ TEST_F(WinLibTest, OpensWithItsControlsAndDefaults)
 
 TEST_F(WinLibTest, ATwoSiteLibraryGivesItsThreeCompositionsWeighted121)
 {
-    TypeRandomRow(1, QStringLiteral("2"), {QStringLiteral("G"), QStringLiteral("A")});
+    TypeRandomRow(1, QStringLiteral("2"), { QStringLiteral("G"), QStringLiteral("A") });
     QTest::mouseClick(FExec, Qt::LeftButton);
     ASSERT_TRUE((*FBoxes)->Boxes.isEmpty()) << (*FBoxes)->Boxes.front().Text.toStdString();
     ASSERT_EQ(Spectra().size(), 1);
@@ -153,11 +154,12 @@ TEST_F(WinLibTest, ATwoSiteLibraryGivesItsThreeCompositionsWeighted121)
     EXPECT_EQ(spectrum->windowTitle(), QStringLiteral("Combinatorial Library 1"));
     // 2G, 1A1G and 2A plus a proton, at the default resolution of 0.1.
     const QStringList rows = ListedRows(spectrum);
-    for (const char* row : {"133.1 1", "147.2 2", "161.2 1"})
+    for (const char* row : { "133.1 1", "147.2 2", "161.2 1" })
         EXPECT_TRUE(rows.contains(QLatin1String(row))) << row << " in " << rows.join(u'|').toStdString();
     EXPECT_EQ(rows.size(), 9) << "three compositions at charges 1, 2 and 3";
     // The weighted average is (1 x 132.11872 + 2 x 146.14552 + 1 x 160.17232) / 4.
-    EXPECT_EQ(Summary(spectrum), QStringLiteral("    Actual 3 occurrences out of total 4 with weighted average formula weight 146.1"));
+    EXPECT_EQ(Summary(spectrum),
+        QStringLiteral("    Actual 3 occurrences out of total 4 with weighted average formula weight 146.1"));
 
     // The compositions behind a peak are named with the variants in name order.
     auto* list = spectrum->findChild<TmStringGrid*>(QStringLiteral("grdRatioMarkFreqIndex"));
@@ -167,7 +169,8 @@ TEST_F(WinLibTest, ATwoSiteLibraryGivesItsThreeCompositionsWeighted121)
             list->scrollToItem(item);
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
         }
-    EXPECT_TRUE(spectrum->findChild<QLineEdit*>(QStringLiteral("SeqEdit"))->text().contains(QStringLiteral("Z/1: 1A1G;")));
+    EXPECT_TRUE(
+        spectrum->findChild<QLineEdit*>(QStringLiteral("SeqEdit"))->text().contains(QStringLiteral("Z/1: 1A1G;")));
     Quillon::Test::SaveScreenshot(*FMain, QStringLiteral("lib-spectrum"), FDir);
 
     QTest::mouseClick(FExec, Qt::LeftButton);
@@ -179,7 +182,7 @@ TEST_F(WinLibTest, ATwoSiteLibraryGivesItsThreeCompositionsWeighted121)
 TEST_F(WinLibTest, FixedResiduesAndBridgesShiftEveryMass)
 {
     SetCombo("cboResolution", QStringLiteral("0.0001"));
-    TypeRandomRow(1, QStringLiteral("2"), {QStringLiteral("G"), QStringLiteral("A")});
+    TypeRandomRow(1, QStringLiteral("2"), { QStringLiteral("G"), QStringLiteral("A") });
     QTest::mouseClick(FExec, Qt::LeftButton);
     ASSERT_EQ(Spectra().size(), 1);
     const QList<double> plain = ChargeOneMasses(LastSpectrum());
@@ -193,20 +196,22 @@ TEST_F(WinLibTest, FixedResiduesAndBridgesShiftEveryMass)
         double shift;
     };
     const Case cases[] = {
-        {"a fixed G adds a residue and a peptide bond", [this] {
-             Type(FFixed, 1, 1, QStringLiteral("G"));
-             Type(FFixed, 2, 1, QStringLiteral("1"));
-         }, Gly - Water},
-        {"an amide bridge loses a water", [this] { TickBridge("chkAmideBridge", "edtAmideBridgeCount", "1"); }, -Water},
-        {"a disulfide bridge loses two hydrogens", [this] {
-             TickBridge("chkDisulfideBridge", "edtDisulfideBridgeCount", "1");
-         }, -2.0159},
+        { "a fixed G adds a residue and a peptide bond",
+            [this] {
+                Type(FFixed, 1, 1, QStringLiteral("G"));
+                Type(FFixed, 2, 1, QStringLiteral("1"));
+            },
+            Gly - Water },
+        { "an amide bridge loses a water", [this] { TickBridge("chkAmideBridge", "edtAmideBridgeCount", "1"); },
+            -Water },
+        { "a disulfide bridge loses two hydrogens",
+            [this] { TickBridge("chkDisulfideBridge", "edtDisulfideBridgeCount", "1"); }, -2.0159 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QTest::mouseClick(FWindow->findChild<QPushButton*>(QStringLiteral("btnClear")), Qt::LeftButton);
         EXPECT_TRUE(FRandom->Cells(0, 1).isEmpty()) << "Clear empties the random rows";
-        TypeRandomRow(1, QStringLiteral("2"), {QStringLiteral("G"), QStringLiteral("A")});
+        TypeRandomRow(1, QStringLiteral("2"), { QStringLiteral("G"), QStringLiteral("A") });
         c.enter();
         QTest::mouseClick(FExec, Qt::LeftButton);
         ASSERT_TRUE((*FBoxes)->Boxes.isEmpty()) << (*FBoxes)->Boxes.front().Text.toStdString();
@@ -223,7 +228,7 @@ TEST_F(WinLibTest, ASequenceFillsTheFixedRowsAndTicksItsBridge)
     FMain->EntryLine()->SetText(QStringLiteral("[Cys-Gly-Cys]-Ala-Val"));
     QTest::mouseClick(FMain->findChild<QToolButton*>(QStringLiteral("btnSeqDnLoad")), Qt::LeftButton);
     ASSERT_TRUE((*FBoxes)->Boxes.isEmpty()) << (*FBoxes)->Boxes.front().Text.toStdString();
-    EXPECT_EQ(FixedRows(5), (QStringList {"Cys 2", "Gly 1", "Ala 1", "Val 1", " "}));
+    EXPECT_EQ(FixedRows(5), (QStringList { "Cys 2", "Gly 1", "Ala 1", "Val 1", " " }));
     EXPECT_TRUE(FWindow->findChild<QCheckBox*>(QStringLiteral("chkDisulfideBridge"))->isChecked());
     EXPECT_EQ(FWindow->findChild<QLineEdit*>(QStringLiteral("edtDisulfideBridgeCount"))->text(), QStringLiteral("1"));
     EXPECT_FALSE(FWindow->findChild<QCheckBox*>(QStringLiteral("chkAmideBridge"))->isChecked());
@@ -231,9 +236,9 @@ TEST_F(WinLibTest, ASequenceFillsTheFixedRowsAndTicksItsBridge)
     EXPECT_TRUE(Spectra().isEmpty()) << "sending does not calculate";
 
     // A second sequence replaces the first, bridges included.
-    TypeRandomRow(1, QStringLiteral("1"), {QStringLiteral("G")});
+    TypeRandomRow(1, QStringLiteral("1"), { QStringLiteral("G") });
     FWindow->SeqDnLoad(QString(), QStringLiteral("Ala-Gly"));
-    EXPECT_EQ(FixedRows(3), (QStringList {"Ala 1", "Gly 1", " "}));
+    EXPECT_EQ(FixedRows(3), (QStringList { "Ala 1", "Gly 1", " " }));
     EXPECT_FALSE(FWindow->findChild<QCheckBox*>(QStringLiteral("chkDisulfideBridge"))->isChecked());
     EXPECT_TRUE(FRandom->Cells(0, 1).isEmpty());
 
@@ -248,15 +253,15 @@ TEST_F(WinLibTest, ASequenceFillsTheFixedRowsAndTicksItsBridge)
     EXPECT_EQ(FFixed->RowCount(), tokens.size() + 1);
     const int last = static_cast<int>(tokens.size());
     EXPECT_EQ(FFixed->Cells(0, last) + u' ' + FFixed->Cells(1, last) + u' ' + FFixed->Cells(2, last),
-              QString::number(last) + u' ' + tokens.last() + QStringLiteral(" 1"));
+        QString::number(last) + u' ' + tokens.last() + QStringLiteral(" 1"));
 }
 
 TEST_F(WinLibTest, ToggleCodeBaseConvertsFixedNamesAndVariantCells)
 {
     Type(FFixed, 1, 1, QStringLiteral("Ala"));
     Type(FFixed, 1, 2, QStringLiteral("Boc"));
-    TypeRandomRow(1, QStringLiteral("1"), {QStringLiteral("Gly"), QStringLiteral("Lys")});
-    TypeRandomRow(3, QStringLiteral("2"), {QStringLiteral("Hyp"), QStringLiteral("W")});
+    TypeRandomRow(1, QStringLiteral("1"), { QStringLiteral("Gly"), QStringLiteral("Lys") });
+    TypeRandomRow(3, QStringLiteral("2"), { QStringLiteral("Hyp"), QStringLiteral("W") });
     QTest::mouseClick(FMain->findChild<QToolButton*>(QStringLiteral("btn321")), Qt::LeftButton);
     EXPECT_EQ(FFixed->Cells(1, 1), QStringLiteral("A"));
     EXPECT_EQ(FFixed->Cells(1, 2), QStringLiteral("Boc"));
@@ -274,7 +279,7 @@ TEST_F(WinLibTest, ToggleCodeBaseConvertsFixedNamesAndVariantCells)
 
 TEST_F(WinLibTest, BadInputIsReportedAndOpensNothing)
 {
-    TypeRandomRow(1, QStringLiteral("2"), {QStringLiteral("G"), QStringLiteral("Xyz")});
+    TypeRandomRow(1, QStringLiteral("2"), { QStringLiteral("G"), QStringLiteral("Xyz") });
     QTest::mouseClick(FExec, Qt::LeftButton);
     auto& boxes = (*FBoxes)->Boxes;
     ASSERT_EQ(boxes.size(), 1);
@@ -296,13 +301,15 @@ TEST_F(WinLibTest, BadInputIsReportedAndOpensNothing)
     Type(FFixed, 2, 1, QStringLiteral("x"));
     QTest::mouseClick(FExec, Qt::LeftButton);
     ASSERT_EQ(boxes.size(), 1);
-    EXPECT_TRUE(boxes[0].Text.contains(QStringLiteral("No Random Variants are entered."))) << boxes[0].Text.toStdString();
+    EXPECT_TRUE(boxes[0].Text.contains(QStringLiteral("No Random Variants are entered.")))
+        << boxes[0].Text.toStdString();
     EXPECT_TRUE(Spectra().isEmpty());
 
     // A ticked bridge without its count, and a fixed count that is no number.
     boxes.clear();
     Type(FRandom, 0, 1, QStringLiteral("1"));
-    QTest::mouseClick(FWindow->findChild<QCheckBox*>(QStringLiteral("chkAmideBridge")), Qt::LeftButton, {}, QPoint(6, 6));
+    QTest::mouseClick(
+        FWindow->findChild<QCheckBox*>(QStringLiteral("chkAmideBridge")), Qt::LeftButton, {}, QPoint(6, 6));
     QTest::mouseClick(FExec, Qt::LeftButton);
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes[0].Text.contains(QStringLiteral("Amide Bridge Count"))) << boxes[0].Text.toStdString();
@@ -311,9 +318,10 @@ TEST_F(WinLibTest, BadInputIsReportedAndOpensNothing)
 
 TEST_F(WinLibTest, MonteCarloDrawsAsManySamplesAsAsked)
 {
-    TypeRandomRow(1, QStringLiteral("3"), {QStringLiteral("G"), QStringLiteral("A"), QStringLiteral("V")});
-    TypeRandomRow(2, QStringLiteral("1"), {QStringLiteral("G"), QStringLiteral("G"), QStringLiteral("L")});
-    QTest::mouseClick(FWindow->findChild<QRadioButton*>(QStringLiteral("optMonteCarlo")), Qt::LeftButton, {}, QPoint(6, 6));
+    TypeRandomRow(1, QStringLiteral("3"), { QStringLiteral("G"), QStringLiteral("A"), QStringLiteral("V") });
+    TypeRandomRow(2, QStringLiteral("1"), { QStringLiteral("G"), QStringLiteral("G"), QStringLiteral("L") });
+    QTest::mouseClick(
+        FWindow->findChild<QRadioButton*>(QStringLiteral("optMonteCarlo")), Qt::LeftButton, {}, QPoint(6, 6));
     // Typed, 2500 stays 2500: the list must not complete it to its item 25000.
     SetCombo("cboRNDSampleCount", QStringLiteral("2500"));
     Quillon::Test::SaveScreenshot(*FMain, QStringLiteral("lib-inputs"), FDir);
@@ -322,14 +330,16 @@ TEST_F(WinLibTest, MonteCarloDrawsAsManySamplesAsAsked)
     ASSERT_TRUE((*FBoxes)->Boxes.isEmpty()) << (*FBoxes)->Boxes.front().Text.toStdString();
     ASSERT_EQ(Spectra().size(), 1);
     const QString summary = Summary(Spectra().front());
-    EXPECT_TRUE(summary.contains(QStringLiteral(" occurrences out of total 2500 with weighted average formula weight ")))
+    EXPECT_TRUE(
+        summary.contains(QStringLiteral(" occurrences out of total 2500 with weighted average formula weight ")))
         << summary.toStdString();
 
     // A sample count that is no positive number is refused.
     SetCombo("cboRNDSampleCount", QStringLiteral("-5"));
     QTest::mouseClick(FExec, Qt::LeftButton);
     ASSERT_EQ((*FBoxes)->Boxes.size(), 1);
-    EXPECT_TRUE((*FBoxes)->Boxes[0].Text.contains(QStringLiteral("Sample Count"))) << (*FBoxes)->Boxes[0].Text.toStdString();
+    EXPECT_TRUE((*FBoxes)->Boxes[0].Text.contains(QStringLiteral("Sample Count")))
+        << (*FBoxes)->Boxes[0].Text.toStdString();
     EXPECT_EQ(Spectra().size(), 1);
 }
 
@@ -337,17 +347,18 @@ TEST_F(WinLibTest, StopEndsALongRunWithoutAResult)
 {
     // A large sampled library runs long enough to be stopped from the Stop button it shows meanwhile.
     QStringList variants;
-    for (const char* name : {"G", "A", "V", "L", "I", "S", "T", "F", "Y", "W"})
+    for (const char* name : { "G", "A", "V", "L", "I", "S", "T", "F", "Y", "W" })
         variants << QLatin1String(name);
     TypeRandomRow(1, QStringLiteral("60"), variants);
-    QTest::mouseClick(FWindow->findChild<QRadioButton*>(QStringLiteral("optMonteCarlo")), Qt::LeftButton, {}, QPoint(6, 6));
+    QTest::mouseClick(
+        FWindow->findChild<QRadioButton*>(QStringLiteral("optMonteCarlo")), Qt::LeftButton, {}, QPoint(6, 6));
     SetCombo("cboRNDSampleCount", QStringLiteral("5000000"));
     auto* stop = FWindow->findChild<QPushButton*>(QStringLiteral("btnStopCalc"));
     EXPECT_FALSE(FWindow->HasStoppableProcess());
     bool sawRunning = false;
     QTimer::singleShot(50, FWindow, [&] {
         sawRunning = FWindow->HasStoppableProcess() && !FExec->isEnabled() && !FRandom->isEnabled();
-        (*FBoxes)->Answers = {Corvane::TmMsgDlgBtn::mbNo, Corvane::TmMsgDlgBtn::mbYes};
+        (*FBoxes)->Answers = { Corvane::TmMsgDlgBtn::mbNo, Corvane::TmMsgDlgBtn::mbYes };
         stop->click();
         ASSERT_EQ((*FBoxes)->Boxes.size(), 1) << "one question per press";
         stop->click();

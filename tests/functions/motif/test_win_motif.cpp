@@ -1,9 +1,9 @@
-#include "support/FunctionWindowTestSupport.h"
 #include "functions/motif/Win_Motif.h"
 #include "functions/motif/Win_MotifResult.h"
 #include "shell/CTL_SequenceLoaderPane.h"
 #include "shell/StringGrid.h"
 #include "shell/Win_MDI.h"
+#include "support/FunctionWindowTestSupport.h"
 
 #include "MessageBox.h"
 #include "Progress.h"
@@ -97,7 +97,10 @@ protected:
             QTextCursor cursor(edit->document());
             cursor.setPosition(block.position() + i + 1);
             const QColor color = cursor.charFormat().foreground().color();
-            colours += color == QColor(0xFF0000) ? u'r' : color == QColor(0xFF00FF) ? u'f' : color == Qt::black ? u'k' : u'?';
+            colours += color == QColor(0xFF0000) ? u'r'
+                : color == QColor(0xFF00FF)      ? u'f'
+                : color == Qt::black             ? u'k'
+                                                 : u'?';
         }
         return colours;
     }
@@ -106,7 +109,7 @@ protected:
     QString PrintedText() const
     {
         QProcess pdftotext;
-        pdftotext.start(QStringLiteral("pdftotext"), {"-layout", FUi->PdfPath, "-"});
+        pdftotext.start(QStringLiteral("pdftotext"), { "-layout", FUi->PdfPath, "-" });
         EXPECT_TRUE(pdftotext.waitForFinished(30000));
         return QString::fromUtf8(pdftotext.readAllStandardOutput());
     }
@@ -144,7 +147,7 @@ TEST_F(WinMotifTest, ScanOfLoadedSequencesShowsTheTickedMotifsInColour)
     pane->AddSequence(QStringLiteral("third"), QStringLiteral("PPGKA"));
     pane->ShowLoadedSequenceInfo();
     QTest::mouseClick(FMain->findChild<QToolButton*>(QStringLiteral("btnSeqDnLoad")), Qt::LeftButton);
-    EXPECT_EQ(SequenceRows(), (QStringList {"first|AGKAG", "second|GKAGA", "third|PPGKA"}));
+    EXPECT_EQ(SequenceRows(), (QStringList { "first|AGKAG", "second|GKAGA", "third|PPGKA" }));
     QTest::mouseClick(FMain->findChild<QToolButton*>(QStringLiteral("btnSeqDnLoad")), Qt::LeftButton);
     EXPECT_EQ(SequenceRows().size(), 3) << "sending them again adds nothing";
 
@@ -154,7 +157,7 @@ TEST_F(WinMotifTest, ScanOfLoadedSequencesShowsTheTickedMotifsInColour)
     TmWin_MotifResult* result = Results().front();
     EXPECT_EQ(result->windowTitle(), QStringLiteral("Motif Result 1"));
     EXPECT_EQ(result->mCreatorFuncIndex, TnFuncIndex::FNC_Motif);
-    EXPECT_EQ(Listed(result), (QStringList {"GK 3", "KA 3", "GKA 3", "AG 2", "KAG 2"}));
+    EXPECT_EQ(Listed(result), (QStringList { "GK 3", "KA 3", "GKA 3", "AG 2", "KAG 2" }));
 
     // Nothing ticked: the user is told so.
     QTest::mouseClick(result->findChild<QPushButton*>(QStringLiteral("btnShow")), Qt::LeftButton);
@@ -166,7 +169,8 @@ TEST_F(WinMotifTest, ScanOfLoadedSequencesShowsTheTickedMotifsInColour)
     Tick(result, QStringLiteral("AG"));
     Tick(result, QStringLiteral("GKA"));
     QTest::mouseClick(result->findChild<QPushButton*>(QStringLiteral("btnShow")), Qt::LeftButton);
-    EXPECT_EQ(HilightText(result), QStringLiteral("first\nAGKAG\n\nsecond\nGKAGA\n\nthird\nPPGKA\n\n")) << "Or: either motif";
+    EXPECT_EQ(HilightText(result), QStringLiteral("first\nAGKAG\n\nsecond\nGKAGA\n\nthird\nPPGKA\n\n"))
+        << "Or: either motif";
 
     QTest::mouseClick(result->findChild<QRadioButton*>(QStringLiteral("optAnd")), Qt::LeftButton, {}, QPoint(6, 6));
     QTest::mouseClick(result->findChild<QPushButton*>(QStringLiteral("btnShow")), Qt::LeftButton);
@@ -182,7 +186,7 @@ TEST_F(WinMotifTest, ScanOfLoadedSequencesShowsTheTickedMotifsInColour)
     result->findChild<QTreeWidget*>(QStringLiteral("lstMotifFreq"))->setFocus();
     FMain->CopyResult();
     EXPECT_EQ(QApplication::clipboard()->text(),
-              QStringLiteral("Motifs\tFrequency\r\nGK\t3\r\nKA\t3\r\nGKA\t3\r\nAG\t2\r\nKAG\t2\r\n"));
+        QStringLiteral("Motifs\tFrequency\r\nGK\t3\r\nKA\t3\r\nGKA\t3\r\nAG\t2\r\nKAG\t2\r\n"));
     result->findChild<QTextEdit*>(QStringLiteral("rdtHilights"))->setFocus();
     FMain->CopyResult();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("first\r\nAGKAG\r\n\r\nsecond\r\nGKAGA\r\n\r\n"));
@@ -211,7 +215,8 @@ TEST_F(WinMotifTest, PatternMatchReportsABadExpressionAndOpensNothing)
     Type(FSequences, 1, 1, QStringLiteral("one"));
     Type(FSequences, 2, 1, QStringLiteral("AKG"));
     Type(FSequences, 2, 2, QStringLiteral("H-Ala-Lys-Gly-OH"));
-    QTest::mouseClick(FWindow->findChild<QRadioButton*>(QStringLiteral("optPattern")), Qt::LeftButton, {}, QPoint(6, 6));
+    QTest::mouseClick(
+        FWindow->findChild<QRadioButton*>(QStringLiteral("optPattern")), Qt::LeftButton, {}, QPoint(6, 6));
     Type(FPatterns, 0, 1, QStringLiteral("AXG"));
     Type(FPatterns, 0, 2, QStringLiteral("A(G"));
     QTest::mouseClick(FExec, Qt::LeftButton);
@@ -230,7 +235,7 @@ TEST_F(WinMotifTest, PatternMatchReportsABadExpressionAndOpensNothing)
     ASSERT_TRUE(boxes.isEmpty()) << boxes.front().Text.toStdString();
     ASSERT_EQ(Results().size(), 1);
     TmWin_MotifResult* result = Results().front();
-    EXPECT_EQ(Listed(result), (QStringList {"AXG 1", "Ala-Xxx-Gly 1"}));
+    EXPECT_EQ(Listed(result), (QStringList { "AXG 1", "Ala-Xxx-Gly 1" }));
     // Show replaces X for each sequence's own code base, and colours with the motif's.
     Tick(result, QStringLiteral("Ala-Xxx-Gly"));
     QTest::mouseClick(result->findChild<QPushButton*>(QStringLiteral("btnShow")), Qt::LeftButton);
@@ -247,7 +252,8 @@ TEST_F(WinMotifTest, PatternMatchReportsABadExpressionAndOpensNothing)
     QTest::mouseClick(FExec, Qt::LeftButton);
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes[0].Caption, QStringLiteral("Input Error"));
-    EXPECT_TRUE(boxes[0].Text.contains(QStringLiteral("At least 2 or more sequences must be loaded to perform Scan for motifs.")));
+    EXPECT_TRUE(boxes[0].Text.contains(
+        QStringLiteral("At least 2 or more sequences must be loaded to perform Scan for motifs.")));
     EXPECT_EQ(Results().size(), 1);
 }
 
@@ -279,7 +285,8 @@ TEST_F(WinMotifTest, TheSequenceGridGrowsKeepsRowsUniqueAndConverts)
     EXPECT_EQ(FSequences->Cells(2, 17), QStringLiteral("WG"));
 
     FWindow->CopyResult();
-    EXPECT_TRUE(QApplication::clipboard()->text().startsWith(QStringLiteral("\tName\tSequence\r\n1\ts1\tAGK\r\n2\ts2\tAGKK\r\n")))
+    EXPECT_TRUE(QApplication::clipboard()->text().startsWith(
+        QStringLiteral("\tName\tSequence\r\n1\ts1\tAGK\r\n2\ts2\tAGKK\r\n")))
         << QApplication::clipboard()->text().left(80).toStdString();
     Quillon::Test::SaveScreenshot(*FWindow, QStringLiteral("motif-window"), FDir);
 }
@@ -294,7 +301,7 @@ TEST_F(WinMotifTest, AStoppedScanStillOpensItsCountsSoFar)
     FWindow->findChild<QComboBox*>(QStringLiteral("cboFragMinSize"))->setCurrentText(QStringLiteral("1"));
     FWindow->findChild<QComboBox*>(QStringLiteral("cboFragMaxSize"))->setCurrentText(QStringLiteral("18"));
     auto* stop = FWindow->findChild<QPushButton*>(QStringLiteral("btnStopCalc"));
-    (*FBoxes)->Answers = {Corvane::TmMsgDlgBtn::mbYes};
+    (*FBoxes)->Answers = { Corvane::TmMsgDlgBtn::mbYes };
     // Stop is pressed once the scan has let events through a few hundred times: partway, however busy the machine.
     int pumped = 0;
     {

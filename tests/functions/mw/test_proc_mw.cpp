@@ -44,17 +44,18 @@ TEST_F(ProcMWTest, ResultTexts)
         const char* Expected;
     };
     const Case cases[] = {
-        {"Ala + Gly", {{"Ala", "1"}, {"Gly", "1"}}, {}, nullptr, nullptr, "  146.1455"},
-        {"Boc only", {{"Boc", "1"}}, {}, nullptr, nullptr, "Add On :   100.1173"},
-        {"Cys 2 + disulfide", {{"Cys", "2"}}, {}, nullptr, "1", "  222.2764"},
-        {"Na element", {}, {{"Na", "1"}}, nullptr, nullptr, "   22.9898"},
+        { "Ala + Gly", { { "Ala", "1" }, { "Gly", "1" } }, {}, nullptr, nullptr, "  146.1455" },
+        { "Boc only", { { "Boc", "1" } }, {}, nullptr, nullptr, "Add On :   100.1173" },
+        { "Cys 2 + disulfide", { { "Cys", "2" } }, {}, nullptr, "1", "  222.2764" },
+        { "Na element", {}, { { "Na", "1" } }, nullptr, nullptr, "   22.9898" },
         // 2 x 89.0938 - 75.067: the residue count is 1, so no water.
-        {"negative count", {{"Ala", "2"}, {"Gly", "-1"}}, {}, nullptr, nullptr, "  103.1206"},
+        { "negative count", { { "Ala", "2" }, { "Gly", "-1" } }, {}, nullptr, nullptr, "  103.1206" },
         // 146.1888 + 147.1304 - 2 x 18.01528
-        {"amide bridge", {{"Lys", "1"}, {"Glu", "1"}}, {}, " 1 ", nullptr, "  257.2886"},
-        {"rows skipped when empty", {{"", "5"}, {" Gly ", " 3 "}}, {{"", ""}}, nullptr, nullptr, "  189.1704"},
-        {"groups and residues", {{"Boc", "1"}, {"Gly", "1"}}, {}, nullptr, nullptr, "  175.1843"},
-        {"nothing", {}, {}, nullptr, nullptr, "Add On :     0.0000"},
+        { "amide bridge", { { "Lys", "1" }, { "Glu", "1" } }, {}, " 1 ", nullptr, "  257.2886" },
+        { "rows skipped when empty", { { "", "5" }, { " Gly ", " 3 " } }, { { "", "" } }, nullptr, nullptr,
+            "  189.1704" },
+        { "groups and residues", { { "Boc", "1" }, { "Gly", "1" } }, {}, nullptr, nullptr, "  175.1843" },
+        { "nothing", {}, {}, nullptr, nullptr, "Add On :     0.0000" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -72,22 +73,23 @@ TEST_F(ProcMWTest, ResultTexts)
 TEST_F(ProcMWTest, ValidationLinesBySection)
 {
     TmMWInput input;
-    input.Residues = {{"Ala", "1"}, {"", ""}, {"X", "x"}, {"Gly", "99999999999"}};
-    input.Elements = {{"Qq", "1"}, {"Na", ""}};
+    input.Residues = { { "Ala", "1" }, { "", "" }, { "X", "x" }, { "Gly", "99999999999" } };
+    input.Elements = { { "Qq", "1" }, { "Na", "" } };
     input.Amide = true;
     input.Disulfide = true;
     input.DisulfideCount = QStringLiteral("0");
     Data().CollectInput(input);
     EXPECT_FALSE(Data().Validate(false));
     const TmValidationErrorList& errors = Data().ValidationErrorList;
-    EXPECT_EQ(errors.Sections(), (QStringList {"Residues", "Bridge", "Exceptions"}));
+    EXPECT_EQ(errors.Sections(), (QStringList { "Residues", "Bridge", "Exceptions" }));
     EXPECT_EQ(errors.Errors(QStringLiteral("Residues")),
-              (QStringList {"Row 3: \"X\" is not in Amino Acid or Fragment database.", "Row 3 Count: \"x\" Is Not Integer.",
-                            "Row 4 Count: \"99999999999\" Is Not Integer."}));
+        (QStringList { "Row 3: \"X\" is not in Amino Acid or Fragment database.", "Row 3 Count: \"x\" Is Not Integer.",
+            "Row 4 Count: \"99999999999\" Is Not Integer." }));
     EXPECT_EQ(errors.Errors(QStringLiteral("Bridge")),
-              (QStringList {"Amide Bridge Count: \"\" Is Not Integer.", "Disulfide Bridge Count: Is Not Positive Integer"}));
+        (QStringList {
+            "Amide Bridge Count: \"\" Is Not Integer.", "Disulfide Bridge Count: Is Not Positive Integer" }));
     EXPECT_EQ(errors.Errors(QStringLiteral("Exceptions")),
-              (QStringList {"Row 1 Element \"Qq\" is not in Element database.", "Row 2 Count: \"\" Is Not Integer."}));
+        (QStringList { "Row 1 Element \"Qq\" is not in Element database.", "Row 2 Count: \"\" Is Not Integer." }));
     EXPECT_EQ(Data().ResidueInfoList.Count(), 3) << "every collected row is kept, the bad ones too";
 
     // A name in both tables takes the group's values and is reported.
@@ -97,7 +99,7 @@ TEST_F(ProcMWTest, ValidationLinesBySection)
     Data().Reset();
     Data().CollectResidue(7, QStringLiteral("Gly"), QStringLiteral("1"));
     EXPECT_EQ(Data().ValidationErrorList.Errors(QStringLiteral("Residues")),
-              QStringList {"Row 7: \"Gly\" is in both Amino Acid and Fragment databases."});
+        QStringList { "Row 7: \"Gly\" is in both Amino Acid and Fragment databases." });
     EXPECT_EQ(Data().ResidueInfoList[0].ID, 0);
     EXPECT_DOUBLE_EQ(Data().ResidueInfoList[0].MW, 57.05);
     FDB->tblFrag.DeleteRow(row);
@@ -107,9 +109,9 @@ TEST_F(ProcMWTest, AWeightEditedInTheDatabaseCountsAtTheNextCalculation)
 {
     // The collector lives as long as its window; the database window may edit a weight in between.
     TmMWInput input;
-    input.Residues = {{"A", "2"}, {"Ala", "1"}};
+    input.Residues = { { "A", "2" }, { "Ala", "1" } };
     const QString before = Weigh(input);
-    for (const char* name : {"A", "Ala"}) {
+    for (const char* name : { "A", "Ala" }) {
         const int row = FDB->tblAmino.FindKey(QLatin1String(name));
         ASSERT_GE(row, 0) << name;
         const int col = FDB->tblAmino.FindField(QStringLiteral("MW"));
@@ -124,7 +126,7 @@ TEST_F(ProcMWTest, InputFromSequenceTakesTheStackListAndTheBridges)
     QStringList rows;
     for (const TmNameCountText& row : input.Residues)
         rows << row.Name + u' ' + row.Count;
-    EXPECT_EQ(rows, (QStringList {"Ac 1", "Cys 2", "Ala 1", "NH2 1"}));
+    EXPECT_EQ(rows, (QStringList { "Ac 1", "Cys 2", "Ala 1", "NH2 1" }));
     EXPECT_TRUE(input.Disulfide);
     EXPECT_EQ(input.DisulfideCount, QStringLiteral("1"));
     EXPECT_FALSE(input.Amide);
@@ -142,11 +144,11 @@ TEST_F(ProcMWTest, OneLetterGroupsInThreeLetterCodeCountInTheWeight)
     };
     const Case cases[] = {
         // Lys 146.1888 + Z 134.13444; before, a Z with nothing after it was dropped and this weighed as Lys.
-        {"H-Lys(Z)-OH", "  280.3232"},
+        { "H-Lys(Z)-OH", "  280.3232" },
         // + Boc 100.11732
-        {"Boc-Lys(Z)-OH", "  380.4406"},
+        { "Boc-Lys(Z)-OH", "  380.4406" },
         // Inside a chain the one-letter piece prefixes the next token, which no table knows.
-        {"Boc-Lys(Z)-Gly-OH", "<invalid>"},
+        { "Boc-Lys(Z)-Gly-OH", "<invalid>" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Seq);
@@ -158,6 +160,6 @@ TEST_F(ProcMWTest, CountsInTheCommaLocaleStillPrintWithAPoint)
 {
     const Quillon::Test::ScopedLocale german(QLocale(QLocale::German, QLocale::Germany));
     TmMWInput input;
-    input.Residues = {{"Ala", "1"}, {"Gly", "1"}};
+    input.Residues = { { "Ala", "1" }, { "Gly", "1" } };
     EXPECT_EQ(Weigh(input), QStringLiteral("  146.1455"));
 }

@@ -1,9 +1,9 @@
-#include "support/UiTestSupport.h"
 #include "functions/mw/Win_MW.h"
 #include "shell/CTL_CyclicBridge.h"
 #include "shell/EntryLine.h"
 #include "shell/StringGrid.h"
 #include "shell/Win_MDI.h"
+#include "support/UiTestSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -93,7 +93,8 @@ TEST_F(WinMWTest, OpensWithItsCaptionsAndHeaders)
     EXPECT_EQ(FClear->text(), QStringLiteral("CE"));
     EXPECT_TRUE(FOutput->text().isEmpty());
     EXPECT_EQ(FWindow->findChild<QCheckBox*>(QStringLiteral("chkAmideBridge"))->text(), QStringLiteral("Amide"));
-    EXPECT_EQ(FWindow->findChild<QCheckBox*>(QStringLiteral("chkDisulfideBridge"))->text(), QStringLiteral("Disulfide"));
+    EXPECT_EQ(
+        FWindow->findChild<QCheckBox*>(QStringLiteral("chkDisulfideBridge"))->text(), QStringLiteral("Disulfide"));
     Quillon::Test::SaveScreenshot(*FMain, QStringLiteral("mw-window"), FDir);
 }
 
@@ -105,7 +106,7 @@ TEST_F(WinMWTest, TypedRowsGiveTheWeightAndSpaceMovesOn)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     Type(FResidues, 0, 2, QStringLiteral("Gly"));
     Type(FResidues, 1, 2, QStringLiteral("1"));
-    EXPECT_EQ(Rows(FResidues, 2), (QStringList {"Ala 1", "Gly 1"}));
+    EXPECT_EQ(Rows(FResidues, 2), (QStringList { "Ala 1", "Gly 1" }));
     Calculate();
     EXPECT_EQ(FOutput->text(), QStringLiteral("  146.1455"));
     EXPECT_TRUE(FResidues->isEnabled());
@@ -149,15 +150,16 @@ TEST_F(WinMWTest, InputErrorsComeInOneBoxAndNothingIsComputed)
     Type(FResidues, 1, 1, QStringLiteral("99999999999"));
     Type(FElements, 0, 2, QStringLiteral("Qq"));
     Type(FElements, 1, 2, QStringLiteral("1"));
-    QTest::mouseClick(FWindow->findChild<QCheckBox*>(QStringLiteral("chkAmideBridge")), Qt::LeftButton, {}, QPoint(6, 6));
+    QTest::mouseClick(
+        FWindow->findChild<QCheckBox*>(QStringLiteral("chkAmideBridge")), Qt::LeftButton, {}, QPoint(6, 6));
     Calculate();
     ASSERT_EQ((*FBoxes)->Boxes.size(), 1);
     EXPECT_EQ((*FBoxes)->Boxes[0].Caption, QStringLiteral("Input Error"));
     EXPECT_EQ((*FBoxes)->Boxes[0].Text,
-              QStringLiteral("Section: Residues\r\nRow 1: \"Xyz\" is not in Amino Acid or Fragment database.\r\n"
-                             "Row 1 Count: \"99999999999\" Is Not Integer.\r\n\r\n"
-                             "Section: Bridge\r\nAmide Bridge Count: \"\" Is Not Integer.\r\n\r\n"
-                             "Section: Exceptions\r\nRow 2 Element \"Qq\" is not in Element database.\r\n\r\n"));
+        QStringLiteral("Section: Residues\r\nRow 1: \"Xyz\" is not in Amino Acid or Fragment database.\r\n"
+                       "Row 1 Count: \"99999999999\" Is Not Integer.\r\n\r\n"
+                       "Section: Bridge\r\nAmide Bridge Count: \"\" Is Not Integer.\r\n\r\n"
+                       "Section: Exceptions\r\nRow 2 Element \"Qq\" is not in Element database.\r\n\r\n"));
     EXPECT_TRUE(FOutput->text().isEmpty());
     EXPECT_TRUE(FResidues->isEnabled()) << "the window stays usable";
 
@@ -169,14 +171,15 @@ TEST_F(WinMWTest, InputErrorsComeInOneBoxAndNothingIsComputed)
     FResidues->SetCells(1, 1, QStringLiteral("1"));
     Calculate();
     ASSERT_EQ((*FBoxes)->Boxes.size(), 1);
-    EXPECT_TRUE((*FBoxes)->Boxes[0].Text.contains(QStringLiteral("Row 1: \"A la\" is not in Amino Acid or Fragment database.")));
+    EXPECT_TRUE((*FBoxes)->Boxes[0].Text.contains(
+        QStringLiteral("Row 1: \"A la\" is not in Amino Acid or Fragment database.")));
 }
 
 TEST_F(WinMWTest, SequenceSentFromTheEntryLineFillsTheRowsAndBridges)
 {
     FMain->EntryLine()->SetText(QStringLiteral("[Cys-Ala-Cys]"));
     QTest::mouseClick(FMain->findChild<QToolButton*>(QStringLiteral("btnSeqDnLoad")), Qt::LeftButton);
-    EXPECT_EQ(Rows(FResidues, 3), (QStringList {"Cys 2", "Ala 1", " "}));
+    EXPECT_EQ(Rows(FResidues, 3), (QStringList { "Cys 2", "Ala 1", " " }));
     auto* disulfide = FWindow->findChild<QCheckBox*>(QStringLiteral("chkDisulfideBridge"));
     EXPECT_TRUE(disulfide->isChecked());
     EXPECT_EQ(FWindow->findChild<QLineEdit*>(QStringLiteral("edtDisulfideBridgeCount"))->text(), QStringLiteral("1"));
@@ -215,11 +218,11 @@ TEST_F(WinMWTest, UnbalancedSequenceIsReportedAndTheWindowStaysUsable)
 TEST_F(WinMWTest, CodeTogglesConvertTheResidueNames)
 {
     FWindow->SeqDnLoad(QString(), QStringLiteral("H-Ala-D-Lys-Hyp-OH"));
-    EXPECT_EQ(Rows(FResidues, 3), (QStringList {"Ala 1", "D-Lys 1", "Hyp 1"}));
+    EXPECT_EQ(Rows(FResidues, 3), (QStringList { "Ala 1", "D-Lys 1", "Hyp 1" }));
     QTest::mouseClick(FMain->findChild<QToolButton*>(QStringLiteral("btn321")), Qt::LeftButton);
-    EXPECT_EQ(Rows(FResidues, 3), (QStringList {"A 1", "K 1", "Hyp 1"}));
+    EXPECT_EQ(Rows(FResidues, 3), (QStringList { "A 1", "K 1", "Hyp 1" }));
     QTest::mouseClick(FMain->findChild<QToolButton*>(QStringLiteral("btn123")), Qt::LeftButton);
-    EXPECT_EQ(Rows(FResidues, 3), (QStringList {"Ala 1", "Lys 1", "Hyp 1"}));
+    EXPECT_EQ(Rows(FResidues, 3), (QStringList { "Ala 1", "Lys 1", "Hyp 1" }));
 }
 
 TEST_F(WinMWTest, CopyAndPrintTheResult)
@@ -230,7 +233,7 @@ TEST_F(WinMWTest, CopyAndPrintTheResult)
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("  146.1455"));
     QTest::mouseClick(FMain->findChild<QToolButton*>(QStringLiteral("btnPrint")), Qt::LeftButton);
     QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), {FUi->PdfPath, "-"});
+    pdftotext.start(QStringLiteral("pdftotext"), { FUi->PdfPath, "-" });
     ASSERT_TRUE(pdftotext.waitForFinished(30000));
     EXPECT_TRUE(pdftotext.readAllStandardOutput().contains("The molecular weight is 146.1455"));
 }

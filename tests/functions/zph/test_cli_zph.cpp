@@ -10,17 +10,17 @@ using Quillon::Test::Result;
 TEST_F(CliTest, ZpHPrintsTheIsoelectricPointInEveryBuild)
 {
     // The table of a function the desktop build hides is read all the same.
-    Result r = Run({"zph", "G"});
+    Result r = Run({ "zph", "G" });
     ASSERT_EQ(r.Exit, 0) << r.Err.constData();
     EXPECT_EQ(r.Out, QByteArray("5.97\t0.0000\n")) << "glycine: (2.34 + 9.6) / 2";
 
     // pKa 1.88 and side chain 3.65 of Asp: positive just before the crossing at 2.765.
-    r = Run({"zph", "H-Asp-OH"});
+    r = Run({ "zph", "H-Asp-OH" });
     ASSERT_EQ(r.Exit, 0) << r.Err.constData();
     EXPECT_EQ(r.Out, QByteArray("2.76\t0.0023\n"));
 
     // Several sequences, from the arguments and standard input, each with its name.
-    r = RunIn(FDir.path(), {"zph", "KK", "-"}, "lysine\tK\nbad\tGXG\n");
+    r = RunIn(FDir.path(), { "zph", "KK", "-" }, "lysine\tK\nbad\tGXG\n");
     EXPECT_EQ(r.Exit, 1);
     EXPECT_EQ(r.Out, QByteArray("KK\t10.55\t0.0015\nlysine\t9.74\t0.0000\n")) << r.Err.constData();
     EXPECT_TRUE(r.Err.contains("line 2: bad: ")) << r.Err.constData();
@@ -29,7 +29,7 @@ TEST_F(CliTest, ZpHPrintsTheIsoelectricPointInEveryBuild)
 
 TEST_F(CliTest, ZpHCurveHas281Points)
 {
-    const Result r = Run({"zph", "G", "--curve"});
+    const Result r = Run({ "zph", "G", "--curve" });
     ASSERT_EQ(r.Exit, 0) << r.Err.constData();
     QList<QByteArray> lines = r.Out.split('\n');
     ASSERT_EQ(lines.size(), 282) << "281 points and the final line end";
@@ -48,12 +48,12 @@ TEST_F(CliTest, ZpHRefusesBadInput)
         const char* Err;
     };
     const Case cases[] = {
-        {"side chain", {"zph", "AK(Boc)G"}, 1,
-         "Automatic convertion for Z-pH can only be performed on linear sequence with no side chain"},
-        {"unbalanced", {"zph", "AK)G"}, 1, "Count Of \"(\" Is Not Equal To \")\"."},
-        {"unknown residue", {"zph", "GBG"}, 1, "Section: Residues\nMid 1 Residue B Is Not In pKa Database."},
-        {"curve of two", {"zph", "G", "K", "--curve"}, 2, "--curve takes one sequence."},
-        {"no sequence", {"zph"}, 2, "zph"},
+        { "side chain", { "zph", "AK(Boc)G" }, 1,
+            "Automatic convertion for Z-pH can only be performed on linear sequence with no side chain" },
+        { "unbalanced", { "zph", "AK)G" }, 1, "Count Of \"(\" Is Not Equal To \")\"." },
+        { "unknown residue", { "zph", "GBG" }, 1, "Section: Residues\nMid 1 Residue B Is Not In pKa Database." },
+        { "curve of two", { "zph", "G", "K", "--curve" }, 2, "--curve takes one sequence." },
+        { "no sequence", { "zph" }, 2, "zph" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -1,5 +1,5 @@
-#include "functions/zph/Proc_ZpH.h"
 #include "Definition.h"
+#include "functions/zph/Proc_ZpH.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -63,13 +63,13 @@ TEST_F(ZpHTest, TerminalTypesTakeTheirGroups)
         QStringList Pos;
     };
     const Case cases[] = {
-        {"C-Term", "D", {"1.88", "3.65"}, {}},
-        {"Mid", "D", {"3.65"}, {}},
-        {"N-Term", "D", {"3.65"}, {"9.6"}},
-        {"Single", "D", {"1.88", "3.65"}, {"9.6"}},
-        {"C-Term", "K", {"2.18"}, {"10.53"}},
-        {"N-Term", "Lys", {}, {"8.95", "10.53"}},
-        {"Mid", "G", {}, {}},
+        { "C-Term", "D", { "1.88", "3.65" }, {} },
+        { "Mid", "D", { "3.65" }, {} },
+        { "N-Term", "D", { "3.65" }, { "9.6" } },
+        { "Single", "D", { "1.88", "3.65" }, { "9.6" } },
+        { "C-Term", "K", { "2.18" }, { "10.53" } },
+        { "N-Term", "Lys", {}, { "8.95", "10.53" } },
+        { "Mid", "G", {}, {} },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.Terminal) + " " + c.Residue);
@@ -77,47 +77,47 @@ TEST_F(ZpHTest, TerminalTypesTakeTheirGroups)
         FData->CollectResidue(QLatin1String(c.Terminal), 1, QLatin1String(c.Residue), QStringLiteral("1"));
         EXPECT_EQ(FData->lstNeg, c.Neg);
         EXPECT_EQ(FData->lstPos, c.Pos);
-        EXPECT_EQ(FData->lstUniqueResidue, QStringList {QLatin1String(c.Residue)});
+        EXPECT_EQ(FData->lstUniqueResidue, QStringList { QLatin1String(c.Residue) });
         EXPECT_TRUE(FData->Validate(false));
     }
     EXPECT_THROW(FData->CollectResidue(QStringLiteral("Middle"), 1, QStringLiteral("D"), QStringLiteral("1")),
-                 Corvane::Exception);
+        Corvane::Exception);
 }
 
 TEST_F(ZpHTest, MidCountRepeatsTheSideChainAndTotalsAddUp)
 {
     TmZpHInput input;
-    input.NTerm = {{"K", "1"}};
-    input.Mid = {{"E", "2"}, {"", "7"}, {"Y", "1"}};
-    input.CTerm = {{"D", "1"}};
+    input.NTerm = { { "K", "1" } };
+    input.Mid = { { "E", "2" }, { "", "7" }, { "Y", "1" } };
+    input.CTerm = { { "D", "1" } };
     ASSERT_TRUE(Run(input));
     EXPECT_EQ(FData->TotalCount, 5) << "the row without a name is skipped, its count too";
     // Collected C-terminal first, then the mid rows, then the N-terminal row.
-    EXPECT_EQ(FData->lstNeg, (QStringList {"1.88", "3.65", "4.25", "4.25", "10.07"}));
-    EXPECT_EQ(FData->lstPos, (QStringList {"8.95", "10.53"}));
-    EXPECT_EQ(FData->lstUniqueResidue, (QStringList {"D", "E", "Y", "K"}));
+    EXPECT_EQ(FData->lstNeg, (QStringList { "1.88", "3.65", "4.25", "4.25", "10.07" }));
+    EXPECT_EQ(FData->lstPos, (QStringList { "8.95", "10.53" }));
+    EXPECT_EQ(FData->lstUniqueResidue, (QStringList { "D", "E", "Y", "K" }));
     EXPECT_NEAR(FData->pHToCharge(7.0),
-                basic(8.95, 7) + basic(10.53, 7) - acidic(1.88, 7) - acidic(3.65, 7) - 2 * acidic(4.25, 7) - acidic(10.07, 7),
-                1e-12);
+        basic(8.95, 7) + basic(10.53, 7) - acidic(1.88, 7) - acidic(3.65, 7) - 2 * acidic(4.25, 7) - acidic(10.07, 7),
+        1e-12);
 }
 
 TEST_F(ZpHTest, OneResidueCountsAsSingleWhereverItIsTyped)
 {
-    for (const char* grid : {"N", "Mid", "C"}) {
+    for (const char* grid : { "N", "Mid", "C" }) {
         SCOPED_TRACE(grid);
         TmZpHInput input;
         QList<TmZpHRowText>& rows = grid[0] == 'N' ? input.NTerm : grid[0] == 'M' ? input.Mid : input.CTerm;
-        rows = {{"", ""}, {"D", " 1 "}};
+        rows = { { "", "" }, { "D", " 1 " } };
         ASSERT_TRUE(Run(input));
-        EXPECT_EQ(FData->lstNeg, (QStringList {"1.88", "3.65"}));
-        EXPECT_EQ(FData->lstPos, (QStringList {"9.6"}));
+        EXPECT_EQ(FData->lstNeg, (QStringList { "1.88", "3.65" }));
+        EXPECT_EQ(FData->lstPos, (QStringList { "9.6" }));
         EXPECT_EQ(FData->TotalCount, 1);
     }
     // Two of them are a dipeptide's side chains only: no single-residue rule.
     TmZpHInput two;
-    two.Mid = {{"D", "2"}};
+    two.Mid = { { "D", "2" } };
     ASSERT_TRUE(Run(two));
-    EXPECT_EQ(FData->lstNeg, (QStringList {"3.65", "3.65"}));
+    EXPECT_EQ(FData->lstNeg, (QStringList { "3.65", "3.65" }));
     EXPECT_TRUE(FData->lstPos.isEmpty());
 }
 
@@ -126,7 +126,7 @@ TEST_F(ZpHTest, GlycineIsNeutralHalfwayBetweenItsTwoGroups)
     // The stored pKb of the amino group is used as it stands: (2.34 + 9.6) / 2 = 5.97, not the 3.37 that
     // reading it as 14 − 9.6 gave.
     TmZpHInput input;
-    input.NTerm = {{"G", "1"}};
+    input.NTerm = { { "G", "1" } };
     ASSERT_TRUE(Run(input));
     EXPECT_DOUBLE_EQ(FData->ISpH, 5.97);
     EXPECT_NEAR(FData->ISCharge, 0.0, 1e-3);
@@ -140,12 +140,12 @@ TEST_F(ZpHTest, IsoelectricPointOfKnownPeptides)
 {
     // Hand calculation with the table's pK values: the grid point beside the zero crossing.
     TmZpHInput lys;
-    lys.NTerm = {{"K", "1"}};
+    lys.NTerm = { { "K", "1" } };
     ASSERT_TRUE(Run(lys)); // pKb 8.95 and side chain 10.53: (8.95 + 10.53) / 2 = 9.74
     EXPECT_DOUBLE_EQ(FData->ISpH, 9.74);
 
     TmZpHInput asp;
-    asp.NTerm = {{"D", "1"}};
+    asp.NTerm = { { "D", "1" } };
     // pKa 1.88 and side chain 3.65 cross zero at (1.88 + 3.65) / 2 = 2.765, a hair lower for the amino
     // group's last protonated fraction: +0.0023485 at 2.76 against −0.0023488 at 2.77.
     ASSERT_TRUE(Run(asp));
@@ -163,11 +163,11 @@ TEST_F(ZpHTest, TheSearchKeepsTheSignedChargeAndVisitsBothEnds)
     };
     const Case cases[] = {
         // Positive and falling everywhere: the last grid point, pH 14.00.
-        {"two lysine side chains", {{"K", "2"}}, 14.0},
+        { "two lysine side chains", { { "K", "2" } }, 14.0 },
         // Negative already at pH 0: the first point is kept, no later one replaces it.
-        {"two aspartate side chains", {{"D", "2"}}, 0.0},
+        { "two aspartate side chains", { { "D", "2" } }, 0.0 },
         // No charge at all: zero at pH 0 is kept.
-        {"no side chains", {{"G", "1"}, {"A", "1"}}, 0.0},
+        { "no side chains", { { "G", "1" }, { "A", "1" } }, 0.0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -179,12 +179,12 @@ TEST_F(ZpHTest, TheSearchKeepsTheSignedChargeAndVisitsBothEnds)
     }
     // With no acidic group the lower bound is 0, and with no basic group the upper one.
     TmZpHInput basicOnly;
-    basicOnly.Mid = {{"K", "2"}};
+    basicOnly.Mid = { { "K", "2" } };
     ASSERT_TRUE(Run(basicOnly));
     EXPECT_EQ(FData->NegMax, 0.0);
     EXPECT_NEAR(FData->PosMax, 2 * basic(10.53, 0), 1e-12);
     TmZpHInput acidicOnly;
-    acidicOnly.Mid = {{"D", "2"}};
+    acidicOnly.Mid = { { "D", "2" } };
     ASSERT_TRUE(Run(acidicOnly));
     EXPECT_EQ(FData->PosMax, 0.0);
     // The charge at pH 14 itself (10^(14 − pK)), not 10^pK, which gives −1.99955 here.
@@ -195,16 +195,16 @@ TEST_F(ZpHTest, TheSearchKeepsTheSignedChargeAndVisitsBothEnds)
 TEST_F(ZpHTest, BadRowsAreReportedTogether)
 {
     TmZpHInput input;
-    input.NTerm = {{"gly", "1"}};
-    input.Mid = {{"E", "abc"}, {"K", "0"}, {"X", "-2"}};
-    input.CTerm = {{"Ala", "200000"}};
+    input.NTerm = { { "gly", "1" } };
+    input.Mid = { { "E", "abc" }, { "K", "0" }, { "X", "-2" } };
+    input.CTerm = { { "Ala", "200000" } };
     EXPECT_FALSE(FData->CollectInput(input, false));
     EXPECT_EQ(FData->ValidationErrorList.Errors(QStringLiteral("Residues")),
-              (QStringList {"C-Term 1 Count: The peptide may have at most 100000 residues.", "Mid 1 Count: \"abc\" Is Not Integer.",
-                            "Mid 2 Count: Is Not Positive Integer", "Mid 3 Count: Is Not Positive Integer",
-                            "N-Term 1 Residue gly Is Not In pKa Database."}));
+        (QStringList { "C-Term 1 Count: The peptide may have at most 100000 residues.",
+            "Mid 1 Count: \"abc\" Is Not Integer.", "Mid 2 Count: Is Not Positive Integer",
+            "Mid 3 Count: Is Not Positive Integer", "N-Term 1 Residue gly Is Not In pKa Database." }));
     EXPECT_TRUE((*FBoxes)->Boxes.isEmpty());
-    EXPECT_TRUE(FData->CollectInput(TmZpHInput {{{"Ala", "100000"}}, {}, {}}, false));
+    EXPECT_TRUE(FData->CollectInput(TmZpHInput { { { "Ala", "100000" } }, {}, {} }, false));
 }
 
 TEST_F(ZpHTest, SequencesFillTheGrids)
@@ -217,16 +217,16 @@ TEST_F(ZpHTest, SequencesFillTheGrids)
         QStringList CTerm;
     };
     const Case cases[] = {
-        {"DRVYIHPF", {"D"}, {"R:1", "V:1", "Y:1", "I:1", "H:1", "P:1"}, {"F"}},
-        {"H-Lys-Gly-Gly-Lys-Glu-OH", {"Lys"}, {"Gly:2", "Lys:1"}, {"Glu"}},
+        { "DRVYIHPF", { "D" }, { "R:1", "V:1", "Y:1", "I:1", "H:1", "P:1" }, { "F" } },
+        { "H-Lys-Gly-Gly-Lys-Glu-OH", { "Lys" }, { "Gly:2", "Lys:1" }, { "Glu" } },
         // Ends that are not in tblpKa stay empty; mid tokens are listed all the same.
-        {"Ac-Ala-Xyz-Ala-NH2", {}, {"Ala:2", "Xyz:1"}, {}},
-        {"AK<Psi>G*HCl", {"A"}, {"K:1"}, {"G"}},
+        { "Ac-Ala-Xyz-Ala-NH2", {}, { "Ala:2", "Xyz:1" }, {} },
+        { "AK<Psi>G*HCl", { "A" }, { "K:1" }, { "G" } },
         // One residue goes into the N-terminal grid only.
-        {"G", {"G"}, {}, {}},
-        {"H-Asp-OH", {"Asp"}, {}, {}},
-        {"KE", {"K"}, {}, {"E"}},
-        {"", {}, {}, {}},
+        { "G", { "G" }, {}, {} },
+        { "H-Asp-OH", { "Asp" }, {}, {} },
+        { "KE", { "K" }, {}, { "E" } },
+        { "", {}, {}, {} },
     };
     const auto names = [](const QList<TmZpHRowText>& rows, bool withCount) {
         QStringList list;
@@ -244,7 +244,7 @@ TEST_F(ZpHTest, SequencesFillTheGrids)
         for (const TmZpHRowText& row : input->NTerm + input->CTerm)
             EXPECT_EQ(row.Count, QStringLiteral("1"));
     }
-    for (const char* seq : {"AK(Ac)G", "A[K]G", "cyclo(AKG)", "A)"})
+    for (const char* seq : { "AK(Ac)G", "A[K]G", "cyclo(AKG)", "A)" })
         EXPECT_FALSE(TmZpHInput::FromSequence(QLatin1String(seq), FDB->tblpKa).has_value()) << seq;
 }
 
@@ -253,14 +253,14 @@ TEST_F(ZpHTest, ASingleResidueFromASequenceCountsItsSideChainOnce)
     // Loaded into both grids it would count the side chain twice and never be a single residue.
     const auto input = TmZpHInput::FromSequence(QStringLiteral("K"), FDB->tblpKa);
     ASSERT_TRUE(Run(*input));
-    EXPECT_EQ(FData->lstPos, (QStringList {"8.95", "10.53"}));
-    EXPECT_EQ(FData->lstNeg, (QStringList {"2.18"}));
+    EXPECT_EQ(FData->lstPos, (QStringList { "8.95", "10.53" }));
+    EXPECT_EQ(FData->lstNeg, (QStringList { "2.18" }));
 }
 
 TEST_F(ZpHTest, CurveRunsFromPh0To14InSteps)
 {
     TmZpHInput input;
-    input.NTerm = {{"G", "1"}};
+    input.NTerm = { { "G", "1" } };
     ASSERT_TRUE(Run(input));
     const QList<QPointF> curve = TmZpHProcessor::Curve(*FData);
     ASSERT_EQ(curve.size(), 281);
@@ -279,12 +279,13 @@ TEST_F(ZpHTest, ExtremePKValuesGiveFiniteCharges)
     Quillon::Database::TmMemoryData& table = FDB->tblpKa;
     const int row = table.AppendRow();
     table.SetText(row, 0, QStringLiteral("Zz"));
-    for (const auto& [column, value] : {std::pair {"pKa", "-900"}, {"pKb", "-900"}, {"pKxa", "0"}, {"pKxb", "0"}})
+    for (const auto& [column, value] :
+        { std::pair { "pKa", "-900" }, { "pKb", "-900" }, { "pKxa", "0" }, { "pKxb", "0" } })
         table.SetText(row, table.FieldIndex(QLatin1String(column)), QLatin1String(value));
     TmZpHInput input;
-    input.NTerm = {{"Zz", "1"}};
+    input.NTerm = { { "Zz", "1" } };
     ASSERT_TRUE(Run(input));
-    for (const double pH : {0.0, 7.0, 14.0})
+    for (const double pH : { 0.0, 7.0, 14.0 })
         EXPECT_DOUBLE_EQ(FData->pHToCharge(pH), -1.0) << "the carboxyl group fully charged, the amino group not";
     EXPECT_DOUBLE_EQ(FData->NegMax, -1.0);
     EXPECT_DOUBLE_EQ(FData->PosMax, 0.0);

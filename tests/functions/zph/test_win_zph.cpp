@@ -1,10 +1,10 @@
-#include "support/FunctionWindowTestSupport.h"
 #include "functions/zph/Win_ZpH.h"
 #include "shell/EntryLine.h"
 #include "shell/StringGrid.h"
 #include "shell/TabSet.h"
 #include "shell/Win_MDI.h"
 #include "shell/Win_OptGraphics.h"
+#include "support/FunctionWindowTestSupport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -110,8 +110,8 @@ TEST_F(WinZpHTest, PublishedItHasATabAndItsWindow)
     TmTabSet* tabs = FMain->TabSet();
     ASSERT_GE(tabs->TabIndex(), 0);
     EXPECT_EQ(tabs->TabText(tabs->TabIndex()).trimmed(), QStringLiteral("Z-pH"));
-    const std::pair<const char*, const char*> labels[]
-        = {{"lblNTerm", "N - Terminal"}, {"lblMid", "Mid Residues With Side Group"}, {"lblCTerm", "C - Terminal"}};
+    const std::pair<const char*, const char*> labels[] = { { "lblNTerm", "N - Terminal" },
+        { "lblMid", "Mid Residues With Side Group" }, { "lblCTerm", "C - Terminal" } };
     for (const auto& [name, caption] : labels)
         EXPECT_EQ(FWindow->findChild<QLabel*>(QLatin1String(name))->text(), QLatin1String(caption));
     EXPECT_EQ(FNTerm->RowCount(), 21);
@@ -125,9 +125,9 @@ TEST_F(WinZpHTest, PublishedItHasATabAndItsWindow)
 TEST_F(WinZpHTest, SequenceToChartWithReadOut)
 {
     Send(QStringLiteral("H-Gly-Asp-Lys-Glu-Lys-Gly-OH"));
-    EXPECT_EQ(Rows(FNTerm), QStringList {"Gly:1"});
-    EXPECT_EQ(Rows(FMid), (QStringList {"Asp:1", "Lys:2", "Glu:1"}));
-    EXPECT_EQ(Rows(FCTerm), QStringList {"Gly:1"});
+    EXPECT_EQ(Rows(FNTerm), QStringList { "Gly:1" });
+    EXPECT_EQ(Rows(FMid), (QStringList { "Asp:1", "Lys:2", "Glu:1" }));
+    EXPECT_EQ(Rows(FCTerm), QStringList { "Gly:1" });
 
     QTest::mouseClick(FExec, Qt::LeftButton);
     ASSERT_TRUE(FChart->isEnabled());
@@ -172,7 +172,7 @@ TEST_F(WinZpHTest, OneResidueAndBracketsFromTheSequenceLine)
 {
     // One residue is loaded once, as the N-terminal residue; glycine is then neutral at 5.97.
     Send(QStringLiteral("G"));
-    EXPECT_EQ(Rows(FNTerm), QStringList {"G:1"});
+    EXPECT_EQ(Rows(FNTerm), QStringList { "G:1" });
     EXPECT_TRUE(Rows(FCTerm).isEmpty());
     QTest::mouseClick(FExec, Qt::LeftButton);
     EXPECT_DOUBLE_EQ(FWindow->ZpHData().ISpH, 5.97);
@@ -181,7 +181,7 @@ TEST_F(WinZpHTest, OneResidueAndBracketsFromTheSequenceLine)
     ASSERT_EQ((*FBoxes)->Boxes.size(), 1);
     EXPECT_EQ((*FBoxes)->Boxes[0].Caption, QStringLiteral("Information"));
     EXPECT_EQ((*FBoxes)->Boxes[0].Text,
-              QStringLiteral("Automatic convertion for Z-pH can only be performed on linear sequence with no side chain"));
+        QStringLiteral("Automatic convertion for Z-pH can only be performed on linear sequence with no side chain"));
     EXPECT_TRUE(Rows(FNTerm).isEmpty()) << "the grids stay cleared";
     EXPECT_FALSE(FChart->isEnabled());
 }
@@ -196,8 +196,9 @@ TEST_F(WinZpHTest, TypedErrorsAreShownAndNothingIsDrawn)
     QTest::mouseClick(FExec, Qt::LeftButton);
     ASSERT_EQ((*FBoxes)->Boxes.size(), 1);
     EXPECT_EQ((*FBoxes)->Boxes[0].Caption, QStringLiteral("Input Error"));
-    EXPECT_EQ((*FBoxes)->Boxes[0].Text, QStringLiteral("Section: Residues\r\nMid 3 Count: \"x\" Is Not Integer.\r\n"
-                                                       "N-Term 1 Residue gly Is Not In pKa Database.\r\n\r\n"));
+    EXPECT_EQ((*FBoxes)->Boxes[0].Text,
+        QStringLiteral("Section: Residues\r\nMid 3 Count: \"x\" Is Not Integer.\r\n"
+                       "N-Term 1 Residue gly Is Not In pKa Database.\r\n\r\n"));
     EXPECT_FALSE(FChart->isEnabled());
     EXPECT_FALSE(hasColour(FWindow->ChartImage(), Red));
     EXPECT_TRUE(FExec->isEnabled()) << "entries are usable again after a refused run";
@@ -274,9 +275,9 @@ TEST(ZpHChartLayoutTest, YAxisTicksAndLabelsFollowTheRange)
     };
     const Case cases[] = {
         // Round(−2.6) = −3 would lie below the x axis and is skipped.
-        {"within ten: every integer", 3.2, -2.6, {-2, -1, 0, 1, 2, 3}, -1},
-        {"beyond ten: multiples of 5", 40.0, -3.0, {0, 5, 10, 15, 20, 25, 30, 35, 40}, 5},
-        {"beyond a hundred: multiples of 50, no plain ticks", 150.0, -1.0, {0, 50, 100, 150}, 0},
+        { "within ten: every integer", 3.2, -2.6, { -2, -1, 0, 1, 2, 3 }, -1 },
+        { "beyond ten: multiples of 5", 40.0, -3.0, { 0, 5, 10, 15, 20, 25, 30, 35, 40 }, 5 },
+        { "beyond a hundred: multiples of 50, no plain ticks", 150.0, -1.0, { 0, 50, 100, 150 }, 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
