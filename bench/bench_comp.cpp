@@ -43,8 +43,7 @@ void BM_CompTenBlocks(benchmark::State& state)
     TmCompData data(compDatabase());
     const TmCompInput input = tenBlockInput();
     for (auto _ : state) {
-        data.CollectInput(input);
-        if (!data.Validate(false)) {
+        if (!data.CollectInput(input, false)) {
             state.SkipWithError("input refused");
             return;
         }
@@ -59,7 +58,10 @@ BENCHMARK(BM_CompTenBlocks)->Unit(benchmark::kMillisecond);
 void BM_CompTenBlocksScanOnly(benchmark::State& state)
 {
     TmCompData data(compDatabase());
-    data.CollectInput(tenBlockInput());
+    if (!data.CollectInput(tenBlockInput(), false)) {
+        state.SkipWithError("input refused");
+        return;
+    }
     int found = 0;
     for (auto _ : state) {
         const TmHashedStringList codes = TmBoundedRangeScanner(static_cast<int>(state.range(0)))

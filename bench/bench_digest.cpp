@@ -28,8 +28,7 @@ void BM_DigestTrypsin1000(benchmark::State& state)
     const QString pattern = *TmDigestData::MethodPattern(db, QStringLiteral("Trypsin"));
     TmDigestData data(db);
     for (auto _ : state) {
-        data.CollectData(protein, pattern, QStringLiteral("0.1"));
-        if (!data.Validate(false)) {
+        if (!data.CollectInput({ protein, pattern, QStringLiteral("0.1") }, false)) {
             state.SkipWithError("the input was refused");
             break;
         }

@@ -47,8 +47,7 @@ void BM_FragmentAll50mer(benchmark::State& state)
     input.CleaveAll = true;
     TmFragData data(fragDatabase());
     for (auto _ : state) {
-        data.CollectInput(input);
-        if (!data.Validate(false)) {
+        if (!data.CollectInput(input, false)) {
             state.SkipWithError("the sequence was refused");
             break;
         }

@@ -20,8 +20,9 @@ Quillon::Database::TmAEDB& motifDatabase()
 }
 
 // Random 30-mers in one-letter code, the same every run.
-void collectPeptides(Quillon::Logic::TmMotifData& data, int iCount)
+QList<Quillon::Logic::TmNameSeq> randomPeptides(int iCount)
 {
+    QList<Quillon::Logic::TmNameSeq> peptides;
     static const char residues[] = "ACDEFGHIKLMNPQRSTVWY";
     std::mt19937 random(20261213);
     std::uniform_int_distribution<int> pick(0, 19);
@@ -30,8 +31,9 @@ void collectPeptides(Quillon::Logic::TmMotifData& data, int iCount)
         peptide.reserve(30);
         for (int j = 0; j < 30; ++j)
             peptide += QLatin1Char(residues[pick(random)]);
-        data.CollectSequence(QStringLiteral("Seq_") + QString::number(i + 1), peptide);
+        peptides.append({ QStringLiteral("Seq_") + QString::number(i + 1), peptide });
     }
+    return peptides;
 }
 
 void BM_MotifScan30mers(benchmark::State& state)
@@ -39,8 +41,12 @@ void BM_MotifScan30mers(benchmark::State& state)
     using namespace Quillon::Logic;
     (void)motifDatabase();
     TmMotifData data;
-    data.CollectOptions(true, QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("2"));
-    collectPeptides(data, static_cast<int>(state.range(0)));
+    const TmMotifInput input { true, QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("2"),
+        randomPeptides(static_cast<int>(state.range(0))), {} };
+    if (!data.CollectInput(input, false)) {
+        state.SkipWithError("input refused");
+        return;
+    }
     for (auto _ : state) {
         data.MotifFreqList.Clear();
         TmMotifProcessor(data).Process();
@@ -55,10 +61,12 @@ void BM_MotifPatternMatch30mers(benchmark::State& state)
     using namespace Quillon::Logic;
     (void)motifDatabase();
     TmMotifData data;
-    data.CollectOptions(false, QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("2"));
-    collectPeptides(data, static_cast<int>(state.range(0)));
-    for (const char* pattern : { "RXD", "N[^P][ST]", "C.{2,4}C", "KK|RR" })
-        data.CollectPattern(QLatin1String(pattern));
+    const TmMotifInput input { false, QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("2"),
+        randomPeptides(static_cast<int>(state.range(0))), { "RXD", "N[^P][ST]", "C.{2,4}C", "KK|RR" } };
+    if (!data.CollectInput(input, false)) {
+        state.SkipWithError("input refused");
+        return;
+    }
     for (auto _ : state) {
         data.MotifFreqList.Clear();
         TmMotifProcessor(data).Process();

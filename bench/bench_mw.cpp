@@ -50,8 +50,7 @@ void BM_WeighBatchOf20mers(benchmark::State& state)
             QString error;
             if (!SeqUtility::SeqCheck(seq, error))
                 continue;
-            data.CollectInput(TmMWInput::FromSequence(seq));
-            if (data.Validate(false))
+            if (data.CollectInput(TmMWInput::FromSequence(seq), false))
                 benchmark::DoNotOptimize(processor.GetMWString(data));
         }
     }

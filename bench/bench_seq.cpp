@@ -21,22 +21,20 @@ Quillon::Database::TmAEDB& seqDatabase()
 void BM_SeqParaProtein(benchmark::State& state)
 {
     const QString motif = QStringLiteral("MKVLAAGIVGLLLAQTEWRSDNPCHY");
-    QStringList residues;
-    while (residues.size() < state.range(0))
-        residues << QString(motif[residues.size() % motif.size()]);
-    TmSeqData data;
+    TmSeqInput input;
+    while (input.Residues.size() < state.range(0))
+        input.Residues << QString(motif[input.Residues.size() % motif.size()]);
+    input.Window = QStringLiteral("11");
+    TmSeqData data(seqDatabase().tblSeqPara);
     for (auto _ : state) {
-        data.Reset();
-        data.CollectOptions(QString(), QString(), static_cast<int>(residues.size()), QStringLiteral("11"));
-        data.CollectResidues(residues, seqDatabase().tblSeqPara);
-        if (!data.Validate(false)) {
+        if (!data.CollectInput(input, false)) {
             state.SkipWithError("input refused");
             return;
         }
         TmSeqProcessor(data).Calculate();
         benchmark::DoNotOptimize(data.lstHydroMoment.data());
     }
-    state.counters["residues"] = static_cast<double>(residues.size());
+    state.counters["residues"] = static_cast<double>(input.Residues.size());
 }
 BENCHMARK(BM_SeqParaProtein)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
 

@@ -14,9 +14,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 using Quillon::Presentation::TmCTL_SequenceLoaderPane;
 using Quillon::Presentation::TmWin_MDI;
@@ -48,6 +52,37 @@ void writeLargeGroup(const QString& dataDir)
     store.SaveSeqGroup();
 }
 
+// The longest stretch in which the event loop did not turn while an operation ran: how long a window that
+// pumps its events during a long load still holds the user at a time.
+class TmFreezeWatch
+{
+public:
+    TmFreezeWatch()
+    {
+        FTimer.setInterval(1);
+        QObject::connect(&FTimer, &QTimer::timeout, [this] {
+            FLongest = std::max(FLongest, FClock.elapsed() - FLast);
+            FLast = FClock.elapsed();
+        });
+    }
+    template <class Operation> void Watch(Operation&& operation)
+    {
+        FClock.start();
+        FLast = 0;
+        FTimer.start();
+        operation();
+        FTimer.stop();
+        FLongest = std::max(FLongest, FClock.elapsed() - FLast);
+    }
+    [[nodiscard]] double LongestMs() const { return static_cast<double>(FLongest); }
+
+private:
+    QElapsedTimer FClock;
+    QTimer FTimer;
+    qint64 FLast = 0;
+    qint64 FLongest = 0;
+};
+
 // "  Load All  " of the open 20 000-row group into an empty work list, with the pane shown on its load
 // page as a user sees it, until the window has handled what the load left for it.
 void BM_PaneLoadAll(benchmark::State& state)
@@ -56,19 +91,36 @@ void BM_PaneLoadAll(benchmark::State& state)
     TmCTL_SequenceLoaderPane* pane = mainWindow->SequenceLoaderPane();
     pane->FillGroups(GroupName);
     pane->LoadChosenGroup();
+    TmFreezeWatch freezes;
     for (auto _ : state) {
         state.PauseTiming();
         pane->ClearAll();
         QCoreApplication::processEvents();
         state.ResumeTiming();
-        pane->LoadAll();
+        freezes.Watch([pane] { pane->LoadAll(); });
         QCoreApplication::processEvents();
     }
     if (pane->GetSequenceCount() != GroupRows)
         state.SkipWithError("not every row was loaded");
     state.counters["rows"] = pane->GetSequenceCount();
+    state.counters["longest_freeze_ms"] = freezes.LongestMs();
 }
 BENCHMARK(BM_PaneLoadAll)->Unit(benchmark::kMillisecond);
+
+// Opening the 20 000-row group in the loader pane (reading the file, filling the group's grid).
+void BM_PaneOpenGroup(benchmark::State& state)
+{
+    mainWindow->ToggleSequenceLoaderPane(Quillon::Presentation::TmSeqLoaderMode::SeqLoaderMode_Load);
+    TmCTL_SequenceLoaderPane* pane = mainWindow->SequenceLoaderPane();
+    pane->FillGroups(GroupName);
+    TmFreezeWatch freezes;
+    for (auto _ : state) {
+        freezes.Watch([pane] { pane->LoadChosenGroup(); });
+        QCoreApplication::processEvents();
+    }
+    state.counters["longest_freeze_ms"] = freezes.LongestMs();
+}
+BENCHMARK(BM_PaneOpenGroup)->Unit(benchmark::kMillisecond);
 
 // Reading the group file into the store: what "group show" spends most of its time on.
 void BM_LoadSeqGroup(benchmark::State& state)

@@ -29,10 +29,19 @@ struct TmOptionDecl
     [[nodiscard]] bool IsFlag() const { return ValueName.isEmpty(); }
 };
 
-/** @brief The options and arguments of one command line, as the option parser found them. */
+/**
+ * @brief The options and arguments of one command line, as the option parser found them.
+ *
+ * Options are looked up by the names the command declares; asking for a name the command does not declare is a
+ * programming error (a misspelt name would silently read nothing), which ends the program at once with a
+ * message, so the tests that run the command catch it.
+ */
 class TmParsedArgs
 {
 public:
+    /** @brief Names the options that may be looked up (the parser sets the command's declared options). */
+    void SetDeclared(const std::vector<TmOptionDecl>& aOptions);
+
     /** @return whether the option was given (a flag, or an option with any value). */
     [[nodiscard]] bool Has(const QString& sName) const;
     /** @return the value of an option given once, or nothing when it was not given. */
@@ -47,6 +56,9 @@ public:
     void SetArgument(qsizetype iIndex, const QString& sArgument) { FArguments[iIndex] = sArgument; }
 
 private:
+    /** @brief Ends the program when sName is not declared. */
+    void CheckDeclared(const QString& sName) const;
+
     struct Given
     {
         QString Name;
@@ -54,6 +66,7 @@ private:
     };
     std::vector<Given> FOptions;
     QStringList FArguments;
+    QStringList FDeclared;
 };
 
 struct TmCommandContext;

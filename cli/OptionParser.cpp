@@ -1,6 +1,8 @@
 #include "OptionParser.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 namespace Quillon::Cli {
 
@@ -27,13 +29,31 @@ QString choicesText(const QStringList& choices)
 
 } // namespace
 
+void TmParsedArgs::SetDeclared(const std::vector<TmOptionDecl>& aOptions)
+{
+    FDeclared.clear();
+    for (const TmOptionDecl& option : aOptions)
+        FDeclared.append(option.Name);
+}
+
+void TmParsedArgs::CheckDeclared(const QString& sName) const
+{
+    if (FDeclared.contains(sName))
+        return;
+    std::fprintf(stderr, "quillon-cli: internal error: option --%s is read but the command does not declare it.\n",
+        qPrintable(sName));
+    std::abort();
+}
+
 bool TmParsedArgs::Has(const QString& sName) const
 {
+    CheckDeclared(sName);
     return std::any_of(FOptions.begin(), FOptions.end(), [&sName](const Given& g) { return g.Name == sName; });
 }
 
 std::optional<QString> TmParsedArgs::Value(const QString& sName) const
 {
+    CheckDeclared(sName);
     for (const Given& given : FOptions)
         if (given.Name == sName)
             return given.Value;
@@ -42,6 +62,7 @@ std::optional<QString> TmParsedArgs::Value(const QString& sName) const
 
 QStringList TmParsedArgs::Values(const QString& sName) const
 {
+    CheckDeclared(sName);
     QStringList values;
     for (const Given& given : FOptions)
         if (given.Name == sName)
@@ -52,6 +73,7 @@ QStringList TmParsedArgs::Values(const QString& sName) const
 TmParseResult LmOptionParser::Parse(const std::vector<TmOptionDecl>& aOptions, const QStringList& aWords, TnMode nMode)
 {
     TmParseResult result;
+    result.Args.SetDeclared(aOptions);
     bool optionsEnded = false;
     qsizetype i = 0;
     for (; i < aWords.size(); ++i) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CommandDecl.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -10,6 +12,17 @@ namespace Quillon::Cli::Commands {
 /** @brief What --bridge KIND=N gave: the count text of each kind named, as the bridge boxes take it. */
 struct TmBridgeOptions
 {
+    /** @return the option's declaration, with the command's own help text. */
+    [[nodiscard]] static TmOptionDecl Decl(const QString& sHelp)
+    {
+        return {
+            .Name = QStringLiteral("bridge"), .ValueName = QStringLiteral("KIND=N"), .Help = sHelp, .Repeatable = true
+        };
+    }
+
+    /** @brief Reads the command's --bridge values. @return false when one is neither amide=N nor disulfide=N. */
+    [[nodiscard]] bool Read(const TmParsedArgs& aArgs) { return Read(aArgs.Values(QStringLiteral("bridge"))); }
+
     std::optional<QString> Amide;
     std::optional<QString> Disulfide;
 

@@ -24,7 +24,7 @@ int run(TmCommandContext& context)
         input.Blocks.append({ block.left(eq), block.mid(eq + 1, colon - eq - 1), block.mid(colon + 1) });
     }
     TmBridgeOptions bridges;
-    if (!bridges.Read(context.Args.Values(QStringLiteral("bridge"))))
+    if (!bridges.Read(context.Args))
         return context.UsageError(TmBridgeOptions::UsageText);
     bridges.ApplyTo(input);
     if (const auto precision = context.Args.Value(QStringLiteral("precision")))
@@ -33,12 +33,11 @@ int run(TmCommandContext& context)
         input.Method = Logic::TmRandomProcType::rndMonteCarlo;
         input.SampleCount = *samples;
     }
-    if (!TmSeedOption::Apply(context.Args.Value(QStringLiteral("seed"))))
+    if (!TmSeedOption::Read(context.Args))
         return context.UsageError(TmSeedOption::UsageText);
 
     Logic::TmCompData data(context.Session.Database());
-    data.CollectInput(input);
-    if (!data.Validate(false)) {
+    if (!data.CollectInput(input, false)) {
         LmConsole::ErrorLines(data.ValidationErrorList.ErrorText());
         return ExitError;
     }
@@ -73,19 +72,14 @@ TmCommandDecl Comp()
              .ValueName = QStringLiteral("NAME=MIN:MAX"),
              .Help = QStringLiteral("a residue or group that occurs from MIN to MAX times"),
              .Repeatable = true},
-            {.Name = QStringLiteral("bridge"),
-             .ValueName = QStringLiteral("KIND=N"),
-             .Help = QStringLiteral("amide=N or disulfide=N: up to N cyclic bridges of that kind"),
-             .Repeatable = true},
+            TmBridgeOptions::Decl(QStringLiteral("amide=N or disulfide=N: up to N cyclic bridges of that kind")),
             {.Name = QStringLiteral("precision"),
              .ValueName = QStringLiteral("P"),
              .Help = QStringLiteral("the mass precision; its decimals are those of every mass (default 0.1)")},
             {.Name = QStringLiteral("monte-carlo"),
              .ValueName = QStringLiteral("N"),
              .Help = QStringLiteral("Monte Carlo sampling with N samples instead of the combinatorial scan")},
-            {.Name = QStringLiteral("seed"),
-             .ValueName = QStringLiteral("S"),
-             .Help = QStringLiteral("seed the random generator with S, for a repeatable Monte Carlo run")},
+            TmSeedOption::Decl(),
         },
         .NeedsDatabase = true,
         .Run = run,

@@ -56,11 +56,16 @@ int runWait(TmCommandContext& context)
     return ExitError;
 }
 
-/** Prints a line, then throws the exception named: the framework must drop the line and report the error. */
+/**
+ * Prints a line, then throws the exception named: the framework must drop the line and report the error.
+ * "option" reads an option the command does not declare instead, which must end the program.
+ */
 int runFail(TmCommandContext& context)
 {
     context.Out.Line(QStringLiteral("partial result"));
     const QString& kind = context.Args.Arguments().first();
+    if (kind == QLatin1String("option"))
+        return context.Args.Has(QStringLiteral("misspelt")) ? ExitOk : ExitError;
     if (kind == QLatin1String("memory"))
         throw std::bad_alloc();
     if (kind == QLatin1String("std"))
@@ -83,10 +88,10 @@ TmCommandDecl Debug()
                          {.Name = QStringLiteral("ignore-stop"), .Help = QStringLiteral("go on when the stop flag is set")}},
              .Run = runWait},
             {.Name = QStringLiteral("fail"),
-             .Arguments = QStringLiteral("memory|std|own"),
+             .Arguments = QStringLiteral("memory|std|own|option"),
              .MinArguments = 1,
              .MaxArguments = 1,
-             .Summary = QStringLiteral("Throw an exception of that kind."),
+             .Summary = QStringLiteral("Throw an exception of that kind, or read an undeclared option."),
              .Run = runFail},
         },
     };

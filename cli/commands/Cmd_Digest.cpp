@@ -39,7 +39,10 @@ int run(TmCommandContext& context)
             return ExitError;
         }
     }
-    const QString precision = context.Args.Value(QStringLiteral("precision")).value_or(QStringLiteral("0.1"));
+    Logic::TmDigestInput input;
+    input.Pattern = *pattern;
+    if (const auto precision = context.Args.Value(QStringLiteral("precision")))
+        input.Precision = *precision;
 
     Logic::TmDigestData data(db);
     const TmBatchInput batch(context.Args.Arguments());
@@ -47,11 +50,9 @@ int run(TmCommandContext& context)
     return batch.Run(context.Out, [&](const QString& raw, QString& result) {
         // Items come in order, one call each: the name of this one leads every further row of its grid.
         const TmBatchItem& item = batch.Items()[next++];
-        QString seq;
-        if (!TmBatchInput::CleanSequence(raw, seq, result))
+        if (!TmBatchInput::CleanSequence(raw, input.Sequence, result))
             return false;
-        data.CollectData(seq, *pattern, precision);
-        if (!data.Validate(false)) {
+        if (!data.CollectInput(input, false)) {
             result = data.ValidationErrorList.ErrorText();
             return false;
         }

@@ -1,5 +1,6 @@
 #include "CommandDecl.h"
 #include "Console.h"
+#include "ElementOption.h"
 #include "Progress.h"
 #include "SequenceFormula.h"
 #include "Session.h"
@@ -27,16 +28,13 @@ int run(TmCommandContext& context)
         return ExitError;
     for (const Logic::TmIsoElementRow& sequenceRow : sequenceRows)
         input.Elements.append({ sequenceRow.Symbol, sequenceRow.Count });
-    Logic::TmNameCountText row;
-    for (const QString& element : context.Args.Values(QStringLiteral("element"))) {
-        if (!splitPair(element, row))
-            return context.UsageError(QStringLiteral("--element takes SYMBOL=COUNT."));
-        input.Elements.append(row);
-    }
+    if (!TmElementOption::Read(context.Args, input.Elements))
+        return context.UsageError(TmElementOption::UsageText);
     if (input.Elements.isEmpty())
         return context.UsageError(QStringLiteral("Give a sequence or --element rows."));
 
     input.ScanMode = context.Args.Has(QStringLiteral("scan"));
+    Logic::TmNameCountText row;
     for (const QString& measured : context.Args.Values(QStringLiteral("exp"))) {
         if (!splitPair(measured, row))
             return context.UsageError(QStringLiteral("--exp takes SYMBOL=PCT."));
@@ -89,10 +87,7 @@ TmCommandDecl EA()
             "percentages of a formula, or with --scan the integer formulas whose percentages match the measured "
             "ones. A sequence fills the element rows as loading it into the window does; --element adds rows."),
         .Options = {
-            {.Name = QStringLiteral("element"),
-             .ValueName = QStringLiteral("SYMBOL=COUNT"),
-             .Help = QStringLiteral("an element row of the formula"),
-             .Repeatable = true},
+            TmElementOption::Decl(QStringLiteral("an element row of the formula")),
             {.Name = QStringLiteral("scan"), .Help = QStringLiteral("scan mode: work back from measured percentages")},
             {.Name = QStringLiteral("exp"),
              .ValueName = QStringLiteral("SYMBOL=PCT"),

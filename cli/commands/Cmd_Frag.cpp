@@ -30,8 +30,7 @@ int run(TmCommandContext& context)
     input.CleaveAll = context.Args.Has(QStringLiteral("all"));
 
     Logic::TmFragData data(context.Session.Database());
-    data.CollectInput(input);
-    if (!data.Validate(false)) {
+    if (!data.CollectInput(input, false)) {
         LmConsole::ErrorLines(data.ValidationErrorList.ErrorText());
         return ExitError;
     }

@@ -23,7 +23,7 @@ bool splitPair(const std::optional<QString>& sValue, QString& sFirst, QString& s
 int run(TmCommandContext& context)
 {
     const TmParsedArgs& args = context.Args;
-    Logic::TmHPLCOptionInput options;
+    Logic::TmHPLCInput options;
     options.PH2 = args.Value(QStringLiteral("ph")).value_or(QStringLiteral("2")) == QLatin1String("2");
     options.WaveLength220
         = args.Value(QStringLiteral("wavelength")).value_or(QStringLiteral("220")) == QLatin1String("220");
@@ -73,8 +73,7 @@ int run(TmCommandContext& context)
             return ExitError;
         }
     }
-    data.CollectOptions(options);
-    if (!data.Validate(false)) {
+    if (!data.CollectInput(options, false)) {
         LmConsole::ErrorLines(data.ValidationErrorList.ErrorText());
         return ExitError;
     }

@@ -4,7 +4,7 @@
 #include "Session.h"
 #include "functions/helix/HelixPainter.h"
 #include "functions/helix/Proc_Helix.h"
-#include "shell/GraphicOption.h"
+#include "paint/GraphicOption.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -49,16 +49,16 @@ int run(TmCommandContext& context)
         return ExitError;
     }
     context.Session.Database();
-    const QStringList residues = Logic::TmHelixData::ResiduesOfSequence(seq);
-    if (residues.isEmpty()) {
+    Logic::TmHelixInput input;
+    input.Residues = Logic::TmHelixData::ResiduesOfSequence(seq);
+    if (input.Residues.isEmpty()) {
         LmConsole::Error(QStringLiteral("No residues have been entered."));
         return ExitError;
     }
+    input.From = args.Value(QStringLiteral("from")).value_or(QString());
+    input.To = args.Value(QStringLiteral("to")).value_or(QString());
     Logic::TmHelixData data;
-    data.CollectOptions(args.Value(QStringLiteral("from")).value_or(QString()).trimmed(),
-        args.Value(QStringLiteral("to")).value_or(QString()).trimmed(), static_cast<int>(residues.size()));
-    data.CollectResidues(residues);
-    if (!data.Validate(false)) {
+    if (!data.CollectInput(input, false)) {
         LmConsole::ErrorLines(data.ValidationErrorList.ErrorText());
         return ExitError;
     }

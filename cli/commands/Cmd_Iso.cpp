@@ -1,7 +1,8 @@
 #include "CommandDecl.h"
 #include "Console.h"
+#include "ElementOption.h"
 #include "Progress.h"
-#include "Random.h"
+#include "SeedOption.h"
 #include "SequenceFormula.h"
 #include "Session.h"
 #include "Spectrum.h"
@@ -17,12 +18,8 @@ int run(TmCommandContext& context)
     Logic::TmIsoInput input;
     if (!SequenceElementRows(context, input.Elements))
         return ExitError;
-    for (const QString& element : context.Args.Values(QStringLiteral("element"))) {
-        const qsizetype eq = element.indexOf(u'=');
-        if (eq < 0)
-            return context.UsageError(QStringLiteral("--element takes SYMBOL=COUNT."));
-        input.Elements.append({ element.left(eq), element.mid(eq + 1) });
-    }
+    if (!TmElementOption::Read(context.Args, input.Elements))
+        return context.UsageError(TmElementOption::UsageText);
     for (const QString& label : context.Args.Values(QStringLiteral("label"))) {
         const qsizetype eq = label.indexOf(u'=');
         const qsizetype colon = eq < 0 ? -1 : label.indexOf(u':', eq);
@@ -38,16 +35,11 @@ int run(TmCommandContext& context)
         input.Resolution = *resolution;
     input.Negative = context.Args.Has(QStringLiteral("negative"));
     if (const auto samples = context.Args.Value(QStringLiteral("monte-carlo"))) {
-        input.Method = 1;
+        input.Method = Logic::TmRandomProcType::rndMonteCarlo;
         input.SampleCount = *samples;
     }
-    if (const auto seed = context.Args.Value(QStringLiteral("seed"))) {
-        bool ok = false;
-        const qulonglong value = seed->toULongLong(&ok);
-        if (!ok)
-            return context.UsageError(QStringLiteral("--seed takes a whole number."));
-        Corvane::LmRandom::SetSeed(value);
-    }
+    if (!TmSeedOption::Read(context.Args))
+        return context.UsageError(TmSeedOption::UsageText);
 
     Logic::TmIsoData data(context.Session.Database());
     if (!data.CollectInput(input, false)) {
@@ -88,10 +80,7 @@ TmCommandDecl Iso()
             "compositions) and its summary line. A sequence fills the element rows as loading it into the "
             "Isotopic Profile window does; --element and --label add rows."),
         .Options = {
-            {.Name = QStringLiteral("element"),
-             .ValueName = QStringLiteral("SYMBOL=COUNT"),
-             .Help = QStringLiteral("an element row: COUNT atoms of SYMBOL with the isotopes of the element table"),
-             .Repeatable = true},
+            TmElementOption::Decl(QStringLiteral("an element row: COUNT atoms of SYMBOL with the isotopes of the element table")),
             {.Name = QStringLiteral("label"),
              .ValueName = QStringLiteral("SYMBOL=COUNT:DEFINITION"),
              .Help = QStringLiteral("an isotope-labelled row, e.g. C=2:[C13]13.00335:99%;[C12]12.0000:1%;"),
@@ -106,9 +95,7 @@ TmCommandDecl Iso()
             {.Name = QStringLiteral("monte-carlo"),
              .ValueName = QStringLiteral("N"),
              .Help = QStringLiteral("sample N molecules in place of the exact combinatorial scan")},
-            {.Name = QStringLiteral("seed"),
-             .ValueName = QStringLiteral("S"),
-             .Help = QStringLiteral("seed of the random generator, for a repeatable Monte Carlo run")},
+            TmSeedOption::Decl(),
             {.Name = QStringLiteral("compositions"),
              .Help = QStringLiteral("print the kept compositions instead: mass<TAB>percent<TAB>composition")},
         },

@@ -28,7 +28,7 @@ int run(TmCommandContext& context)
         input.Random.append({ site.left(colon), site.mid(colon + 1).split(u',') });
     }
     TmBridgeOptions bridges;
-    if (!bridges.Read(context.Args.Values(QStringLiteral("bridge"))))
+    if (!bridges.Read(context.Args))
         return context.UsageError(TmBridgeOptions::UsageText);
     bridges.ApplyTo(input);
     if (const auto resolution = context.Args.Value(QStringLiteral("resolution")))
@@ -38,12 +38,11 @@ int run(TmCommandContext& context)
         input.Method = Logic::TmRandomProcType::rndMonteCarlo;
         input.SampleCount = *samples;
     }
-    if (!TmSeedOption::Apply(context.Args.Value(QStringLiteral("seed"))))
+    if (!TmSeedOption::Read(context.Args))
         return context.UsageError(TmSeedOption::UsageText);
 
     Logic::TmLibData data(context.Session.Database());
-    data.CollectInput(input);
-    if (!data.Validate(false)) {
+    if (!data.CollectInput(input, false)) {
         LmConsole::ErrorLines(data.ValidationErrorList.ErrorText());
         return ExitError;
     }
@@ -79,10 +78,7 @@ TmCommandDecl Lib()
              .Help = QStringLiteral("a row of random sites: TIMES sites, each one of the variants V1, V2, ..."),
              .Repeatable = true,
              .Required = true},
-            {.Name = QStringLiteral("bridge"),
-             .ValueName = QStringLiteral("KIND=N"),
-             .Help = QStringLiteral("amide=N or disulfide=N: N cyclic bridges of that kind"),
-             .Repeatable = true},
+            TmBridgeOptions::Decl(QStringLiteral("amide=N or disulfide=N: N cyclic bridges of that kind")),
             {.Name = QStringLiteral("resolution"),
              .ValueName = QStringLiteral("R"),
              .Help = QStringLiteral("the m/z resolution; its decimals are those of every m/z (default 0.1)")},
@@ -90,9 +86,7 @@ TmCommandDecl Lib()
             {.Name = QStringLiteral("monte-carlo"),
              .ValueName = QStringLiteral("N"),
              .Help = QStringLiteral("Monte Carlo sampling with N samples instead of the combinatorial scan")},
-            {.Name = QStringLiteral("seed"),
-             .ValueName = QStringLiteral("S"),
-             .Help = QStringLiteral("seed the random generator with S, for a repeatable Monte Carlo run")},
+            TmSeedOption::Decl(),
             {.Name = QStringLiteral("compositions"),
              .Help = QStringLiteral("print the compositions instead: mass<TAB>weight<TAB>composition, one a line")},
         },

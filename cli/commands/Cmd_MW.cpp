@@ -2,6 +2,7 @@
 #include "BridgeOption.h"
 #include "CommandDecl.h"
 #include "Console.h"
+#include "ElementOption.h"
 #include "Session.h"
 #include "data/AEDB.h"
 #include "functions/mw/Proc_MW.h"
@@ -24,8 +25,7 @@ struct MWOptions
 /** Weighs one input as the window's "=" does; one collector serves a whole batch. @return false with the error text. */
 bool weigh(Logic::TmMWData& data, const Logic::TmMWInput& input, QString& result)
 {
-    data.CollectInput(input);
-    if (!data.Validate(false)) {
+    if (!data.CollectInput(input, false)) {
         result = data.ValidationErrorList.ErrorText();
         return false;
     }
@@ -73,14 +73,10 @@ bool readRows(const QString& path, QList<Logic::TmNameCountText>& rows)
 int run(TmCommandContext& context)
 {
     MWOptions options;
-    if (!options.Bridges.Read(context.Args.Values(QStringLiteral("bridge"))))
+    if (!options.Bridges.Read(context.Args))
         return context.UsageError(TmBridgeOptions::UsageText);
-    for (const QString& element : context.Args.Values(QStringLiteral("element"))) {
-        const qsizetype eq = element.indexOf(u'=');
-        if (eq < 0)
-            return context.UsageError(QStringLiteral("--element takes SYMBOL=COUNT."));
-        options.Elements.append({ element.left(eq), element.mid(eq + 1) });
-    }
+    if (!TmElementOption::Read(context.Args, options.Elements))
+        return context.UsageError(TmElementOption::UsageText);
     if (const auto rowsFile = context.Args.Value(QStringLiteral("rows"))) {
         options.Rows.emplace();
         if (!readRows(*rowsFile, *options.Rows))
@@ -122,14 +118,8 @@ TmCommandDecl MW()
             "Print the average molecular weight as the Molecular Weight window shows it; several sequences "
             "(or - for one per line, optionally name<TAB>sequence) give name<TAB>result lines."),
         .Options = {
-            {.Name = QStringLiteral("bridge"),
-             .ValueName = QStringLiteral("KIND=N"),
-             .Help = QStringLiteral("amide=N or disulfide=N: N bridges of that kind, as the window's bridge boxes"),
-             .Repeatable = true},
-            {.Name = QStringLiteral("element"),
-             .ValueName = QStringLiteral("SYMBOL=COUNT"),
-             .Help = QStringLiteral("an element row: COUNT atoms of SYMBOL added"),
-             .Repeatable = true},
+            TmBridgeOptions::Decl(QStringLiteral("amide=N or disulfide=N: N bridges of that kind, as the window's bridge boxes")),
+            TmElementOption::Decl(QStringLiteral("an element row: COUNT atoms of SYMBOL added")),
             {.Name = QStringLiteral("rows"),
              .ValueName = QStringLiteral("FILE"),
              .Help = QStringLiteral("residue rows from FILE, Name<TAB>Count a line, in place of the sequence's")},

@@ -63,10 +63,12 @@ int run(TmCommandContext& context)
     if (!readSequenceFile(context.Args.Arguments().front(), lines))
         return ExitError;
 
-    Logic::TmMotifData data;
-    data.CollectOptions(scan, context.Args.Value(QStringLiteral("from")).value_or(QStringLiteral("2")).trimmed(),
-        context.Args.Value(QStringLiteral("to")).value_or(QStringLiteral("3")).trimmed(),
-        context.Args.Value(QStringLiteral("threshold")).value_or(QStringLiteral("2")).trimmed());
+    Logic::TmMotifInput input;
+    input.Scan = scan;
+    input.From = context.Args.Value(QStringLiteral("from")).value_or(input.From);
+    input.To = context.Args.Value(QStringLiteral("to")).value_or(input.To);
+    input.Threshold = context.Args.Value(QStringLiteral("threshold")).value_or(input.Threshold);
+    input.Patterns = patterns;
     // Sequences are cleaned as the main window sends them, and kept once each, as the window's rows are.
     QSet<QString> taken;
     bool failed = false;
@@ -81,13 +83,12 @@ int run(TmCommandContext& context)
         if (taken.contains(seq))
             continue;
         taken.insert(seq);
-        data.CollectSequence(line.Name.trimmed(), seq);
+        input.Sequences.append({ line.Name, seq });
     }
     if (failed)
         return ExitError;
-    for (const QString& pattern : patterns)
-        data.CollectPattern(pattern);
-    if (!data.Validate(false)) {
+    Logic::TmMotifData data;
+    if (!data.CollectInput(input, false)) {
         LmConsole::ErrorLines(data.ValidationErrorList.ErrorText());
         return ExitError;
     }

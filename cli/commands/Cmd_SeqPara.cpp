@@ -25,19 +25,18 @@ int run(TmCommandContext& context)
         return ExitError;
     }
     const Database::TmAEDB& db = context.Session.Database();
-    const QStringList residues = Logic::TmSeqData::ResiduesOfSequence(seq);
-    if (residues.isEmpty()) {
+    Logic::TmSeqInput input;
+    input.Residues = Logic::TmSeqData::ResiduesOfSequence(seq);
+    if (input.Residues.isEmpty()) {
         LmConsole::Error(QStringLiteral("No residues have been entered."));
         return ExitError;
     }
-    Logic::TmSeqData data;
-    const auto option
-        = [&args](const char* name) { return args.Value(QLatin1String(name)).value_or(QString()).trimmed(); };
+    input.From = args.Value(QStringLiteral("from")).value_or(QString());
+    input.To = args.Value(QStringLiteral("to")).value_or(QString());
     // The window's "Avg Window" starts at 5.
-    const QString window = args.Has(QStringLiteral("window")) ? option("window") : QStringLiteral("5");
-    data.CollectOptions(option("from"), option("to"), static_cast<int>(residues.size()), window);
-    data.CollectResidues(residues, db.tblSeqPara);
-    if (!data.Validate(false)) {
+    input.Window = args.Value(QStringLiteral("window")).value_or(input.Window);
+    Logic::TmSeqData data(db.tblSeqPara);
+    if (!data.CollectInput(input, false)) {
         LmConsole::ErrorLines(data.ValidationErrorList.ErrorText());
         return ExitError;
     }

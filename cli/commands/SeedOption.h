@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CommandDecl.h"
 #include "Random.h"
 
 #include <QString>
@@ -11,6 +12,17 @@ namespace Quillon::Cli::Commands {
 /** @brief The --seed S option of the sampling commands. */
 struct TmSeedOption
 {
+    /** @return the option's declaration. */
+    [[nodiscard]] static TmOptionDecl Decl()
+    {
+        return { .Name = QStringLiteral("seed"),
+            .ValueName = QStringLiteral("S"),
+            .Help = QStringLiteral("seed the random generator with S, for a repeatable Monte Carlo run") };
+    }
+
+    /** @brief Applies the command's --seed, as Apply does. @return false when it is not a whole number. */
+    [[nodiscard]] static bool Read(const TmParsedArgs& aArgs) { return Apply(aArgs.Value(QStringLiteral("seed"))); }
+
     /**
      * @brief Seeds the random generator with S, for a repeatable run, or from the clock without it.
      * @return false when S is not a whole number from 0 to 2^64 − 1.

@@ -9,6 +9,13 @@
 
 namespace Quillon::Logic {
 
+/** @brief One input row as a window holds it: a name (residue, group or element) and its count, as typed. */
+struct TmNameCountText
+{
+    QString Name;
+    QString Count;
+};
+
 /** @brief The sign an integer input may have. */
 enum class TnSign { sgnPositive, sgnNegative, sgnZero };
 

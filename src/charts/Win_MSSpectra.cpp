@@ -1,7 +1,7 @@
 #include "Win_MSSpectra.h"
 
+#include "paint/GraphicOption.h"
 #include "shell/FormHelper.h"
-#include "shell/GraphicOption.h"
 #include "shell/StringGrid.h"
 #include "shell/UiServices.h"
 #include "shell/Win_MDI.h"

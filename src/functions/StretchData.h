@@ -7,6 +7,15 @@
 
 namespace Quillon::Logic {
 
+/** @brief The inputs every function on a stretch takes: its residue row and the stretch's From and To, as typed. */
+struct TmStretchInput
+{
+    /** @brief The residue names in sequence order; an empty row is told apart by the caller first. */
+    QStringList Residues;
+    QString From;
+    QString To;
+};
+
 /**
  * @brief The collector base of the functions that work on a stretch of one sequence's residues (helix,
  * sequence parameters): the stretch from "From" and "To" and the residue names in it.
@@ -15,11 +24,6 @@ class TmStretchData : public TmDataCollectorBase
 {
 public:
     void Reset() override;
-    /**
-     * @brief The stretch from the "From" and "To" texts: blank means the whole sequence, a value out of
-     * range is put back in range, and the two are swapped when To is below From. Errors under "Options".
-     */
-    void CollectOptions(const QString& sAvgStart, const QString& sAvgEnd, int totalResidueCount);
 
     /**
      * @return the residues of a sequence as a residue row takes them: linearised, split in its own code
@@ -34,6 +38,12 @@ public:
     QStringList lstName;
 
 protected:
+    /**
+     * @brief The stretch from the "From" and "To" texts: blank means the whole sequence, a value out of
+     * range is put back in range, and the two are swapped when To is below From. Errors under "Options".
+     */
+    void CollectOptions(const QString& sAvgStart, const QString& sAvgEnd, int totalResidueCount);
+
     static inline const QString OptionsSection = QStringLiteral("Options");
 };
 

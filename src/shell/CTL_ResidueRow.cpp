@@ -74,7 +74,7 @@ void TmCTL_ResidueRow::AddColumns(int iCount)
     }
 }
 
-QStringList TmCTL_ResidueRow::CollectRow()
+QStringList TmCTL_ResidueRow::Residues() const
 {
     QStringList residues;
     for (int col = 1; col < ColCount(); ++col) {
@@ -82,6 +82,12 @@ QStringList TmCTL_ResidueRow::CollectRow()
         if (!cell.isEmpty())
             residues.append(cell);
     }
+    return residues;
+}
+
+QStringList TmCTL_ResidueRow::CollectRow()
+{
+    const QStringList residues = Residues();
     for (int col = 1; col < ColCount(); ++col)
         SetCells(col, 1, residues.value(col - 1));
     return residues;

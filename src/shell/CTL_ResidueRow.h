@@ -23,6 +23,8 @@ public:
 
     /** @brief Fixes the grid's size to show its label, 18 residue columns and the scroll bar (after fonts are set). */
     void FitVisibleColumns();
+    /** @return the residues left to right, gaps skipped. */
+    [[nodiscard]] QStringList Residues() const;
     /** @return the residues left to right without gaps, and rewrites the row that way. */
     QStringList CollectRow();
     /** @brief Replaces the row by these residues, adding columns when needed, and scrolls to its start. */

@@ -5,10 +5,10 @@
 #include "FormHelper.h"
 #include "MessageBox.h"
 #include "Progress.h"
+#include "SequenceLoaderHost.h"
 #include "StringGrid.h"
 #include "UiServices.h"
 #include "Win_FuncXChildTemplate.h"
-#include "Win_MDI.h"
 #include "Win_OptImportSeq.h"
 #include "Win_OptNewSeqGroup.h"
 #include "data/AEDB.h"
@@ -114,8 +114,8 @@ void showFirstColumnOnly(QTableView* grid)
 
 } // namespace
 
-TmCTL_SequenceLoaderPane::TmCTL_SequenceLoaderPane(
-    TmWin_MDI* aMainWindow, TmEntryLine* aEntryLine, QAction* aSequenceInfo, QAction* aSeqSingleN, QWidget* parent)
+TmCTL_SequenceLoaderPane::TmCTL_SequenceLoaderPane(ISequenceLoaderHost* aMainWindow, TmEntryLine* aEntryLine,
+    QAction* aSequenceInfo, QAction* aSeqSingleN, QWidget* parent)
     : QWidget(parent)
     , FMainWindow(aMainWindow)
     , Pg_memSeq(aEntryLine)

@@ -26,7 +26,7 @@ class TmWorkListModel;
 namespace Quillon::Presentation {
 
 class TmEntryLine;
-class TmWin_MDI;
+class ISequenceLoaderHost;
 
 /**
  * @brief The sequence loader pane: the editor of the open sequence group and the work list of loaded
@@ -38,7 +38,7 @@ class TmCTL_SequenceLoaderPane : public QWidget
     Q_OBJECT
 
 public:
-    TmCTL_SequenceLoaderPane(TmWin_MDI* aMainWindow, TmEntryLine* aEntryLine, QAction* aSequenceInfo,
+    TmCTL_SequenceLoaderPane(ISequenceLoaderHost* aMainWindow, TmEntryLine* aEntryLine, QAction* aSequenceInfo,
         QAction* aSeqSingleN, QWidget* parent = nullptr);
     ~TmCTL_SequenceLoaderPane() override;
 
@@ -124,7 +124,7 @@ private:
     /** @return what copy and print take: the work list on the view page, the open group on the load page. */
     [[nodiscard]] Corvane::TmStringGridCells ContentCells() const;
 
-    TmWin_MDI* FMainWindow;
+    ISequenceLoaderHost* FMainWindow;
     TmEntryLine* Pg_memSeq;
     QAction* Pg_mnuSequenceInfo;
     QAction* Pg_mnuSeqSingleN;

@@ -3,7 +3,7 @@
 #include "Win_FuncXChildTemplate.h"
 #include "Win_Help.h"
 #include "base/FuncDecl.h"
-#include "data/Win_DB.h"
+#include "shell/Win_DB.h"
 
 namespace Quillon::Presentation {
 

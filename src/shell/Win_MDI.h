@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FuncXItemList.h"
+#include "SequenceLoaderHost.h"
 #include "base/SeqTrans_Def.h"
 
 #include <QMainWindow>
@@ -38,14 +39,11 @@ class TmStringGrid;
 class TmTabSet;
 class TmWin_FuncXChildTemplate;
 
-/** @brief Which way the loader pane is shown. */
-enum class TmSeqLoaderMode { SeqLoaderMode_None, SeqLoaderMode_Load, SeqLoaderMode_View };
-
 /**
  * @brief The main window: menus, entry line, button bar, function tabs, status bar and the function
  * windows. It owns the data context, the sequence store and the reference database for the whole run.
  */
-class TmWin_MDI : public QMainWindow
+class TmWin_MDI : public QMainWindow, public ISequenceLoaderHost
 {
     Q_OBJECT
 
@@ -70,18 +68,18 @@ public:
     /** @brief Called when a function window becomes active: arrow, tab, group-box captions. */
     void ChildActivateCallBack(TmWin_FuncXChildTemplate* aWindow);
     /** @brief Sets the texts of status panels 0 and 1. */
-    void ShowStatusMessage(const QString& sLeft, const QString& sMiddle);
+    void ShowStatusMessage(const QString& sLeft, const QString& sMiddle) override;
     /** @brief Forwards to the progress display. */
-    void InitProgress(const QString& sCaption, int iMin, int iMax);
-    void ShowProgress(int iPosition);
+    void InitProgress(const QString& sCaption, int iMin, int iMax) override;
+    void ShowProgress(int iPosition) override;
     /** @brief Applies the final height at the end of start-up. */
     void InitMDIHeight();
     /** @brief Shows the upload arrow, the send arrow or neither. */
-    void SetSeqUpDownArrow(Logic::TmSequenceLoadDirection nDirection);
+    void SetSeqUpDownArrow(Logic::TmSequenceLoadDirection nDirection) override;
     [[nodiscard]] Logic::TmSequenceLoadDirection SeqUpDownArrow() const { return FArrow; }
     /** @brief Shows or hides the loader pane in a mode. */
-    void ToggleSequenceLoaderPane(TmSeqLoaderMode nMode);
-    [[nodiscard]] bool IsSeqLoaderOn() const { return FIsSeqLoaderOn; }
+    void ToggleSequenceLoaderPane(TmSeqLoaderMode nMode) override;
+    [[nodiscard]] bool IsSeqLoaderOn() const override { return FIsSeqLoaderOn; }
 
     /** @brief "Sequence Parse To Module": sends the entry line (or the loaded sequences) to the active function. */
     void SeqDnLoadToFunction();
@@ -112,7 +110,7 @@ public:
     /** @return a status panel's text (0 to 4). */
     [[nodiscard]] QString StatusText(int iPanel) const;
     /** @brief Screen pixels per inch over 96, for grid column widths. */
-    [[nodiscard]] double ScreenScaleFactor() const { return FScreenScaleFactor; }
+    [[nodiscard]] double ScreenScaleFactor() const override { return FScreenScaleFactor; }
     [[nodiscard]] const Logic::TmMainWinInitSizeInfo& MDIWinInitSizeInfo() const { return FMDIWinInitSizeInfo; }
     /** @brief The menu item of a function in the "Modules" menu (mnuFuncAAA … mnuFuncZpH). */
     [[nodiscard]] QAction* ModuleAction(const QString& sObjectName) const;

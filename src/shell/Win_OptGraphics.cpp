@@ -2,10 +2,10 @@
 
 #include "Definition.h"
 #include "FormHelper.h"
-#include "GraphicOption.h"
 #include "MessageBox.h"
 #include "UiServices.h"
 #include "data/AEDB.h"
+#include "paint/GraphicOption.h"
 
 #include <QCheckBox>
 #include <QComboBox>

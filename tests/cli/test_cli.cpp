@@ -120,38 +120,6 @@ TEST_F(CliTest, SequenceCommandsReportErrorsOnStandardErrorOnly)
     EXPECT_EQ(Run({ "convert", "--to", "2", "AGK" }).Exit, 2);
 }
 
-TEST_F(CliTest, MolecularWeightAsTheWindowShowsIt)
-{
-    struct Case
-    {
-        QStringList Args;
-        const char* Out;
-    };
-    const Case cases[] = {
-        { { "mw", "H-Ala-Gly-OH" }, "  146.1455\n" },
-        { { "mw", "Boc" }, "Add On :   100.1173\n" },
-        { { "mw", "--element", "Na=1" }, "   22.9898\n" },
-        { { "mw", "H-Cys-Cys-OH", "--bridge", "disulfide=1" }, "  222.2764\n" },
-        { { "mw", "[Cys-Cys]", "--bridge", "disulfide=2" }, "  220.2605\n" },
-        { { "mw", " H-Ala- Gly-OH\t" }, "  146.1455\n" },
-        { { "mw", "AG", "Boc" }, "AG\t  146.1455\nBoc\tAdd On :   100.1173\n" },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Args.join(u' ').toStdString());
-        const Result r = Run(c.Args);
-        EXPECT_EQ(r.Exit, 0) << r.Err.toStdString();
-        EXPECT_EQ(r.Out, QByteArray(c.Out));
-    }
-}
-
-TEST_F(CliTest, MolecularWeightOfRows)
-{
-    const QString rows = FDir.filePath(QStringLiteral("rows.txt"));
-    Quillon::Test::WriteBytes(rows, "Ala\t1\r\nGly\t1\r\n\r\n");
-    const Result r = Run({ "mw", "--rows", rows });
-    EXPECT_EQ(r.Out, QByteArray("  146.1455\n"));
-}
-
 TEST_F(CliTest, BatchInputGoesOnPastAFailedItemAndNamesIt)
 {
     // The failing item sits between two good ones, after a blank line (still counted), in CR LF lines, and
@@ -189,153 +157,6 @@ TEST_F(CliTest, BatchInputGoesOnPastAFailedItemAndNamesIt)
     EXPECT_EQ(r.Exit, 1);
     EXPECT_TRUE(r.Out == expected) << "the results differ from line " << r.Out.left(200).constData();
     EXPECT_EQ(r.Err, QByteArray("line 4321: p4321: Count Of \"(\" Is Not Equal To \")\".\n"));
-}
-
-TEST_F(CliTest, MolecularWeightInputErrorsGoToStandardError)
-{
-    Result r = Run({ "mw", "H-Ala-Xyz-OH", "--element", "Qq=x" });
-    EXPECT_EQ(r.Exit, 1);
-    EXPECT_TRUE(r.Out.isEmpty());
-    EXPECT_EQ(r.Err,
-        QByteArray("Section: Residues\nRow 2: \"Xyz\" is not in Amino Acid or Fragment database.\n\n"
-                   "Section: Exceptions\nRow 1 Element \"Qq\" is not in Element database.\n"
-                   "Row 1 Count: \"x\" Is Not Integer.\n"));
-    r = Run({ "mw", "AG", "--bridge", "amide=0" });
-    EXPECT_EQ(r.Err, QByteArray("Section: Bridge\nAmide Bridge Count: Is Not Positive Integer\n"));
-    EXPECT_EQ(Run({ "mw" }).Exit, 2);
-    EXPECT_EQ(Run({ "mw", "--bridge", "loop=1", "AG" }).Exit, 2);
-    r = Run({ "mw", "Ala)-(Gly" });
-    EXPECT_EQ(r.Exit, 1);
-    EXPECT_EQ(r.Err, QByteArray("Unbalanced enclosing character count: Ala)-(Gly\n"));
-}
-
-TEST_F(CliTest, FragmentationPrintsWhatTheWindowAndItsSpectrumShow)
-{
-    // One residue: the molecule alone, weight 6, at charges 3, 2 and 1: (75.067 + z x 1.00794) / z.
-    Result r = Run({ "frag", "G" });
-    EXPECT_EQ(r.Exit, 0);
-    EXPECT_EQ(r.Out,
-        QByteArray("m/Z\tFrequency\tRandom Section Combinations\n"
-                   "26.0\t6\tZ/3: G;    \n"
-                   "38.5\t6\tZ/2: G;    \n"
-                   "76.1\t6\tZ/1: G;    \n"
-                   "    Actual 1 occurrences out of total 6 with weighted average formula weight 75.1\n"));
-    EXPECT_TRUE(r.Err.isEmpty());
-
-    // Blanks are cleaned away as the entry line does.
-    r = Run({ "frag", " A G ", "--grid" });
-    EXPECT_EQ(r.Exit, 0);
-    EXPECT_EQ(r.Out,
-        QByteArray("m/Z\tFragment\n"
-                   "   44.1\tA(-CH/)\n"
-                   "   59.0\t(/CH-)G\n"
-                   "   72.1\tA(-CO/)\n"
-                   "   76.1\t(/NH-)G\n"
-                   "   89.1\tA(-NH/)\n"
-                   "  102.1\t(/CO-)G\n"));
-
-    r = Run({ "frag", "AG", "--compositions", "--resolution", "0.01" });
-    EXPECT_EQ(r.Exit, 0);
-    EXPECT_EQ(r.Out,
-        QByteArray("72.0865\t1\tA(-CO/)\n44.0761\t1\tA(-CH/)\n89.117\t1\tA(-NH/)\n"
-                   "76.0749\t1\t(/NH-)G\n102.0695\t1\t(/CO-)G\n59.0444\t1\t(/CH-)G\n"
-                   "146.14552\t6\tAG\n"));
-
-    // Negative mode and the "All" protocol: the molecule at charge 1 is 146.14552 - 1.00794, weight 4 x 9.
-    r = Run({ "frag", "AG", "--all", "--negative" });
-    EXPECT_EQ(r.Exit, 0);
-    EXPECT_TRUE(r.Out.contains("\n145.1\t36\tZ/1: AG;    \n")) << r.Out.toStdString();
-}
-
-TEST_F(CliTest, FragmentationInputErrors)
-{
-    Result r = Run({ "frag", "H-Ala-Xyz-OH", "--resolution", "fine" });
-    EXPECT_EQ(r.Exit, 1);
-    EXPECT_TRUE(r.Out.isEmpty());
-    EXPECT_EQ(r.Err, QByteArray("Section: Option\nResolution: Entry fine is not numeric.\n"));
-    r = Run({ "frag", "H-Ala-Xyz-OH" });
-    EXPECT_EQ(r.Err, QByteArray("Section: Sequence\n\"Xyz\" is not in Amino Acid or Fragment database.\n"));
-    r = Run({ "frag", "A(G" });
-    EXPECT_EQ(r.Exit, 1);
-    EXPECT_EQ(r.Err, QByteArray("Count Of \"(\" Is Not Equal To \")\".\n"));
-    for (const QStringList& args : { QStringList { "frag" }, QStringList { "frag", "AG", "--grid", "--compositions" },
-             QStringList { "frag", "AG", "GA" } }) {
-        SCOPED_TRACE(args.join(u' ').toStdString());
-        r = Run(args);
-        EXPECT_EQ(r.Exit, 2);
-        EXPECT_TRUE(r.Out.isEmpty());
-    }
-}
-
-TEST_F(CliTest, LibraryPrintsItsSpectrumOrItsCompositions)
-{
-    // Two sites of G or A: 2G, 1A1G and 2A with weights 1, 2, 1.
-    Result r = Run({ "lib", "--site", "2:G,A" });
-    EXPECT_EQ(r.Exit, 0);
-    EXPECT_EQ(r.Out,
-        QByteArray("m/Z\tFrequency\tRandom Section Combinations\n"
-                   "45.0\t1\tZ/3: 2G;    \n"
-                   "49.7\t2\tZ/3: 1A1G;    \n"
-                   "54.4\t1\tZ/3: 2A;    \n"
-                   "67.1\t1\tZ/2: 2G;    \n"
-                   "74.1\t2\tZ/2: 1A1G;    \n"
-                   "81.1\t1\tZ/2: 2A;    \n"
-                   "133.1\t1\tZ/1: 2G;    \n"
-                   "147.2\t2\tZ/1: 1A1G;    \n"
-                   "161.2\t1\tZ/1: 2A;    \n"
-                   "    Actual 3 occurrences out of total 4 with weighted average formula weight 146.1\n"));
-
-    // A fixed Gly and an amide bridge: + 75.067 - 18.01528 - 18.01528.
-    r = Run({ "lib", "--site", "2:G,A", "--fixed", "G=1", "--bridge", "amide=1", "--compositions" });
-    EXPECT_EQ(r.Exit, 0);
-    // The fixed residue is not listed in the compositions.
-    EXPECT_EQ(r.Out, QByteArray("171.15516\t1\t2G\n185.18196\t2\t1A1G\n199.20876\t1\t2A\n"));
-
-    // The same seed gives the same sample; the total is the sample count.
-    const QStringList sampled = { "lib", "--site", "3:G,A,K", "--monte-carlo", "500", "--seed", "42" };
-    r = Run(sampled);
-    EXPECT_EQ(r.Exit, 0);
-    EXPECT_TRUE(r.Out.contains(" out of total 500 with ")) << r.Out.toStdString();
-    EXPECT_EQ(Run(sampled).Out, r.Out);
-}
-
-TEST_F(CliTest, LibraryInputErrors)
-{
-    struct Case
-    {
-        QStringList Args;
-        int Exit;
-        const char* Err;
-    };
-    const Case cases[] = {
-        { { "lib", "--site", "0:G" }, 1, "Section: Random Sites\nRow 1 Repeat: Is Not Positive Integer\n" },
-        { { "lib", "--site", "1:G,Xyz", "--fixed", "Ala=x" }, 1,
-            "Section: Random Sites\nRow 1 Xyz is not in Amino Acid or Fragment database.\n" },
-        { { "lib", "--site", "1:G", "--fixed", "Ala=x" }, 1,
-            "Section: Residues\nRow 1 Count: \"x\" Is Not Integer.\n" },
-        { { "lib", "--site", "1:G", "--monte-carlo", "0" }, 1,
-            "Section: Methods\nSample Count: Is Not Positive Integer\n" },
-        { { "lib", "--site", "1000000:G" }, 1,
-            "Section: Random Sites\nThe random sites add up to 1000000; at most 999999 are allowed.\n" },
-        { { "lib", "--site", "1:" }, 1, "Section: Random Sites\nNo Random Variants are entered.\n" },
-        { { "lib" }, 2, "lib needs --site TIMES:V1,V2,....\n" },
-        { { "lib", "--site", "G,A" }, 2, "--site takes TIMES:V1,V2,...\n" },
-        { { "lib", "--site", "1:G", "--fixed", "G" }, 2, "--fixed takes NAME=COUNT.\n" },
-        { { "lib", "--site", "1:G", "--seed", "x" }, 2,
-            "--seed takes a whole number from 0 to 18446744073709551615.\n" },
-        { { "lib", "--site", "1:G", "--bridge", "loop=1" }, 2, "--bridge takes amide=N or disulfide=N.\n" },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Args.join(u' ').toStdString());
-        const Result r = Run(c.Args);
-        EXPECT_EQ(r.Exit, c.Exit);
-        EXPECT_TRUE(r.Out.isEmpty());
-        if (c.Exit == 1) {
-            EXPECT_EQ(r.Err, QByteArray(c.Err));
-        } else {
-            EXPECT_TRUE(r.Err.startsWith(c.Err)) << r.Err.toStdString();
-        }
-    }
 }
 
 TEST_F(CliTest, DbDefaultPrintsTheBuiltInDocumentByteForByte)
@@ -445,6 +266,16 @@ TEST_F(CliTest, FailuresBecomeAMessageAndExitOneWithNothingOnStandardOutput)
     }
 }
 
+// A command that reads an option it does not declare (a misspelt name) is stopped at once with the name, so
+// the tests that run it fail instead of the option silently reading nothing.
+TEST_F(CliTest, ReadingAnUndeclaredOptionIsAProgrammingErrorThatEndsTheCommand)
+{
+    const Result r = Run({ "debug", "fail", "option" });
+    EXPECT_EQ(r.Status, QProcess::CrashExit);
+    EXPECT_TRUE(r.Out.isEmpty()) << r.Out.toStdString();
+    EXPECT_TRUE(r.Err.contains("option --misspelt is read but the command does not declare it")) << r.Err.toStdString();
+}
+
 namespace {
 
 /** Starts the hidden waiting command and returns once it has said it is ready. */
@@ -537,12 +368,16 @@ TEST_F(CliTest, HelpAndVersion)
     // Every function's commands are listed under its name, and each of them answers --help.
     const QString functions = r.Out.mid(r.Out.indexOf("\nFunctions:\n"));
     ASSERT_FALSE(functions.isEmpty());
+    const QString others = r.Out.left(r.Out.indexOf("\nFunctions:\n"));
+    for (const char* command : { "mw", "iso", "frag", "lib", "comp", "ea", "aaa", "digest", "helix", "motif" })
+        EXPECT_NE(Quillon::Logic::TmFuncCatalog::FindCommand(command), nullptr) << command << " runs a function";
     for (const Quillon::Logic::TmFuncDecl& decl : Quillon::Logic::TmFuncCatalog::Items()) {
         if (decl.Commands.isEmpty())
             continue;
         EXPECT_TRUE(functions.contains(" " + decl.Caption + "\n")) << decl.Caption.toStdString();
         for (const QString& command : decl.Commands) {
-            EXPECT_TRUE(functions.contains("  " + command)) << command.toStdString();
+            EXPECT_TRUE(functions.contains("\n  " + command + " ")) << command.toStdString();
+            EXPECT_FALSE(others.contains("\n  " + command + " ")) << command.toStdString() << " outside its function";
             EXPECT_EQ(Run({ command, "--help" }).Exit, 0) << command.toStdString();
         }
     }

@@ -1,8 +1,8 @@
 #include "data/ProgramMetaData.h"
+#include "paint/GraphicOption.h"
 #include "shell/CTL_Progress.h"
 #include "shell/EntryLine.h"
 #include "shell/FormHelper.h"
-#include "shell/GraphicOption.h"
 #include "shell/Splash.h"
 #include "shell/StringGrid.h"
 #include "shell/TabSet.h"
@@ -539,8 +539,9 @@ TEST_F(MainWindowTest, TheReleaseReminderAndTheWebSiteFollowTheAddressesTheUserS
         FWindow = w;
         EXPECT_EQ(FUi->Opened, c.Due ? QStringList { QLatin1String(c.Page) } : QStringList());
         EXPECT_EQ(w->StatusText(1), c.Due ? QStringLiteral("Please check latest release.") : QString());
-        if (QByteArray(c.Page).isEmpty())
+        if (QByteArray(c.Page).isEmpty()) {
             EXPECT_EQ(FUi->OnlineQuestions, 0);
+        }
         ASSERT_NE(w->ActiveFunctionWindow(), nullptr);
         EXPECT_EQ(w->ActiveFunctionWindow()->mFuncIndex, TnFuncIndex::FNC_MW);
         const TmProgramMetaData after(DataDir());

@@ -1,4 +1,4 @@
-#include "shell/GraphicOption.h"
+#include "paint/GraphicOption.h"
 #include "shell/StringGrid.h"
 #include "shell/Win_FuncXChildTemplate.h"
 #include "shell/Win_OptGraphics.h"

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QSize>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -23,11 +24,15 @@ namespace Quillon::Test {
 class FunctionWindowFixture : public UiFixture
 {
 protected:
-    /** @brief Makes the main window, opens the function and returns its window (null when it is not a T). */
-    template <class T> T* OpenFunction(Logic::TnFuncIndex nIndex)
+    /**
+     * @brief Makes the main window (at the given size; an invalid size keeps the program's default), opens the
+     * function and returns its window (null when it is not a T).
+     */
+    template <class T> T* OpenFunction(Logic::TnFuncIndex nIndex, QSize size = QSize(1280, 900))
     {
         FMain = new Presentation::TmWin_MDI;
-        FMain->resize(1280, 900);
+        if (size.isValid())
+            FMain->resize(size);
         FMain->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(FMain));
         auto* window = qobject_cast<T*>(FMain->SwitchToFuncX(nIndex));
@@ -41,14 +46,16 @@ protected:
         UiFixture::TearDown();
     }
 
-    /** @brief Types a text into a cell and ends the edit with Return. */
-    static void Type(Presentation::TmStringGrid* grid, int col, int row, const QString& text)
+    /** @brief Types a text into a cell as a user does (select it, type) and leaves it with the given key. */
+    static void Type(
+        Presentation::TmStringGrid* grid, int col, int row, const QString& text, Qt::Key leave = Qt::Key_Return)
     {
         grid->setFocus();
         grid->setCurrentCell(row - 1, col);
+        // The first key opens the cell's editor; the rest go to whatever has the focus then.
         for (const QChar c : text)
             QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClick(QApplication::focusWidget(), leave);
         QApplication::processEvents();
     }
 

@@ -9,6 +9,7 @@ Logic::TmFuncDecl Declaration()
         .Caption = QStringLiteral("Amino Acid Analysis"),
         .TabString = QStringLiteral("AAA"),
         .MenuCaption = QStringLiteral("Amino Acid Analysis"),
+        .Commands = { QStringLiteral("aaa") },
     };
 }
 

@@ -65,11 +65,21 @@ public:
 
     void Reset() override;
     /**
+     * @brief Collects and validates as "&Exec" does: the method, then the rows to be optimised and the
+     * others, entries trimmed, rows without a name skipped.
+     * @return false when an input error was filed (shown in the "Input Error" box when asked).
+     */
+    [[nodiscard]] bool CollectInput(const TmAAAInput& aInput, bool bShowErrors);
+
+    Corvane::TmEntityList<TmAAAItem> AAAItemList;
+    TmAAAProcessingMethod ProcessingMethod = TmAAAProcessingMethod::aaaLeastWeightedDifference;
+
+private:
+    /**
      * @brief Adds the checks across rows (under "General"): at least one row to be optimised, all peaks
      * together above 0, the peaks of the rows to be optimised together above 0.
      */
     bool Validate(bool showErrorMsg) override;
-
     /** @brief Sets the method from the tag of the checked method button (0, 1 or 2). */
     void CollectMethod(int checkedMethodOptionTag);
     /**
@@ -78,11 +88,6 @@ public:
      */
     void CollectResidue(int iRow, const QString& sName, const QString& sCountExpected, const QString& sMeasurement,
         bool includeInOptimization);
-    /** @brief Collects and validates as "&Exec" does: entries trimmed, rows without a name skipped. */
-    bool CollectInput(const TmAAAInput& aInput, bool bShowErrors);
-
-    Corvane::TmEntityList<TmAAAItem> AAAItemList;
-    TmAAAProcessingMethod ProcessingMethod = TmAAAProcessingMethod::aaaLeastWeightedDifference;
 };
 
 /** @brief Finds the scale factor from peaks to residue counts and fills in every row's results. */

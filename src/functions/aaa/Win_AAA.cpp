@@ -1,8 +1,8 @@
 #include "Win_AAA.h"
 
 #include "data/AEDB.h"
-#include "functions/mw/Win_MW.h"
 #include "notation/SeqUtility.h"
+#include "shell/EntryGrids.h"
 #include "shell/FormHelper.h"
 #include "shell/StringGrid.h"
 #include "shell/UiServices.h"

@@ -107,7 +107,7 @@ void TmCompData::CollectBridge(const QString& sName, double fMW, const QString& 
     FRNDVarPara_RangeScanList.Emplace(sName, fMW, std::int8_t { 0 }, 0, count);
 }
 
-void TmCompData::CollectInput(const TmCompInput& aInput)
+bool TmCompData::CollectInput(const TmCompInput& aInput, bool bShowErrors)
 {
     Reset();
     FRndProcType = aInput.Method == TmRandomProcType::rndMonteCarlo ? 1 : 0;
@@ -133,6 +133,7 @@ void TmCompData::CollectInput(const TmCompInput& aInput)
     if (ValidationErrorList.IsEmpty() && FUniqueRNDVarInfo.RNDVarParaList.Count() == 0)
         ValidationErrorList.AddValidationError(
             QStringLiteral("General"), QStringLiteral("No Building Blocks are provided."));
+    return Validate(bShowErrors);
 }
 
 TmCompProcessor::TmCompProcessor(TmCompData& aCompData)

@@ -72,9 +72,9 @@ public:
     /**
      * @brief Collects and checks the inputs as the window's Exec does, filing every problem; adds the
      * general error "No Building Blocks are provided." when nothing else is wrong and no block was given.
-     * Validate tells the outcome.
+     * @return false when an input error was filed (shown in the "Input Error" box when asked).
      */
-    void CollectInput(const TmCompInput& aInput);
+    [[nodiscard]] bool CollectInput(const TmCompInput& aInput, bool bShowErrors);
 
     /** @brief Every block, sorted by name, the bridge pseudo-blocks last. */
     TmUniqueRNDVarInfo FUniqueRNDVarInfo;

@@ -2,10 +2,11 @@
 
 #include "Progress.h"
 #include "data/AEDB.h"
-#include "functions/mw/Win_MW.h"
 #include "notation/SeqUtility.h"
+#include "notation/SequenceRows.h"
 #include "shell/CTL_CyclicBridge.h"
 #include "shell/CTL_Methods.h"
+#include "shell/EntryGrids.h"
 #include "shell/FormHelper.h"
 #include "shell/StringGrid.h"
 #include "shell/UiServices.h"
@@ -192,8 +193,7 @@ void TmWin_Comp::btnExecClick()
     RunCalculation([this] {
         ClearResult();
         TrimEntries();
-        FCompData->CollectInput(Input());
-        if (!FCompData->Validate(true))
+        if (!FCompData->CollectInput(Input(), true))
             return;
         Logic::TmCompProcessor(*FCompData).Process();
         if (Corvane::LmStopFlag::IsSet())
@@ -219,7 +219,7 @@ void TmWin_Comp::SeqDnLoad(const QString& /*AName*/, const QString& ASeq)
 {
     ClearEntries();
     FEntry->NumberRows(1);
-    const Logic::TmMWInput input = Logic::TmMWInput::FromSequence(ASeq);
+    const Logic::TmSequenceRows input = Logic::TmSequenceRows::FromSequence(ASeq);
     if (FEntry->RowCount() <= input.Residues.size()) {
         const int old = FEntry->RowCount();
         FEntry->SetRowCount(static_cast<int>(input.Residues.size()) + 1);

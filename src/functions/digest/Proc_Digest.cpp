@@ -109,6 +109,12 @@ void TmDigestData::Reset()
     FChainTokens.clear();
 }
 
+bool TmDigestData::CollectInput(const TmDigestInput& aInput, bool bShowErrors)
+{
+    CollectData(aInput.Sequence, aInput.Pattern, aInput.Precision);
+    return Validate(bShowErrors);
+}
+
 void TmDigestData::CollectData(const QString& sequence, const QString& pattern, const QString& precision)
 {
     Reset();

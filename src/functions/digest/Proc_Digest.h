@@ -23,6 +23,16 @@ struct TmDigestMethod
     QString Pattern;
 };
 
+/** @brief The inputs of the digest function as its window holds them. */
+struct TmDigestInput
+{
+    QString Sequence;
+    /** @brief The cleavage pattern ("Lys/, Arg/"). */
+    QString Pattern;
+    /** @brief The precision of the weights, taken as given: its decimals are theirs. */
+    QString Precision = QStringLiteral("0.1");
+};
+
 /**
  * @brief The collector of the digest function: the linear sequence, the cleavage pattern and the precision
  * of the weights; after a run the fragments and their weight texts.
@@ -35,11 +45,13 @@ public:
 
     void Reset() override;
     /**
-     * @brief Stores the inputs trimmed (the sequence made linear) and checks them: the sequence under
-     * "Sequence" (empty, brackets left, residues in neither table), the pattern under "Pattern" (none, no
-     * "/", a term without a cut or without a residue before its first cut), the precision under "Precision".
+     * @brief Stores the inputs (the sequence and the pattern trimmed, the sequence made linear) and checks
+     * them: the sequence under "Sequence" (empty, brackets left, residues in neither table), the pattern
+     * under "Pattern" (none, no "/", a term without a cut or without a residue before its first cut), the
+     * precision under "Precision".
+     * @return false when an input error was filed (shown in the "Input Error" box when asked).
      */
-    void CollectData(const QString& sequence, const QString& pattern, const QString& precision);
+    [[nodiscard]] bool CollectInput(const TmDigestInput& aInput, bool bShowErrors);
 
     [[nodiscard]] const Database::TmAEDB& DB() const { return FDB; }
     /**
@@ -64,6 +76,8 @@ public:
     QStringList lstMW;
 
 private:
+    void CollectData(const QString& sequence, const QString& pattern, const QString& precision);
+
     const Database::TmAEDB& FDB;
     // The tokens of the sequence last read, which the check and the run both need.
     QString FChainSequence;

@@ -2,9 +2,10 @@
 
 #include "base/FuncDecl.h"
 #include "data/AEDB.h"
-#include "functions/frag/Win_Frag.h"
 #include "functions/hplc/Win_HPLC.h"
+#include "shell/EntryGrids.h"
 #include "shell/FormHelper.h"
+#include "shell/SequenceMemo.h"
 #include "shell/StringGrid.h"
 #include "shell/UiServices.h"
 #include "shell/Win_MDI.h"
@@ -198,6 +199,16 @@ void TmWin_Digest::ShowSelectedRow(int iRow)
     FSelected->setPlainText(FResult->Cells(0, iRow) + QStringLiteral("    ") + FResult->Cells(1, iRow));
 }
 
+Logic::TmDigestInput TmWin_Digest::Input() const
+{
+    Logic::TmDigestInput input;
+    input.Sequence = FSequence->toPlainText();
+    input.Pattern = FPattern->text();
+    // An editable list is left alone when the entries are trimmed: its text is trimmed here.
+    input.Precision = FPrecision->currentText().trimmed();
+    return input;
+}
+
 void TmWin_Digest::btnExecClick()
 {
     bool done = false;
@@ -205,8 +216,7 @@ void TmWin_Digest::btnExecClick()
         FChromatogram->hide();
         ClearResult();
         TrimEntries();
-        FDigestData->CollectData(FSequence->toPlainText(), FPattern->text(), FPrecision->currentText().trimmed());
-        if (!FDigestData->Validate(true))
+        if (!FDigestData->CollectInput(Input(), true))
             return;
         FSequence->setPlainText(FDigestData->Sequence);
         Logic::TmDigestProcessor(*FDigestData).Process();

@@ -49,6 +49,9 @@ public:
      */
     void RefreshMethods();
 
+    /** @return the inputs as the window holds them. */
+    [[nodiscard]] Logic::TmDigestInput Input() const;
+
 protected:
     void showEvent(QShowEvent* event) override;
 

@@ -9,6 +9,7 @@ Logic::TmFuncDecl Declaration()
         .Caption = QStringLiteral("Elemental Analysis"),
         .TabString = QStringLiteral("E A"),
         .MenuCaption = QStringLiteral("Elemental Analysis"),
+        .Commands = { QStringLiteral("ea") },
     };
 }
 

@@ -124,6 +124,7 @@ void TmEAData::Reset()
     EmpiricalFormulaWeight = 0.0;
     MaxAggregateCount = 2;
     Threshold = 0.0;
+    ScanModeKept = true;
 }
 
 void TmEAData::CollectElement(int iRow, const QString& name, const QString& sCount)
@@ -218,7 +219,7 @@ bool TmEAData::Validate(bool showErrorMsg)
     return TmDataCollectorBase::Validate(showErrorMsg);
 }
 
-bool TmEAData::CollectInput(const TmEAInput& aInput, bool bShowErrors, bool* scanModeKept)
+bool TmEAData::CollectInput(const TmEAInput& aInput, bool bShowErrors)
 {
     Reset();
     for (int i = 0; i < aInput.Elements.size(); ++i) {
@@ -238,8 +239,8 @@ bool TmEAData::CollectInput(const TmEAInput& aInput, bool bShowErrors, bool* sca
             named = true;
             CollectExpPercentage(name, column.Count.trimmed());
         }
-        if (!named && scanModeKept)
-            *scanModeKept = false;
+        if (!named)
+            ScanModeKept = false;
     }
     return Validate(bShowErrors);
 }

@@ -3,7 +3,6 @@
 #include "EntityList.h"
 #include "base/DataCollector.h"
 #include "base/SeqTrans_Def.h"
-#include "functions/mw/Proc_MW.h"
 
 #include <QHash>
 #include <QList>
@@ -97,32 +96,12 @@ public:
 
     void Reset() override;
     /**
-     * @brief Adds the checks across fields (under "General") to the collected errors: a formula weight of 0
-     * in theoretical mode; in scan mode, measured percentages that add up to 0 and elements with an atomic
-     * weight of 0, which the empirical formula divides by.
+     * @brief Collects and validates as "&Exec" does, entries trimmed, empty rows and columns skipped: the
+     * element rows and their atomic weights, the mode, and in scan mode the options and the experimental
+     * columns. Sets ScanModeKept.
+     * @return false when an input error was filed (shown in the "Input Error" box when asked).
      */
-    bool Validate(bool showErrorMsg) override;
-
-    /** @brief An element row, filed under "Entry"; appended whether it is valid or not. */
-    void CollectElement(int iRow, const QString& name, const QString& sCount);
-    /** @brief Sets each element's atomic weight from the element table. */
-    void FillAtomicWeight();
-    void CollectCalcMode(bool scanModeChecked);
-    /** @brief The scan options, filed under "Options"; the threshold is entered in percent. */
-    void CollectOptions(
-        const QString& sTargetFormulaWeight, const QString& sMaxAggregateCount, const QString& sThreshold);
-    /**
-     * @brief One experimental column, filed under "Exp. Composition": "ash" in any letter case is the ash
-     * percentage (which must be below 100), any other name must be an element of the formula.
-     */
-    void CollectExpPercentage(const QString& sName, const QString& sPercentage);
-    /**
-     * @brief Collects and validates as "&Exec" does, entries trimmed, empty rows and columns skipped.
-     * @param scanModeKept set false when scan mode was asked for but no experimental column was named (the
-     * window then unchecks its scan-mode box).
-     * @return whether the calculation may run.
-     */
-    bool CollectInput(const TmEAInput& aInput, bool bShowErrors, bool* scanModeKept = nullptr);
+    [[nodiscard]] bool CollectInput(const TmEAInput& aInput, bool bShowErrors);
 
     /** @return the measured percentage of an element on an ash-free basis (fraction). */
     [[nodiscard]] double AshFreeExpPercent(const TmElementInfo& aElement) const;
@@ -137,11 +116,36 @@ public:
     double Threshold = 0.0;
     double StandardMW = 0.0;
     TmEAMatchItemHashList IntSerial_EAMatchItemHashList;
+    /**
+     * @brief After CollectInput: false when scan mode was asked for but no experimental column was named
+     * (the window then unchecks its scan-mode box).
+     */
+    bool ScanModeKept = true;
 
     /** @brief The largest aggregate accepted: beyond it the scan would take hours. */
     static constexpr std::int32_t MaxAggregateLimit = 1000;
 
 private:
+    /**
+     * @brief Adds the checks across fields (under "General") to the collected errors: a formula weight of 0
+     * in theoretical mode; in scan mode, measured percentages that add up to 0 and elements with an atomic
+     * weight of 0, which the empirical formula divides by.
+     */
+    bool Validate(bool showErrorMsg) override;
+    /** @brief An element row, filed under "Entry"; appended whether it is valid or not. */
+    void CollectElement(int iRow, const QString& name, const QString& sCount);
+    /** @brief Sets each element's atomic weight from the element table. */
+    void FillAtomicWeight();
+    void CollectCalcMode(bool scanModeChecked);
+    /** @brief The scan options, filed under "Options"; the threshold is entered in percent. */
+    void CollectOptions(
+        const QString& sTargetFormulaWeight, const QString& sMaxAggregateCount, const QString& sThreshold);
+    /**
+     * @brief One experimental column, filed under "Exp. Composition": "ash" in any letter case is the ash
+     * percentage (which must be below 100), any other name must be an element of the formula.
+     */
+    void CollectExpPercentage(const QString& sName, const QString& sPercentage);
+
     const Database::TmAEDB& FDB;
     int FElementAWCol;
 };

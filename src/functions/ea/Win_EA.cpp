@@ -1,7 +1,6 @@
 #include "Win_EA.h"
 
-#include "functions/iso/Win_Iso.h"
-#include "functions/mw/Win_MW.h"
+#include "shell/EntryGrids.h"
 #include "shell/FormHelper.h"
 #include "shell/StringGrid.h"
 #include "shell/UiServices.h"
@@ -209,9 +208,8 @@ void TmWin_EA::btnExecClick()
             for (int row = 0; row < 2; ++row)
                 if (ExpCell(col, row) != ExpCell(col, row).trimmed())
                     SetExpCell(col, row, ExpCell(col, row).trimmed());
-        bool scanModeKept = true;
-        const bool valid = FEAData->CollectInput(Input(), true, &scanModeKept);
-        if (!scanModeKept)
+        const bool valid = FEAData->CollectInput(Input(), true);
+        if (!FEAData->ScanModeKept)
             FScanMode->setChecked(false);
         if (!valid)
             return;

@@ -9,6 +9,7 @@ Logic::TmFuncDecl Declaration()
         .Caption = QStringLiteral("Fragmentation"),
         .TabString = QStringLiteral("Frag"),
         .MenuCaption = QStringLiteral("Fragmentation"),
+        .Commands = { QStringLiteral("frag") },
     };
 }
 

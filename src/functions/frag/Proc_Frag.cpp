@@ -143,7 +143,7 @@ void TmFragData::Reset()
     RatioFreq123Seq123MarkedList.Clear();
 }
 
-void TmFragData::CollectInput(const TmFragInput& aInput)
+bool TmFragData::CollectInput(const TmFragInput& aInput, bool bShowErrors)
 {
     Reset();
     const QString sequence = aInput.Sequence.trimmed();
@@ -155,13 +155,13 @@ void TmFragData::CollectInput(const TmFragInput& aInput)
     Resolution = mode.Resolution;
     DeciWidth = mode.DeciWidth;
     if (!ValidationErrorList.IsEmpty())
-        return;
+        return Validate(bShowErrors);
 
     QString checkMessage;
     if (!SeqUtility::SeqCheck(sequence, checkMessage)) {
         for (const QString& line : checkMessage.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
             ValidationErrorList.AddValidationError(sectionGeneral, line);
-        return;
+        return Validate(bShowErrors);
     }
     try {
         QString linear = SeqTransFacade::GetSeqLinear(sequence);
@@ -169,7 +169,7 @@ void TmFragData::CollectInput(const TmFragInput& aInput)
         strSequence = linear;
     } catch (const Corvane::Exception& e) {
         ValidationErrorList.AddValidationError(sectionGeneral, e.Message());
-        return;
+        return Validate(bShowErrors);
     }
 
     // Fragments of a residue the tables do not know would be weighed without it.
@@ -190,6 +190,7 @@ void TmFragData::CollectInput(const TmFragInput& aInput)
                 .arg(tokens.size())
                 .arg(CleaveMode == 1 ? QStringLiteral("All") : QStringLiteral("1'"))
                 .arg(limit));
+    return Validate(bShowErrors);
 }
 
 TmFragProcessor::TmFragProcessor(TmFragData& aFragData)

@@ -42,11 +42,12 @@ public:
 
     void Reset() override;
     /**
-     * @brief Collects the inputs as the window's Exec does: the sequence trimmed, checked and made linear
-     * (strSequence), the protocol and the MS mode. Every residue and group of the chain must be in the
-     * residue or group table.
+     * @brief Collects and validates the inputs as the window's Exec does: the sequence trimmed, checked and
+     * made linear (strSequence), the protocol and the MS mode. Every residue and group of the chain must be
+     * in the residue or group table.
+     * @return false when an input error was filed (shown in the "Input Error" box when asked).
      */
-    void CollectInput(const TmFragInput& aInput);
+    [[nodiscard]] bool CollectInput(const TmFragInput& aInput, bool bShowErrors);
 
     [[nodiscard]] const Database::TmAEDB& DB() const { return FDB; }
 

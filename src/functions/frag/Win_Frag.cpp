@@ -3,11 +3,12 @@
 #include "Progress.h"
 #include "charts/Win_MSSpectra.h"
 #include "data/AEDB.h"
-#include "functions/mw/Win_MW.h"
 #include "notation/SeqTransFacade.h"
 #include "notation/SeqUtility.h"
 #include "shell/CTL_MSMode.h"
+#include "shell/EntryGrids.h"
 #include "shell/FormHelper.h"
+#include "shell/SequenceMemo.h"
 #include "shell/StringGrid.h"
 #include "shell/UiServices.h"
 
@@ -41,29 +42,6 @@ QPushButton* button(const QString& text, const char* name, QWidget* parent)
 }
 
 } // namespace
-
-QPlainTextEdit* CreateMemo(const char* name, int iLines, QWidget* parent)
-{
-    auto* edit = new QPlainTextEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    const QFontMetrics metrics(edit->font());
-    edit->setFixedHeight(iLines * metrics.lineSpacing() + 2 * edit->frameWidth()
-        + static_cast<int>(2 * edit->document()->documentMargin()));
-    return edit;
-}
-
-TmStringGrid* CreatePieceGrid(const QString& sCaptions, QWidget* parent)
-{
-    auto* grid = new TmStringGrid(parent);
-    grid->setObjectName(QStringLiteral("grdMWSeq"));
-    grid->SetFixedCols(0);
-    grid->SetColCount(2);
-    grid->SetRowCount(1);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    SetGridHeader(grid, sCaptions);
-    return grid;
-}
 
 TmWin_Frag::TmWin_Frag(QWidget* parent)
     : TmWin_FuncXChildTemplate(parent)
@@ -209,8 +187,7 @@ void TmWin_Frag::btnExecClick()
         FSpectra->hide();
         ClearResult();
         TrimEntries();
-        FFragData->CollectInput(Input());
-        if (!FFragData->Validate(true))
+        if (!FFragData->CollectInput(Input(), true))
             return;
         FSequence->setPlainText(FFragData->strSequence);
         Logic::TmFragProcessor(*FFragData).Process();
@@ -247,20 +224,6 @@ void TmWin_Frag::btnSpectraClick()
     ++m_iOutput;
     result.Caption = windowTitle() + u' ' + QString::number(m_iOutput);
     OpenSpectrumWindow(std::move(result));
-}
-
-void ShowLinearSequence(QPlainTextEdit* memo, const QString& ASeq)
-{
-    QString linear = Logic::SeqTransFacade::GetSeqLinear(ASeq.trimmed());
-    Logic::SeqUtility::ReduceCyclic(linear);
-    memo->setPlainText(linear);
-}
-
-void ToggleSequenceCode(QPlainTextEdit* memo, bool b321)
-{
-    const QString seq = memo->toPlainText().trimmed();
-    const Database::TmMemoryData& table = TmWin_FuncXChildTemplate::ReferenceDatabase().tbl321;
-    memo->setPlainText(b321 ? Logic::SeqTransFacade::Seq321(seq, table) : Logic::SeqTransFacade::Seq123(seq, table));
 }
 
 void TmWin_Frag::SeqDnLoad(const QString& /*AName*/, const QString& ASeq)

@@ -68,6 +68,14 @@ TmHelixData::TmHelixData()
     Reset();
 }
 
+bool TmHelixData::CollectInput(const TmHelixInput& aInput, bool bShowErrors)
+{
+    Reset();
+    CollectOptions(aInput.From.trimmed(), aInput.To.trimmed(), static_cast<int>(aInput.Residues.size()));
+    CollectResidues(aInput.Residues);
+    return Validate(bShowErrors);
+}
+
 void TmHelixData::CollectResidues(const QStringList& lstResidues)
 {
     const qsizetype last = std::min<qsizetype>(AvgEnd, lstResidues.size());

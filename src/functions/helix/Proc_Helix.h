@@ -21,11 +21,24 @@ enum class TnHelixMark { hmNone, hmName, hmNumber, hmBoth };
 /** @return the mark mode of a "Mark By" text (exact), or nothing for another text. */
 [[nodiscard]] std::optional<TnHelixMark> HelixMarkFromText(const QString& sText);
 
+/** @brief The inputs of the helix function as its window holds them: the residue row and the stretch as typed. */
+struct TmHelixInput : TmStretchInput
+{
+};
+
 /** @brief The collector of the helix function: the drawn stretch and its residue names. */
 class TmHelixData : public TmStretchData
 {
 public:
     TmHelixData();
+    /**
+     * @brief Collects and validates as "&Exec" does: the stretch from the trimmed From and To texts, then
+     * the residues in it.
+     * @return false when an input error was filed (shown in the "Input Error" box when asked).
+     */
+    [[nodiscard]] bool CollectInput(const TmHelixInput& aInput, bool bShowErrors);
+
+private:
     /** @brief Appends the residues from AvgStart to AvgEnd (1-based, inclusive) of the list to lstName. */
     void CollectResidues(const QStringList& lstResidues);
 };

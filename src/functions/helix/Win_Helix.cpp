@@ -4,9 +4,9 @@
 #include "data/AEDB.h"
 #include "functions/helix/HelixPainter.h"
 #include "notation/SeqUtility.h"
+#include "paint/GraphicOption.h"
 #include "shell/CTL_ResidueRow.h"
 #include "shell/FormHelper.h"
-#include "shell/GraphicOption.h"
 #include "shell/Win_OptGraphics.h"
 
 #include <QComboBox>
@@ -164,21 +164,29 @@ void TmWin_Helix::ShowPictures()
     FNetView->setPixmap(QPixmap::fromImage(FNetImage));
 }
 
+Logic::TmHelixInput TmWin_Helix::Input() const
+{
+    Logic::TmHelixInput input;
+    input.Residues = FResidues->Residues();
+    input.From = FFrom->text();
+    input.To = FTo->text();
+    return input;
+}
+
 void TmWin_Helix::btnExecClick()
 {
     RunCalculation([this] {
         BlankPictures();
         TrimEntries();
-        const QStringList residues = FResidues->CollectRow();
-        if (residues.isEmpty()) {
+        // The row is closed up where the user left gaps.
+        FResidues->CollectRow();
+        const Logic::TmHelixInput input = Input();
+        if (input.Residues.isEmpty()) {
             Corvane::MessageBox::Show(QStringLiteral("Information"), QStringLiteral("No residues have been entered."),
                 Corvane::TmMsgDlgType::mtInformation);
             return;
         }
-        FHelixData->Reset();
-        FHelixData->CollectOptions(FFrom->text(), FTo->text(), static_cast<int>(residues.size()));
-        FHelixData->CollectResidues(residues);
-        if (!FHelixData->Validate(true))
+        if (!FHelixData->CollectInput(input, true))
             return;
         FFrom->setText(QString::number(FHelixData->AvgStart));
         FTo->setText(QString::number(FHelixData->AvgEnd));

@@ -43,6 +43,9 @@ public:
     /** @brief "&Clear": empties the residue row and blanks the pictures; From, To and the mark mode stay. */
     void btnClearClick();
 
+    /** @return the inputs as the window holds them: the residues of the row left to right, From and To. */
+    [[nodiscard]] Logic::TmHelixInput Input() const;
+
     /** @return the pictures last drawn (blank white images before a drawing). */
     [[nodiscard]] const QImage& WheelImage() const { return FWheelImage; }
     [[nodiscard]] const QImage& NetImage() const { return FNetImage; }

@@ -161,15 +161,16 @@ void TmHPLCData::CollectOption_LengthCorrection(
     LengthB = TryParseDouble(sectionLength, QStringLiteral("Intercept"), sLengthB);
 }
 
-void TmHPLCData::CollectOptions(const TmHPLCOptionInput& aOptions)
+bool TmHPLCData::CollectInput(const TmHPLCInput& aInput, bool bShowErrors)
 {
     GradientX = 1.0;
     FlowRateY = 1.0;
     ResetValidationError();
-    CollectOption_Basic(aOptions.PH2, aOptions.WaveLength220, aOptions.BasicTs);
-    CollectOption_GradientCorrection(aOptions.GradientCorrection, aOptions.GradientTg, aOptions.GradientX);
-    CollectOption_FlowRateCorrection(aOptions.FlowRateCorrection, aOptions.FlowRateTg, aOptions.FlowRateY);
-    CollectOption_LengthCorrection(aOptions.LengthCorrection, aOptions.LengthM, aOptions.LengthB);
+    CollectOption_Basic(aInput.PH2, aInput.WaveLength220, aInput.BasicTs);
+    CollectOption_GradientCorrection(aInput.GradientCorrection, aInput.GradientTg, aInput.GradientX);
+    CollectOption_FlowRateCorrection(aInput.FlowRateCorrection, aInput.FlowRateTg, aInput.FlowRateY);
+    CollectOption_LengthCorrection(aInput.LengthCorrection, aInput.LengthM, aInput.LengthB);
+    return Validate(bShowErrors);
 }
 
 int TmHPLCData::IndexOfPeptide(const QString& sName) const

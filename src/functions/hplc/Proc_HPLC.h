@@ -56,8 +56,8 @@ struct TmHPLCPeptideInput
     QList<TmNameCount> Residues;
 };
 
-/** @brief The options as the window holds them: choices and texts. */
-struct TmHPLCOptionInput
+/** @brief The options of the HPLC function as its window holds them: choices and texts. */
+struct TmHPLCInput
 {
     bool PH2 = true;
     bool WaveLength220 = true;
@@ -105,17 +105,12 @@ public:
     void RetrievePepRec(const QString& peptideName, const QString& nTermType, TmPepHPLCInfo& aPepHPLCInfo,
         QList<TmNameCount> aNameCountList, const QString& cTermType);
 
-    void CollectOption_Basic(bool pH2Checked, bool waveLength220Checked, const QString& sBasicTs);
-    /** @brief Elapsed time and gradient when checked; a negative time, or a gradient not above 0, is refused. */
-    void CollectOption_GradientCorrection(
-        bool gradientCorrectionChecked, const QString& sGradientTg, const QString& sGradientX);
-    /** @brief Elapsed time and flow when checked; a negative time, or a flow not above 0, is refused. */
-    void CollectOption_FlowRateCorrection(
-        bool flowRateCorrectionChecked, const QString& sFlowRateTg, const QString& sFlowRateY);
-    void CollectOption_LengthCorrection(bool lengthCorrectionChecked, const QString& sLengthM, const QString& sLengthB);
-    /** @brief Exec's collection: gradient and flow back to 1, the errors cleared, then the four option groups in order.
+    /**
+     * @brief Exec's collection of the options: gradient and flow back to 1, the errors cleared (the peptide
+     * list stays), the four option groups in order, then validation.
+     * @return false when an input error was filed (shown in the "Input Error" box when asked).
      */
-    void CollectOptions(const TmHPLCOptionInput& aOptions);
+    [[nodiscard]] bool CollectInput(const TmHPLCInput& aInput, bool bShowErrors);
 
     /** @return the index of the peptide of that exact name, or -1. */
     [[nodiscard]] int IndexOfPeptide(const QString& sName) const;
@@ -165,6 +160,14 @@ public:
     double TimeMaxPH7 = 0.0;
 
 private:
+    void CollectOption_Basic(bool pH2Checked, bool waveLength220Checked, const QString& sBasicTs);
+    /** @brief Elapsed time and gradient when checked; a negative time, or a gradient not above 0, is refused. */
+    void CollectOption_GradientCorrection(
+        bool gradientCorrectionChecked, const QString& sGradientTg, const QString& sGradientX);
+    /** @brief Elapsed time and flow when checked; a negative time, or a flow not above 0, is refused. */
+    void CollectOption_FlowRateCorrection(
+        bool flowRateCorrectionChecked, const QString& sFlowRateTg, const QString& sFlowRateY);
+    void CollectOption_LengthCorrection(bool lengthCorrectionChecked, const QString& sLengthM, const QString& sLengthB);
     [[nodiscard]] bool IsAmino(const QString& sName) const;
     /** @return the peptide collected from its rows, or null when it does not validate. */
     [[nodiscard]] std::unique_ptr<TmPepHPLCInfo> CollectPeptide(

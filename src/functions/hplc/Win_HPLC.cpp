@@ -4,8 +4,8 @@
 #include "MessageBox.h"
 #include "data/AEDB.h"
 #include "functions/hplc/Win_HPLCOut.h"
-#include "functions/mw/Win_MW.h"
 #include "notation/SeqUtility.h"
+#include "shell/EntryGrids.h"
 #include "shell/FormHelper.h"
 #include "shell/StringGrid.h"
 #include "shell/UiServices.h"
@@ -273,22 +273,22 @@ Logic::TmHPLCPeptideInput TmWin_HPLC::EntryPeptide() const
     return peptide;
 }
 
-Logic::TmHPLCOptionInput TmWin_HPLC::Options() const
+Logic::TmHPLCInput TmWin_HPLC::Input() const
 {
-    Logic::TmHPLCOptionInput options;
-    options.PH2 = FPH2->isChecked();
-    options.WaveLength220 = FWave220->isChecked();
-    options.BasicTs = FBasicTs->text().trimmed();
-    options.GradientCorrection = FGradient->isChecked();
-    options.GradientTg = FGradientTg->text().trimmed();
-    options.GradientX = FGradientX->text().trimmed();
-    options.FlowRateCorrection = FFlowRate->isChecked();
-    options.FlowRateTg = FFlowRateTg->text().trimmed();
-    options.FlowRateY = FFlowRateY->text().trimmed();
-    options.LengthCorrection = FLength->isChecked();
-    options.LengthM = FLengthM->text().trimmed();
-    options.LengthB = FLengthB->text().trimmed();
-    return options;
+    Logic::TmHPLCInput input;
+    input.PH2 = FPH2->isChecked();
+    input.WaveLength220 = FWave220->isChecked();
+    input.BasicTs = FBasicTs->text().trimmed();
+    input.GradientCorrection = FGradient->isChecked();
+    input.GradientTg = FGradientTg->text().trimmed();
+    input.GradientX = FGradientX->text().trimmed();
+    input.FlowRateCorrection = FFlowRate->isChecked();
+    input.FlowRateTg = FFlowRateTg->text().trimmed();
+    input.FlowRateY = FFlowRateY->text().trimmed();
+    input.LengthCorrection = FLength->isChecked();
+    input.LengthM = FLengthM->text().trimmed();
+    input.LengthB = FLengthB->text().trimmed();
+    return input;
 }
 
 void TmWin_HPLC::mnuNewClick()
@@ -360,8 +360,7 @@ void TmWin_HPLC::btnExecClick()
         return;
     }
     TrimEntries();
-    FHPLCData->CollectOptions(Options());
-    if (!FHPLCData->Validate(true))
+    if (!FHPLCData->CollectInput(Input(), true))
         return;
     bool done = false;
     const QList<QAction*> actions = FListHandler->menu()->actions();

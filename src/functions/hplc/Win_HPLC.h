@@ -59,12 +59,13 @@ public:
     void btnClearClick();
 
     [[nodiscard]] const Logic::TmHPLCData& HPLCData() const { return *FHPLCData; }
+    /** @return the options as the window holds them. */
+    [[nodiscard]] Logic::TmHPLCInput Input() const;
     /** @return the chromatogram window of the last run, or null. */
     [[nodiscard]] TmWin_HPLCOut* LastChromatogram() const;
 
 private:
     [[nodiscard]] Logic::TmHPLCPeptideInput EntryPeptide() const;
-    [[nodiscard]] Logic::TmHPLCOptionInput Options() const;
     void SetCorrectionCaption(QGroupBox* aGroup);
     void SyncCorrectionGroups();
     QGroupBox* CorrectionGroup(const QString& sCaption, const QString& sObjectName, const QString& sCheckName);

@@ -9,6 +9,7 @@ Logic::TmFuncDecl Declaration()
         .Caption = QStringLiteral("Isotopic Profile"),
         .TabString = QStringLiteral("Iso"),
         .MenuCaption = QStringLiteral("Isotopic Profile"),
+        .Commands = { QStringLiteral("iso") },
     };
 }
 

@@ -44,8 +44,7 @@ struct TmIsoInput
     QString Resolution = QStringLiteral("0.1");
     bool Negative = false;
     QString Threshold = QStringLiteral("0.001");
-    /** @brief 0 combinatorial scan, 1 Monte Carlo sampling. */
-    int Method = 0;
+    TmRandomProcType Method = TmRandomProcType::rndCombinatorial;
     QString SampleCount = QStringLiteral("10000");
 
     /**
@@ -82,7 +81,7 @@ public:
      * @brief Collects, validates and builds the rows as "&Exec" does. @return false when an input error
      * was found (shown in the "Input Error" box when asked) or the stop flag was set.
      */
-    bool CollectInput(const TmIsoInput& aInput, bool bShowErrors);
+    [[nodiscard]] bool CollectInput(const TmIsoInput& aInput, bool bShowErrors);
 
     std::uint8_t ProcessingMethod = 0;
     std::uint8_t ChargeSign = 0;
@@ -127,11 +126,9 @@ private:
 };
 
 /**
- * @brief The calculation of the isotopic profile. The exact scan keeps the compositions whose percentage
- * reaches the threshold without building the others: the rows' compositions are walked from the most
- * probable down, and a partial choice is left as soon as even the best of the remaining rows cannot lift
- * it to the threshold. What it keeps, and every number of it, is what multiplying all rows out and then
- * testing each composition would keep; only the order differs.
+ * @brief The calculation of the isotopic profile. The exact scan (the mass engine's TmExactIsotopeScan) keeps
+ * the compositions whose percentage reaches the threshold without building the others; what it keeps, every
+ * number of it and their order are what multiplying all rows out and then testing each composition keeps.
  */
 class TmIsoProcessor : public TmProc_Mass
 {
@@ -157,24 +154,12 @@ public:
     [[nodiscard]] TmSpectrumResult SpectrumResult() const;
 
 private:
-    /**
-     * @brief Tests one composition of the exact scan as the profile does: percent = weight × the product of
-     * every variable's abundance raised to its count × 100; kept (appended) when it reaches the threshold
-     * and its mass is at least 0.0001. aPowers, when given, holds each variable's power for its count.
-     * @return whether it is kept, filled into aKept.
-     */
-    bool TestExact(const std::int32_t* aCounts, const long double* aPowers, long double fFreq, TmMWFreqSeqZ& aKept);
     void ScanExact();
     void MultiplyAll();
     void SampleMonteCarlo();
     void Summarize();
 
-    [[nodiscard]] long double PowerOf(int iVar, std::int32_t iCount);
-
     TmIsoData& FIsoData;
-    // Each variable's abundance as a fraction, and its powers worked out so far.
-    std::vector<long double> FFractions;
-    std::vector<std::vector<long double>> FPowers;
 };
 
 } // namespace Quillon::Logic

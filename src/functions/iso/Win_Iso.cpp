@@ -3,9 +3,9 @@
 #include "MessageBox.h"
 #include "Progress.h"
 #include "charts/Win_MSSpectra.h"
-#include "functions/mw/Win_MW.h"
 #include "shell/CTL_MSMode.h"
 #include "shell/CTL_Methods.h"
+#include "shell/EntryGrids.h"
 #include "shell/FormHelper.h"
 #include "shell/StringGrid.h"
 #include "shell/UiServices.h"
@@ -129,7 +129,8 @@ Logic::TmIsoInput TmWin_Iso::Input() const
     input.Resolution = FMSMode->cboResolution()->currentText();
     input.Negative = FMSMode->optNegMode()->isChecked();
     input.Threshold = FThreshold->currentText();
-    input.Method = FMethods->IsMonteCarlo() ? 1 : 0;
+    input.Method
+        = FMethods->IsMonteCarlo() ? Logic::TmRandomProcType::rndMonteCarlo : Logic::TmRandomProcType::rndCombinatorial;
     input.SampleCount = FMethods->cboRNDSampleCount()->currentText();
     return input;
 }
@@ -169,29 +170,6 @@ void TmWin_Iso::SeqDnLoad(const QString& /*AName*/, const QString& ASeq)
 {
     btnClearClick();
     ShowSequenceFormula(FElements, ASeq);
-}
-
-bool ShowSequenceFormula(TmStringGrid* grid, const QString& ASeq)
-{
-    Logic::TmIsoInput input;
-    std::int32_t amide = 0;
-    std::int32_t disulfide = 0;
-    if (!Logic::TmIsoInput::FromSequence(ASeq, input, amide, disulfide))
-        return false;
-    if (grid->RowCount() <= input.Elements.size()) {
-        const int old = grid->RowCount();
-        grid->SetRowCount(static_cast<int>(input.Elements.size()) + 1);
-        grid->NumberRows(old);
-    }
-    for (int i = 0; i < input.Elements.size(); ++i) {
-        grid->SetCells(1, i + 1, input.Elements[i].Symbol);
-        grid->SetCells(2, i + 1, input.Elements[i].Count);
-    }
-    grid->scrollToTop();
-    if (TmWin_MDI* main = TmWin_MDI::Instance())
-        main->ShowStatusMessage(QStringLiteral("Parsing Info"),
-            QStringLiteral("Amide Bridge Count = %1, Disulfide Bridge Count = %2").arg(amide).arg(disulfide));
-    return true;
 }
 
 } // namespace Quillon::Presentation

@@ -52,11 +52,4 @@ private:
     std::unique_ptr<Logic::TmIsoData> FIsoData;
 };
 
-/**
- * @brief Writes the elemental formula of a sequence into an element grid (symbol in column 1, count in
- * column 2, from row 1; numbered rows added as needed) and shows its bridge counts in the main window's
- * status line. @return false, after the box that names the token, when a residue has no formula.
- */
-bool ShowSequenceFormula(TmStringGrid* grid, const QString& ASeq);
-
 } // namespace Quillon::Presentation

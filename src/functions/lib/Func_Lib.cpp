@@ -9,6 +9,7 @@ Logic::TmFuncDecl Declaration()
         .Caption = QStringLiteral("Combinatorial Library"),
         .TabString = QStringLiteral("Lib"),
         .MenuCaption = QStringLiteral("Combinatorial Library"),
+        .Commands = { QStringLiteral("lib") },
     };
 }
 

@@ -77,7 +77,7 @@ TmLibData::TmNameLookup TmLibData::LookUp(const QString& sName) const
     return found;
 }
 
-void TmLibData::CollectInput(const TmLibInput& aInput)
+bool TmLibData::CollectInput(const TmLibInput& aInput, bool bShowErrors)
 {
     Reset();
     ProcessingMethod = aInput.Method == TmRandomProcType::rndMonteCarlo ? 1 : 0;
@@ -105,10 +105,11 @@ void TmLibData::CollectInput(const TmLibInput& aInput)
     CollectVariants(aInput);
     if (ValidationErrorList.IsEmpty() && FUniqueRNDVarInfo.RNDVarParaList.Count() == 0)
         ValidationErrorList.AddValidationError(sectionRandom, QStringLiteral("No Random Variants are entered."));
-    if (!Validate(false))
-        return;
+    if (!Validate(bShowErrors))
+        return false;
     CollectFixed(aInput);
     CollectRows(aInput);
+    return Validate(bShowErrors);
 }
 
 void TmLibData::CollectVariants(const TmLibInput& aInput)

@@ -4,7 +4,6 @@
 #include "base/DataCollector.h"
 #include "base/SeqTrans_Def.h"
 #include "engine/UniqueRNDVarInfo.h"
-#include "functions/mw/Proc_MW.h"
 #include "notation/MSSpectraData.h"
 #include "notation/Proc_Mass.h"
 
@@ -61,9 +60,10 @@ public:
     void Reset() override;
     /**
      * @brief Collects and checks the inputs as the window's Exec does and builds the rows of the engine.
-     * Collection ends early, with errors filed, when the variants already fail; Validate tells the outcome.
+     * Collection ends early, with errors filed, when the variants already fail.
+     * @return false when an input error was filed (shown in the "Input Error" box when asked).
      */
-    void CollectInput(const TmLibInput& aInput);
+    [[nodiscard]] bool CollectInput(const TmLibInput& aInput, bool bShowErrors);
 
     /** @brief 0 combinatorial scan, 1 Monte Carlo sampling. */
     std::uint8_t ProcessingMethod = 0;

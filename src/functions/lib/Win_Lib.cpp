@@ -3,11 +3,12 @@
 #include "Progress.h"
 #include "charts/Win_MSSpectra.h"
 #include "data/AEDB.h"
-#include "functions/mw/Win_MW.h"
 #include "notation/SeqUtility.h"
+#include "notation/SequenceRows.h"
 #include "shell/CTL_CyclicBridge.h"
 #include "shell/CTL_MSMode.h"
 #include "shell/CTL_Methods.h"
+#include "shell/EntryGrids.h"
 #include "shell/FormHelper.h"
 #include "shell/StringGrid.h"
 
@@ -176,8 +177,7 @@ void TmWin_Lib::btnExecClick()
 {
     RunCalculation([this] {
         TrimEntries();
-        FLibData->CollectInput(Input());
-        if (!FLibData->Validate(true))
+        if (!FLibData->CollectInput(Input(), true))
             return;
         Logic::TmLibProcessor processor(*FLibData);
         processor.Process();
@@ -200,7 +200,7 @@ void TmWin_Lib::btnClearClick()
 void TmWin_Lib::SeqDnLoad(const QString& /*AName*/, const QString& ASeq)
 {
     btnClearClick();
-    const Logic::TmMWInput input = Logic::TmMWInput::FromSequence(ASeq);
+    const Logic::TmSequenceRows input = Logic::TmSequenceRows::FromSequence(ASeq);
     if (FFixed->RowCount() <= input.Residues.size()) {
         const int old = FFixed->RowCount();
         FFixed->SetRowCount(static_cast<int>(input.Residues.size()) + 1);

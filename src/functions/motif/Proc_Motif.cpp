@@ -46,6 +46,21 @@ void TmMotifData::Reset()
     MotifFreqList.Clear();
 }
 
+bool TmMotifData::CollectInput(const TmMotifInput& aInput, bool bShowErrors)
+{
+    Reset();
+    CollectOptions(aInput.Scan, aInput.From.trimmed(), aInput.To.trimmed(), aInput.Threshold.trimmed());
+    for (const TmNameSeq& row : aInput.Sequences) {
+        const QString sequence = row.Seq.trimmed();
+        if (!sequence.isEmpty())
+            CollectSequence(row.Name.trimmed(), sequence);
+    }
+    if (!aInput.Scan)
+        for (const QString& pattern : aInput.Patterns)
+            CollectPattern(pattern);
+    return Validate(bShowErrors);
+}
+
 void TmMotifData::CollectOptions(
     bool scanModeChecked, const QString& sFrom, const QString& sTo, const QString& sThreshold)
 {

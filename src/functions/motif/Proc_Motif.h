@@ -19,6 +19,22 @@ namespace Quillon::Logic {
 /** @brief Scan every run of residues, or count the sequences that match typed patterns. */
 enum class TmMotifSearchingMode { mtfScan, mtfPatternMatch };
 
+/**
+ * @brief The inputs of the motif search as its window holds them: the mode, the run lengths and threshold as
+ * typed, the sequence rows (name and sequence) and the pattern rows.
+ */
+struct TmMotifInput
+{
+    /** @brief Scan every run of residues; otherwise Pattern Match. */
+    bool Scan = true;
+    QString From = QStringLiteral("2");
+    QString To = QStringLiteral("3");
+    QString Threshold = QStringLiteral("2");
+    QList<TmNameSeq> Sequences;
+    /** @brief Taken in Pattern Match mode only. */
+    QStringList Patterns;
+};
+
 /** @brief The collector of the motif search: the mode, the run lengths, the threshold, the sequences and patterns. */
 class TmMotifData : public TmDataCollectorBase
 {
@@ -28,6 +44,24 @@ public:
 
     /** @brief Clears the errors and the three lists. */
     void Reset() override;
+    /**
+     * @brief Collects and validates as "&Exec" does, entries trimmed: the options, every row with a
+     * sequence, and in Pattern Match mode the patterns; then checks that there are enough sequences for
+     * the mode.
+     * @return false when an input error was filed (shown in the "Input Error" box when asked).
+     */
+    [[nodiscard]] bool CollectInput(const TmMotifInput& aInput, bool bShowErrors);
+
+    TmMotifSearchingMode MotifSearchingMode = TmMotifSearchingMode::mtfScan;
+    std::int32_t iFragMinSize = 0;
+    std::int32_t iFragMaxSize = 0;
+    std::int32_t iFreqThreshold = 0;
+    Corvane::TmEntityList<TmNameSeq> NameSeqList;
+    QStringList PatternList;
+    /** @brief The result: one motif a row with the number of sequences it occurs in. */
+    Corvane::TmEntityList<TmMotifFreq> MotifFreqList;
+
+private:
     /** @brief The mode and the three numbers, filed under "Options" ("From", "To", "Threshold") when they are no
      * integers. */
     void CollectOptions(bool scanModeChecked, const QString& sFrom, const QString& sTo, const QString& sThreshold);
@@ -40,15 +74,6 @@ public:
     void CollectSequence(const QString& sName, const QString& sSequence);
     /** @brief Appends a trimmed pattern unless it is empty or already listed (compared without regard to case). */
     void CollectPattern(const QString& sPattern);
-
-    TmMotifSearchingMode MotifSearchingMode = TmMotifSearchingMode::mtfScan;
-    std::int32_t iFragMinSize = 0;
-    std::int32_t iFragMaxSize = 0;
-    std::int32_t iFreqThreshold = 0;
-    Corvane::TmEntityList<TmNameSeq> NameSeqList;
-    QStringList PatternList;
-    /** @brief The result: one motif a row with the number of sequences it occurs in. */
-    Corvane::TmEntityList<TmMotifFreq> MotifFreqList;
 };
 
 /** @brief One match of a pattern in a text: where it starts and how many characters it takes. */

@@ -3,8 +3,8 @@
 #include "Progress.h"
 #include "data/AEDB.h"
 #include "functions/motif/Win_MotifResult.h"
-#include "functions/mw/Win_MW.h"
 #include "notation/SeqTransFacade.h"
+#include "shell/EntryGrids.h"
 #include "shell/FormHelper.h"
 #include "shell/StringGrid.h"
 #include "shell/UiServices.h"
@@ -232,26 +232,25 @@ void TmWin_Motif::btnClearClick()
                     grid->SetCells(col, row, QString());
 }
 
-void TmWin_Motif::CollectInput()
+Logic::TmMotifInput TmWin_Motif::Input() const
 {
-    FMotifData->Reset();
-    TrimEntries();
-    FFreqThreshold->setText(FFreqThreshold->text().trimmed());
-    FMotifData->CollectOptions(FOptScan->isChecked(), FFragMinSize->currentText().trimmed(),
-        FFragMaxSize->currentText().trimmed(), FFreqThreshold->text());
+    Logic::TmMotifInput input;
+    input.Scan = FOptScan->isChecked();
+    input.From = FFragMinSize->currentText();
+    input.To = FFragMaxSize->currentText();
+    input.Threshold = FFreqThreshold->text();
     for (int row = 1; row < FSequences->RowCount(); ++row)
-        if (!FSequences->Cells(2, row).isEmpty())
-            FMotifData->CollectSequence(FSequences->Cells(1, row), FSequences->Cells(2, row));
-    if (FOptPattern->isChecked())
-        for (int row = 1; row < FPatterns->RowCount(); ++row)
-            FMotifData->CollectPattern(FPatterns->Cells(0, row));
+        input.Sequences.append({ FSequences->Cells(1, row), FSequences->Cells(2, row) });
+    for (int row = 1; row < FPatterns->RowCount(); ++row)
+        input.Patterns.append(FPatterns->Cells(0, row));
+    return input;
 }
 
 void TmWin_Motif::btnExecClick()
 {
     RunCalculation([this] {
-        CollectInput();
-        if (!FMotifData->Validate(true))
+        TrimEntries();
+        if (!FMotifData->CollectInput(Input(), true))
             return;
         Logic::TmMotifProcessor(*FMotifData).Process();
         // A stopped run still shows what it has counted so far.

@@ -50,12 +50,13 @@ public:
 
     /** @return the number of result windows this window has opened. */
     [[nodiscard]] int OutputCount() const { return m_iOutput; }
+    /** @return the inputs as the window holds them. */
+    [[nodiscard]] Logic::TmMotifInput Input() const;
 
 private:
     void ModeChanged();
     /** @brief A cell chosen near the grid's end gives the grid five more rows. */
     void SequenceCellChosen(int iRow);
-    void CollectInput();
     void ConvertSequences(QString (*convert)(const QString&, const Database::TmMemoryData&));
     TmWin_MotifResult* OpenResultWindow();
 

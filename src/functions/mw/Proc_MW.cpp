@@ -6,6 +6,7 @@
 #include "notation/SeqTransFacade.h"
 #include "notation/SeqTrans_Stacker.h"
 #include "notation/SeqUtility.h"
+#include "notation/SequenceRows.h"
 
 namespace Quillon::Logic {
 
@@ -16,18 +17,6 @@ const QChar quote = u'"';
 QString rowText(int iRow)
 {
     return QStringLiteral("Row ") + QString::number(iRow);
-}
-
-// Counts of a sequence are mostly small: their texts are made once and shared.
-QString countText(std::int32_t iCount)
-{
-    static const QStringList small = [] {
-        QStringList texts;
-        for (int i = 0; i < 100; ++i)
-            texts.append(QString::number(i));
-        return texts;
-    }();
-    return iCount >= 0 && iCount < small.size() ? small[iCount] : QString::number(iCount);
 }
 
 // Entries are trimmed as the window trims them; most have nothing to trim, and those are used as they
@@ -49,26 +38,13 @@ double valueOf(const Database::TmMemoryData& aTable, int iRow, int iCol)
 
 TmMWInput TmMWInput::FromSequence(const QString& ASeq)
 {
+    TmSequenceRows rows = TmSequenceRows::FromSequence(ASeq);
     TmMWInput input;
-    input.Residues.reserve(32);
-    std::int32_t amide = 0;
-    std::int32_t disulfide = 0;
-    SeqUtility::GetBothBridgeCount(ASeq, amide, disulfide);
-    if (amide > 0) {
-        input.Amide = true;
-        input.AmideCount = QString::number(amide);
-    }
-    if (disulfide > 0) {
-        input.Disulfide = true;
-        input.DisulfideCount = QString::number(disulfide);
-    }
-    // A batch weighs one sequence after another: the scratch list keeps its items' storage between them.
-    thread_local Corvane::TmEntityList<TmSeqTokenInfo> stack;
-    stack.ClearKeepingStorage();
-    stack.Reserve(32);
-    SeqTransFacade::SeqToStackList(stack, ASeq, SeqUtility::GetSeqCodeBase(ASeq));
-    for (const TmSeqTokenInfo& token : stack)
-        input.Residues.append({ token.Name, countText(token.Count) });
+    input.Residues = std::move(rows.Residues);
+    input.Amide = rows.Amide;
+    input.AmideCount = std::move(rows.AmideCount);
+    input.Disulfide = rows.Disulfide;
+    input.DisulfideCount = std::move(rows.DisulfideCount);
     return input;
 }
 
@@ -187,7 +163,7 @@ void TmMWData::CollectBridge(TmBridgeType bridgeType, const QString& sBridgeCoun
             = TryParseInteger(section, QStringLiteral("Disulfide Bridge Count"), sBridgeCount, { TnSign::sgnPositive });
 }
 
-void TmMWData::CollectInput(const TmMWInput& aInput)
+bool TmMWData::CollectInput(const TmMWInput& aInput, bool bShowErrors)
 {
     Reset();
     ResidueInfoList.Reserve(static_cast<int>(aInput.Residues.size()));
@@ -207,6 +183,7 @@ void TmMWData::CollectInput(const TmMWInput& aInput)
         if (!name.isEmpty())
             CollectElement(i + 1, name, aInput.Elements[i].Count.trimmed());
     }
+    return Validate(bShowErrors);
 }
 
 std::int64_t TmMWData::GetAminoCount() const

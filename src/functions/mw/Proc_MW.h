@@ -18,13 +18,6 @@ class TmAEDB;
 
 namespace Quillon::Logic {
 
-/** @brief One input row of the molecular-weight function: a name and its count, as typed. */
-struct TmNameCountText
-{
-    QString Name;
-    QString Count;
-};
-
 /**
  * @brief The inputs of the molecular-weight function as the window holds them: residue rows, element
  * rows (row i of a list is grid row i + 1) and the two bridge boxes.
@@ -54,14 +47,12 @@ public:
     explicit TmMWData(const Database::TmAEDB& aDB);
 
     void Reset() override;
-    /** @brief A residue (from tblAmino, ID 1) or group (tblFrag, ID 0) row, filed under "Residues". */
-    void CollectResidue(int iRow, const QString& sName, const QString& sCount);
-    /** @brief An element row, filed under "Exceptions". */
-    void CollectElement(int iRow, const QString& sName, const QString& sCount);
-    /** @brief A bridge count, which must be above 0, filed under "Bridge". */
-    void CollectBridge(TmBridgeType bridgeType, const QString& sBridgeCount);
-    /** @brief Collects the inputs as the window's "=" does: entries trimmed, empty names skipped. */
-    void CollectInput(const TmMWInput& aInput);
+    /**
+     * @brief Collects the inputs as the window's "=" does (entries trimmed, empty names skipped): residue
+     * rows, the checked bridges, element rows; then validates.
+     * @return false when an input error was filed (shown in the "Input Error" box when asked).
+     */
+    [[nodiscard]] bool CollectInput(const TmMWInput& aInput, bool bShowErrors);
 
     /** @return the residue count: the sum of the counts of rows with ID 1. */
     [[nodiscard]] std::int64_t GetAminoCount() const;
@@ -74,6 +65,13 @@ public:
     std::int32_t DisulfideBridgeCount = 0;
 
 private:
+    /** @brief A residue (from tblAmino, ID 1) or group (tblFrag, ID 0) row, filed under "Residues". */
+    void CollectResidue(int iRow, const QString& sName, const QString& sCount);
+    /** @brief An element row, filed under "Exceptions". */
+    void CollectElement(int iRow, const QString& sName, const QString& sCount);
+    /** @brief A bridge count, which must be above 0, filed under "Bridge". */
+    void CollectBridge(TmBridgeType bridgeType, const QString& sBridgeCount);
+
     /** @brief What the two tables say of a residue or group name. */
     struct TmNameLookup
     {

@@ -5,6 +5,7 @@
 #include "data/AEDB.h"
 #include "notation/SeqUtility.h"
 #include "shell/CTL_CyclicBridge.h"
+#include "shell/EntryGrids.h"
 #include "shell/FormHelper.h"
 #include "shell/StringGrid.h"
 #include "shell/UiServices.h"
@@ -53,58 +54,6 @@ TmStringGrid* nameCountGrid(const char* name, int rows, QWidget* parent)
 }
 
 } // namespace
-
-void SetGridHeader(TmStringGrid* grid, const QString& sCaptions)
-{
-    const QStringList parts = sCaptions.split(QStringLiteral("||"));
-    if (parts.size() != grid->ColCount())
-        throw Corvane::Exception(QStringLiteral("Caption Count Does Not Match ColCount"));
-    for (int col = 0; col < parts.size(); ++col)
-        if (parts[col] != QLatin1String("."))
-            grid->SetCells(col, 0, parts[col]);
-}
-
-void FitGrid(TmStringGrid* grid, int iRows)
-{
-    int width = 2 * grid->frameWidth() + grid->verticalScrollBar()->sizeHint().width() + 2;
-    for (int col = 0; col < grid->ColCount(); ++col)
-        width += grid->ColWidths(col);
-    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    grid->setFixedWidth(width);
-    grid->setFixedHeight(grid->horizontalHeader()->sizeHint().height()
-        + iRows * grid->verticalHeader()->defaultSectionSize() + 2 * grid->frameWidth());
-}
-
-void ConvertGridResidues(std::initializer_list<TmStringGrid*> grids, int iCol, bool bToOneLetter)
-{
-    const Database::TmMemoryData& table = TmWin_FuncXChildTemplate::ReferenceDatabase().tbl321;
-    for (TmStringGrid* grid : grids)
-        for (int row = 1; row < grid->RowCount(); ++row) {
-            const QString name = grid->Cells(iCol, row);
-            if (bToOneLetter && !name.isEmpty())
-                grid->SetCells(iCol, row, Logic::SeqUtility::Residue321(name, table));
-            else if (!bToOneLetter && name.size() == 1)
-                grid->SetCells(iCol, row, Logic::SeqUtility::Residue123(name, table));
-        }
-}
-
-TmStringGrid* CreateEntryGrid(
-    const QString& sObjectName, int iColCount, int iDataRows, int iFixedCols, const QString& sCaptions, QWidget* parent)
-{
-    auto* grid = new TmStringGrid(parent);
-    grid->setObjectName(sObjectName);
-    grid->SetColCount(iColCount);
-    grid->SetRowCount(iDataRows + 1);
-    grid->SetFixedCols(iFixedCols);
-    grid->SetEditable(true);
-    SetGridHeader(grid, sCaptions);
-    if (iFixedCols > 0) {
-        // Left unchanged by the header, the corner would show the section number.
-        grid->SetCells(0, 0, QString());
-        grid->NumberRows(1);
-    }
-    return grid;
-}
 
 TmWin_MW::TmWin_MW(QWidget* parent)
     : TmWin_FuncXChildTemplate(parent)
@@ -268,8 +217,7 @@ void TmWin_MW::btnExecClick()
     RunCalculation([this] {
         FOutput->clear();
         TrimEntries();
-        FMWData->CollectInput(Input());
-        if (FMWData->Validate(true))
+        if (FMWData->CollectInput(Input(), true))
             FOutput->setText(Logic::TmMWProcessor().GetMWString(*FMWData));
     });
 }

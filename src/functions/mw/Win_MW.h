@@ -59,23 +59,4 @@ private:
     std::unique_ptr<Logic::TmMWData> FMWData;
 };
 
-/** @brief Sets the header row of a grid from "A||B": one part per column; "." leaves a cell as it is. */
-void SetGridHeader(TmStringGrid* grid, const QString& sCaptions);
-
-/**
- * @brief An editable entry grid of iColCount columns and iDataRows rows below its header, with its header
- * set from sCaptions; with a fixed column, that column numbers the rows and its header cell stays empty.
- */
-[[nodiscard]] TmStringGrid* CreateEntryGrid(const QString& sObjectName, int iColCount, int iDataRows, int iFixedCols,
-    const QString& sCaptions, QWidget* parent);
-
-/** @brief Fits a grid to its columns and iRows visible rows below its header, without a horizontal scroll bar. */
-void FitGrid(TmStringGrid* grid, int iRows);
-
-/**
- * @brief Converts the residue names in column iCol of the grids below their headers: to one-letter code
- * every name that is not empty, or to three-letter code every name of one character.
- */
-void ConvertGridResidues(std::initializer_list<TmStringGrid*> grids, int iCol, bool bToOneLetter);
-
 } // namespace Quillon::Presentation

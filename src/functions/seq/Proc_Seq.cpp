@@ -58,9 +58,10 @@ QString SeqLabelText(TnSeqLabel nLabel)
     return {};
 }
 
-TmSeqData::TmSeqData()
+TmSeqData::TmSeqData(const Database::TmMemoryData& tblSeqPara)
+    : FSeqParaTable(tblSeqPara)
 {
-    Reset();
+    TmSeqData::Reset();
 }
 
 void TmSeqData::Reset()
@@ -70,6 +71,19 @@ void TmSeqData::Reset()
              &lstCoilAvg, &lstAlphaAvg, &lstSheetAvg, &lstTurnAvg, &lstAmphiAvg, &lstDifSeq, &lstHydroMoment })
         list->clear();
     AvgThresh = 1;
+}
+
+bool TmSeqData::CollectInput(const TmSeqInput& aInput, bool bShowErrors)
+{
+    Reset();
+    CollectOptions(
+        aInput.From.trimmed(), aInput.To.trimmed(), static_cast<int>(aInput.Residues.size()), aInput.Window.trimmed());
+    if (aInput.Combined) {
+        const TmCombinedInclude& in = aInput.CombinedInclude;
+        CollectCombined(in.Aggreg, in.Amphi, in.Alpha, in.Sheet, in.Turn, in.Coil, in.DifSeq);
+    }
+    CollectResidues(aInput.Residues);
+    return Validate(bShowErrors);
 }
 
 void TmSeqData::CollectOptions(
@@ -83,23 +97,23 @@ void TmSeqData::CollectOptions(
         AvgThresh = 1;
 }
 
-void TmSeqData::CollectResidues(const QStringList& lstResidues, const Database::TmMemoryData& tblSeqPara)
+void TmSeqData::CollectResidues(const QStringList& lstResidues)
 {
-    const int columns[]
-        = { tblSeqPara.FindField(QStringLiteral("PAggreg")), tblSeqPara.FindField(QStringLiteral("PCoil")),
-              tblSeqPara.FindField(QStringLiteral("PAlpha")), tblSeqPara.FindField(QStringLiteral("PB_Sheet")),
-              tblSeqPara.FindField(QStringLiteral("PB_Turn")), tblSeqPara.FindField(QStringLiteral("Hydrophob")) };
+    const int columns[] = { FSeqParaTable.FindField(QStringLiteral("PAggreg")),
+        FSeqParaTable.FindField(QStringLiteral("PCoil")), FSeqParaTable.FindField(QStringLiteral("PAlpha")),
+        FSeqParaTable.FindField(QStringLiteral("PB_Sheet")), FSeqParaTable.FindField(QStringLiteral("PB_Turn")),
+        FSeqParaTable.FindField(QStringLiteral("Hydrophob")) };
     QList<double>* lists[] = { &lstAggreg, &lstCoil, &lstAlpha, &lstSheet, &lstTurn, &lstAmphi };
     const qsizetype last = std::min<qsizetype>(AvgEnd, lstResidues.size());
     for (qsizetype p = std::max(AvgStart, 1); p <= last; ++p) {
         const QString& code = lstResidues[p - 1];
-        const int row = tblSeqPara.FindKey(code);
+        const int row = FSeqParaTable.FindKey(code);
         if (row < 0) {
             AddMissingResidue(p, code);
             continue;
         }
         for (int i = 0; i < 6; ++i)
-            lists[i]->append(columns[i] >= 0 ? tblSeqPara.AsFloat(row, columns[i]) : 0.0);
+            lists[i]->append(columns[i] >= 0 ? FSeqParaTable.AsFloat(row, columns[i]) : 0.0);
         lstName.append(code);
     }
 }

@@ -26,6 +26,18 @@ struct TmCombinedInclude
     bool DifSeq = true;
 };
 
+/**
+ * @brief The inputs of the sequence parameters as the window holds them: the residue row, the stretch and
+ * the averaging window as typed, and the series the combined page overlays.
+ */
+struct TmSeqInput : TmStretchInput
+{
+    QString Window = QStringLiteral("5");
+    /** @brief Whether the combined page is drawn; only then are its series taken. */
+    bool Combined = false;
+    TmCombinedInclude CombinedInclude;
+};
+
 /** @brief How the residues under a profile are labelled. */
 enum class TnSeqLabel { slName, slNumber, slBoth };
 
@@ -41,23 +53,18 @@ enum class TnSeqLabel { slName, slNumber, slBoth };
 class TmSeqData : public TmStretchData
 {
 public:
-    TmSeqData();
+    /** @param tblSeqPara the sequence-parameter table the residues are looked up in, which must outlive it. */
+    explicit TmSeqData(const Database::TmMemoryData& tblSeqPara);
 
     /** @brief Clears the lists and the errors; the plot ranges stay. */
     void Reset() override;
     /**
-     * @brief The stretch from "From" and "To" (blank: the whole sequence; out of range: put back; swapped
-     * when To is below From) and the window from "Avg Window" (0 or less, or wider than the stretch: 1).
-     * Errors under "Options".
+     * @brief Collects and validates as "&Exec" does: the stretch and the averaging window from the trimmed
+     * texts, the combined page's series when it is drawn (otherwise they stay as they were), then the
+     * parameters of the residues in the stretch.
+     * @return false when an input error was filed (shown in the "Input Error" box when asked).
      */
-    void CollectOptions(
-        const QString& sAvgStart, const QString& sAvgEnd, int totalResidueCount, const QString& sAvgThresh);
-    /**
-     * @brief Looks up the residues from AvgStart to AvgEnd (1-based, inclusive) by their exact code and
-     * appends their parameters; a code the table lacks is an error under "Sequence" naming its position.
-     */
-    void CollectResidues(const QStringList& lstResidues, const Database::TmMemoryData& tblSeqPara);
-    void CollectCombined(bool bAggreg, bool bAmphi, bool bAlpha, bool bSheet, bool bTurn, bool bCoil, bool bDifSeq);
+    [[nodiscard]] bool CollectInput(const TmSeqInput& aInput, bool bShowErrors);
 
     /** @brief Raw values, one per profiled residue. */
     QList<double> lstAggreg;
@@ -102,7 +109,22 @@ public:
     TmCombinedInclude CombinedInclude;
 
 private:
+    /**
+     * @brief The stretch from "From" and "To" (blank: the whole sequence; out of range: put back; swapped
+     * when To is below From) and the window from "Avg Window" (0 or less, or wider than the stretch: 1).
+     * Errors under "Options".
+     */
+    void CollectOptions(
+        const QString& sAvgStart, const QString& sAvgEnd, int totalResidueCount, const QString& sAvgThresh);
+    /**
+     * @brief Looks up the residues from AvgStart to AvgEnd (1-based, inclusive) by their exact code and
+     * appends their parameters; a code the table lacks is an error under "Sequence" naming its position.
+     */
+    void CollectResidues(const QStringList& lstResidues);
+    void CollectCombined(bool bAggreg, bool bAmphi, bool bAlpha, bool bSheet, bool bTurn, bool bCoil, bool bDifSeq);
     void AddMissingResidue(qsizetype iPosition, const QString& sCode);
+
+    const Database::TmMemoryData& FSeqParaTable;
 };
 
 /** @brief Averages, ranges and the hydrophobic moment of the collected residues. */

@@ -2,9 +2,9 @@
 
 #include "MessageBox.h"
 #include "data/AEDB.h"
+#include "paint/GraphicOption.h"
 #include "shell/CTL_ResidueRow.h"
 #include "shell/FormHelper.h"
-#include "shell/GraphicOption.h"
 #include "shell/Win_OptGraphics.h"
 
 #include <QComboBox>
@@ -351,7 +351,7 @@ const QList<TmImagePageItem>& TmWin_Seq::Pages()
 
 TmWin_Seq::TmWin_Seq(QWidget* parent)
     : TmWin_FuncXChildTemplate(parent)
-    , FSeqData(std::make_unique<Logic::TmSeqData>())
+    , FSeqData(std::make_unique<Logic::TmSeqData>(ReferenceDatabase().tblSeqPara))
 {
     setObjectName(QStringLiteral("TmWin_Seq"));
     setWindowTitle(QStringLiteral("Sequence Parameters"));
@@ -543,29 +543,37 @@ void TmWin_Seq::DrawPages()
     ShowPage(FActivePage);
 }
 
+Logic::TmSeqInput TmWin_Seq::Input() const
+{
+    Logic::TmSeqInput input;
+    input.Residues = FResidues->Residues();
+    input.From = FFrom->text();
+    input.To = FTo->text();
+    input.Window = FWindow->text();
+    input.Combined = FCombined->isChecked();
+    const auto checked = [this](const QString& caption) {
+        const QList<QListWidgetItem*> found = FPageList->findItems(caption, Qt::MatchExactly);
+        return !found.isEmpty() && found.first()->checkState() == Qt::Checked;
+    };
+    input.CombinedInclude = { checked(Aggregation), checked(Amphipathicity), checked(Helix), checked(Sheet),
+        checked(Turn), checked(Coil), checked(DifSeq) };
+    return input;
+}
+
 void TmWin_Seq::btnExecClick()
 {
     RunCalculation([this] {
         BlankPages();
         TrimEntries();
-        const QStringList residues = FResidues->CollectRow();
-        if (residues.isEmpty()) {
+        // The row is closed up where the user left gaps.
+        FResidues->CollectRow();
+        const Logic::TmSeqInput input = Input();
+        if (input.Residues.isEmpty()) {
             Corvane::MessageBox::Show(QStringLiteral("Information"), QStringLiteral("No residues have been entered."),
                 Corvane::TmMsgDlgType::mtInformation);
             return;
         }
-        FSeqData->Reset();
-        FSeqData->CollectOptions(FFrom->text(), FTo->text(), static_cast<int>(residues.size()), FWindow->text());
-        if (FCombined->isChecked()) {
-            const auto checked = [this](const QString& caption) {
-                const QList<QListWidgetItem*> found = FPageList->findItems(caption, Qt::MatchExactly);
-                return !found.isEmpty() && found.first()->checkState() == Qt::Checked;
-            };
-            FSeqData->CollectCombined(checked(Aggregation), checked(Amphipathicity), checked(Helix), checked(Sheet),
-                checked(Turn), checked(Coil), checked(DifSeq));
-        }
-        FSeqData->CollectResidues(residues, ReferenceDatabase().tblSeqPara);
-        if (!FSeqData->Validate(true))
+        if (!FSeqData->CollectInput(input, true))
             return;
         FFrom->setText(QString::number(FSeqData->AvgStart));
         FTo->setText(QString::number(FSeqData->AvgEnd));

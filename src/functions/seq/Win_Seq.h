@@ -61,6 +61,12 @@ public:
     /** @brief "&Clear": empties the residue row and blanks the pages; the options stay. */
     void btnClearClick();
 
+    /**
+     * @return the inputs as the window holds them: the residues of the row left to right, the options and
+     * the series checked for the combined page.
+     */
+    [[nodiscard]] Logic::TmSeqInput Input() const;
+
     /** @return the pages in the order of the table: the seven series, "Hydro Profile", "Combined". */
     [[nodiscard]] static const QList<TmImagePageItem>& Pages();
     /** @return the caption of the page shown. */

@@ -67,19 +67,11 @@ public:
     [[nodiscard]] const Database::TmMemoryData& pKaTable() const { return FpKaTable; }
 
     /**
-     * @brief Collects one grid row. TerminalName is "N-Term", "Mid", "C-Term" or "Single"; it says which of
-     * the row's pK values take part (side-chain values only from 0.001 on). The count must be a positive
-     * integer and the residue a key of tblpKa; problems are filed under "Residues".
-     * @throws Corvane::Exception for another terminal type.
-     */
-    void CollectResidue(const QString& TerminalName, int iRow, const QString& sResidue, const QString& sCount);
-    /** @brief A peptide of one residue is collected again as "Single": both ends and its side chain once. */
-    void CheckSingleResidue();
-    /**
      * @brief Collects and validates as "&Exec" does: entries trimmed, rows without a name skipped, the
      * C-terminal grid first, then the mid and the N-terminal grids; the single-residue rule when valid.
+     * @return false when an input error was filed (shown in the "Input Error" box when asked).
      */
-    bool CollectInput(const TmZpHInput& aInput, bool bShowErrors);
+    [[nodiscard]] bool CollectInput(const TmZpHInput& aInput, bool bShowErrors);
 
     /**
      * @return the net charge at a pH: +1 / (1 + 10^(pH − pK)) for each basic group and
@@ -99,7 +91,18 @@ public:
     /** @brief The signed net charge at ISpH. */
     double ISCharge = 0.0;
 
+protected:
+    /**
+     * @brief Collects one grid row. TerminalName is "N-Term", "Mid", "C-Term" or "Single"; it says which of
+     * the row's pK values take part (side-chain values only from 0.001 on). The count must be a positive
+     * integer and the residue a key of tblpKa; problems are filed under "Residues".
+     * @throws Corvane::Exception for another terminal type.
+     */
+    void CollectResidue(const QString& TerminalName, int iRow, const QString& sResidue, const QString& sCount);
+
 private:
+    /** @brief A peptide of one residue is collected again as "Single": both ends and its side chain once. */
+    void CheckSingleResidue();
     // The same groups as lstPos and lstNeg, counted by value: the curve is computed hundreds of times.
     using TmpKCounts = std::vector<std::pair<double, int>>;
     static void AddpK(QStringList& aTexts, TmpKCounts& aCounts, double pK);

@@ -43,8 +43,7 @@ protected:
     /** Collects and runs; false when the inputs are refused. */
     bool Run(const TmCompInput& input)
     {
-        FData->CollectInput(input);
-        if (!FData->Validate(false))
+        if (!FData->CollectInput(input, false))
             return false;
         TmCompProcessor(*FData).Process();
         return true;

@@ -35,8 +35,7 @@ protected:
     QStringList Digest(
         const QString& sequence, const QString& pattern, const QString& precision = QStringLiteral("0.1"))
     {
-        FData->CollectData(sequence, pattern, precision);
-        if (!FData->Validate(false))
+        if (!FData->CollectInput({ sequence, pattern, precision }, false))
             return { QStringLiteral("error: ") + FData->ValidationErrorList.ErrorText() };
         TmDigestProcessor(*FData).Process();
         QStringList rows;
@@ -141,8 +140,8 @@ TEST_F(ProcDigestTest, WeightsAgreeWithTheStackedFragments)
     for (const QString& sequence :
         { QStringLiteral("Ac-Ala-Arg-Gly-Lys-Pro-Lys-Ala-Gly-Arg-Phe-NH2"), QStringLiteral("GAKRPKAGRWHKA") }) {
         SCOPED_TRACE(sequence.toStdString());
-        FData->CollectData(sequence, QStringLiteral("Lys/, Arg/"), QStringLiteral("0.0001"));
-        ASSERT_TRUE(FData->Validate(false)) << FData->ValidationErrorList.ErrorText().toStdString();
+        ASSERT_TRUE(FData->CollectInput({ sequence, QStringLiteral("Lys/, Arg/"), QStringLiteral("0.0001") }, false))
+            << FData->ValidationErrorList.ErrorText().toStdString();
         TmDigestProcessor(*FData).Process();
         ASSERT_GT(FData->lstFragments.size(), 3);
         const int codeBase = SeqUtility::GetSeqCodeBase(sequence);
@@ -201,13 +200,12 @@ TEST_F(ProcDigestTest, BadInputIsReportedBySection)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        FData->CollectData(c.Sequence, c.Pattern, c.Precision);
-        EXPECT_FALSE(FData->Validate(false));
+        EXPECT_FALSE(FData->CollectInput({ c.Sequence, c.Pattern, c.Precision }, false));
         EXPECT_EQ(FData->ValidationErrorList.Errors(c.Section), QStringList { c.Line });
     }
     // A sequence kept in brackets after linearising: none can be, since linearising removes every pair.
-    FData->CollectData(QStringLiteral("A[CGC]K"), QStringLiteral("Lys/"), QStringLiteral("0.1"));
-    EXPECT_TRUE(FData->Validate(false));
+    EXPECT_TRUE(
+        FData->CollectInput({ QStringLiteral("A[CGC]K"), QStringLiteral("Lys/"), QStringLiteral("0.1") }, false));
     EXPECT_EQ(FData->Sequence, QStringLiteral("ACGCK"));
 }
 

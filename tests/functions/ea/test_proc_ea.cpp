@@ -179,11 +179,13 @@ TEST_F(ProcEATest, ScanModeWithoutExperimentalColumnsIsTurnedOff)
 {
     TmEAInput input = ScanInput({ { "", "12" } });
     TmEAData data(*FDB);
-    bool kept = true;
-    EXPECT_FALSE(data.CollectInput(input, false, &kept));
-    EXPECT_FALSE(kept);
+    EXPECT_FALSE(data.CollectInput(input, false));
+    EXPECT_FALSE(data.ScanModeKept);
     EXPECT_EQ(data.ValidationErrorList.Errors(QStringLiteral("General")),
         QStringList { "Sum of element percentages must be larger than 0." });
+    // The next collection of the same collector tells afresh.
+    EXPECT_TRUE(data.CollectInput(ScanInput(glycineMeasured), false));
+    EXPECT_TRUE(data.ScanModeKept);
 }
 
 TEST_F(ProcEATest, AStoppedScanKeepsWhatItFound)

@@ -38,8 +38,7 @@ protected:
         input.Sequence = sequence;
         input.CleaveAll = all;
         input.Resolution = resolution;
-        FData->CollectInput(input);
-        if (!FData->Validate(false))
+        if (!FData->CollectInput(input, false))
             return false;
         TmFragProcessor(*FData).Process();
         return true;

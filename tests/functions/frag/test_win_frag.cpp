@@ -4,6 +4,7 @@
 #include "shell/CTL_MSMode.h"
 #include "shell/StringGrid.h"
 #include "shell/Win_MDI.h"
+#include "support/FunctionWindowTestSupport.h"
 #include "support/UiTestSupport.h"
 
 #include <QApplication>
@@ -33,17 +34,13 @@ const QStringList AGKRows { "   44.1 A(-CH/)", "   72.1 A(-CO/)", "   89.1 A(-NH
     "  129.1 AG(-CO/)", "  130.2 (/CH-)K", "  146.2 AG(-NH/)", "  147.2 (/NH-)K", "  173.2 (/CO-)K", "  187.2 (/CH-)GK",
     "  204.2 (/NH-)GK", "  230.2 (/CO-)GK" };
 
-class WinFragTest : public Quillon::Test::UiFixture
+class WinFragTest : public Quillon::Test::FunctionWindowFixture
 {
 protected:
     void SetUp() override
     {
-        UiFixture::SetUp();
-        FMain = new TmWin_MDI;
-        FMain->resize(1280, 900);
-        FMain->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(FMain));
-        FWindow = qobject_cast<TmWin_Frag*>(FMain->SwitchToFuncX(TnFuncIndex::FNC_Frag));
+        FunctionWindowFixture::SetUp();
+        FWindow = OpenFunction<TmWin_Frag>(TnFuncIndex::FNC_Frag);
         ASSERT_NE(FWindow, nullptr);
         FSequence = FWindow->findChild<QPlainTextEdit*>(QStringLiteral("memSequence"));
         FGrid = FWindow->findChild<TmStringGrid*>(QStringLiteral("grdMWSeq"));
@@ -53,12 +50,6 @@ protected:
         ASSERT_NE(FSequence, nullptr);
         ASSERT_NE(FGrid, nullptr);
         ASSERT_NE(FSelected, nullptr);
-    }
-
-    void TearDown() override
-    {
-        delete FMain;
-        UiFixture::TearDown();
     }
 
     QPushButton* Button(const char* name) const
@@ -108,7 +99,6 @@ protected:
         return rows;
     }
 
-    TmWin_MDI* FMain = nullptr;
     TmWin_Frag* FWindow = nullptr;
     QPlainTextEdit* FSequence = nullptr;
     TmStringGrid* FGrid = nullptr;

@@ -23,11 +23,12 @@ TmHelixStyle fixedStyle()
     return style;
 }
 
+/** A collector of a stretch of the residues that has no input error. */
 std::unique_ptr<TmHelixData> stretch(const QStringList& residues, const QString& from = {}, const QString& to = {})
 {
     auto data = std::make_unique<TmHelixData>();
-    data->CollectOptions(from, to, static_cast<int>(residues.size()));
-    data->CollectResidues(residues);
+    EXPECT_TRUE(data->CollectInput({ { residues, from, to } }, false))
+        << data->ValidationErrorList.ErrorText().toStdString();
     return data;
 }
 
@@ -60,7 +61,6 @@ TEST(ProcHelixTest, FromAndToAreCorrectedAndSwapped)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.From) + " / " + c.To);
         const auto data = stretch(residues(20), QString::fromLatin1(c.From), QString::fromLatin1(c.To));
-        EXPECT_TRUE(data->Validate(false));
         EXPECT_EQ(data->AvgStart, c.Start);
         EXPECT_EQ(data->AvgEnd, c.End);
         EXPECT_EQ(data->lstName.size(), c.End - c.Start + 1);
@@ -71,13 +71,13 @@ TEST(ProcHelixTest, FromAndToAreCorrectedAndSwapped)
 
 TEST(ProcHelixTest, NonIntegerFromAndToAreInputErrors)
 {
-    const auto data = stretch(residues(5), QStringLiteral("abc"), QStringLiteral("2.5"));
-    EXPECT_FALSE(data->Validate(false));
-    EXPECT_EQ(data->ValidationErrorList.ErrorText(),
+    TmHelixData data;
+    EXPECT_FALSE(data.CollectInput({ { residues(5), QStringLiteral("abc"), QStringLiteral("2.5") } }, false));
+    EXPECT_EQ(data.ValidationErrorList.ErrorText(),
         QStringLiteral("Section: Options\r\nFrom: \"abc\" Is Not Integer.\r\nTo: \"2.5\" Is Not Integer.\r\n\r\n"));
-    data->Reset();
-    EXPECT_TRUE(data->Validate(false));
-    EXPECT_TRUE(data->lstName.isEmpty());
+    data.Reset();
+    EXPECT_TRUE(data.ValidationErrorList.IsEmpty());
+    EXPECT_TRUE(data.lstName.isEmpty());
 }
 
 TEST(ProcHelixTest, ResiduesStandAHundredDegreesApart)

@@ -3,6 +3,7 @@
 #include "shell/StringGrid.h"
 #include "shell/Win_MDI.h"
 #include "shell/Win_OptGraphics.h"
+#include "support/FunctionWindowTestSupport.h"
 #include "support/UiTestSupport.h"
 
 #include <QApplication>
@@ -26,17 +27,13 @@ using Quillon::Test::HasColour;
 
 namespace {
 
-class WinHelixTest : public Quillon::Test::UiFixture
+class WinHelixTest : public Quillon::Test::FunctionWindowFixture
 {
 protected:
     void SetUp() override
     {
-        UiFixture::SetUp();
-        FMain = new TmWin_MDI;
-        FMain->resize(1100, 800);
-        FMain->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(FMain));
-        FWindow = qobject_cast<TmWin_Helix*>(FMain->SwitchToFuncX(TnFuncIndex::FNC_Helix));
+        FunctionWindowFixture::SetUp();
+        FWindow = OpenFunction<TmWin_Helix>(TnFuncIndex::FNC_Helix, QSize(1100, 800));
         ASSERT_NE(FWindow, nullptr);
         FResidues = FWindow->findChild<TmStringGrid*>(QStringLiteral("grdResidues"));
         FFrom = FWindow->findChild<QLineEdit*>(QStringLiteral("edtAvgStart"));
@@ -45,12 +42,6 @@ protected:
         FExec = FWindow->findChild<QPushButton*>(QStringLiteral("btnExec"));
         FClear = FWindow->findChild<QPushButton*>(QStringLiteral("btnClear"));
         ASSERT_TRUE(FResidues && FFrom && FTo && FMarkBy && FExec && FClear);
-    }
-
-    void TearDown() override
-    {
-        delete FMain;
-        UiFixture::TearDown();
     }
 
     void Type(int col, const QString& text)
@@ -83,7 +74,6 @@ protected:
         return row;
     }
 
-    TmWin_MDI* FMain = nullptr;
     TmWin_Helix* FWindow = nullptr;
     TmStringGrid* FResidues = nullptr;
     QLineEdit* FFrom = nullptr;

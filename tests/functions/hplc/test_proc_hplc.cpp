@@ -45,10 +45,9 @@ protected:
         return {};
     }
 
-    void Run(const TmHPLCOptionInput& options = {})
+    void Run(const TmHPLCInput& options = {})
     {
-        FData->CollectOptions(options);
-        ASSERT_TRUE(FData->Validate(false)) << FData->ValidationErrorList.ErrorText().toStdString();
+        ASSERT_TRUE(FData->CollectInput(options, false)) << FData->ValidationErrorList.ErrorText().toStdString();
         TmHPLCProcessor(*FData).Calculate();
     }
 
@@ -71,7 +70,7 @@ TEST_F(ProcHPLCTest, GlyGlyAtPH2TakesBothTerminalTerms)
     EXPECT_EQ(peptide.Residues[0].sCount, QStringLiteral("2"));
 
     ASSERT_TRUE(FData->AddPeptide(peptide, false, message));
-    TmHPLCOptionInput options;
+    TmHPLCInput options;
     options.BasicTs = QStringLiteral("1.5");
     Run(options);
     EXPECT_NEAR(Peptide(0).TimePH2, 2 * Gly2 + 1.5 - NTerm2 - CTerm2, 1e-9);
@@ -147,7 +146,7 @@ TEST_F(ProcHPLCTest, CorrectionsApplyInTurn)
 {
     ASSERT_EQ(Add(QStringLiteral("FF"), QStringLiteral("H-Phe-Phe-OH")), QString());
     const double base = 2 * Phe2 - NTerm2 - CTerm2; // 8.5
-    TmHPLCOptionInput options;
+    TmHPLCInput options;
     options.GradientCorrection = true;
     options.GradientTg = QStringLiteral("2");
     options.GradientX = QStringLiteral("0.5");
@@ -188,7 +187,7 @@ TEST_F(ProcHPLCTest, HeightsAreResidueCountsOrUnsaturation)
     const TmPepHPLCInfo& peptide = Peptide(0);
     EXPECT_EQ(peptide.GetTotalResidueCount(), 5);
     EXPECT_EQ(peptide.GetTotalUnsaturation(*FDB), 2 * (4 + 6) + 2);
-    TmHPLCOptionInput options;
+    TmHPLCInput options;
     options.WaveLength220 = false;
     Run(options);
     EXPECT_EQ(TmHPLCProcessor::ElutionGrid(*FData).Cells(colElutionHeight, 1), QStringLiteral("22"));
@@ -255,23 +254,23 @@ TEST_F(ProcHPLCTest, OptionsRefuseZeroGradientAndFlow)
 {
     struct Case
     {
-        TmHPLCOptionInput Options;
+        TmHPLCInput Options;
         const char* Section;
         const char* Line;
     };
-    TmHPLCOptionInput zeroGradient;
+    TmHPLCInput zeroGradient;
     zeroGradient.GradientCorrection = true;
     zeroGradient.GradientX = QStringLiteral("0");
-    TmHPLCOptionInput negativeTime = zeroGradient;
+    TmHPLCInput negativeTime = zeroGradient;
     negativeTime.GradientX = QStringLiteral("1");
     negativeTime.GradientTg = QStringLiteral("-1");
-    TmHPLCOptionInput zeroFlow;
+    TmHPLCInput zeroFlow;
     zeroFlow.FlowRateCorrection = true;
     zeroFlow.FlowRateY = QStringLiteral("0");
-    TmHPLCOptionInput badSlope;
+    TmHPLCInput badSlope;
     badSlope.LengthCorrection = true;
     badSlope.LengthM = QStringLiteral("abc");
-    TmHPLCOptionInput badTime;
+    TmHPLCInput badTime;
     badTime.BasicTs = QStringLiteral("");
     const Case cases[] = {
         { zeroGradient, "Options: Gradient Correction", "Gradient Should Be Positive." },
@@ -282,21 +281,18 @@ TEST_F(ProcHPLCTest, OptionsRefuseZeroGradientAndFlow)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Line);
-        FData->CollectOptions(c.Options);
-        EXPECT_FALSE(FData->Validate(false));
+        EXPECT_FALSE(FData->CollectInput(c.Options, false));
         EXPECT_EQ(FData->ValidationErrorList.Errors(QLatin1String(c.Section)), QStringList { QLatin1String(c.Line) });
     }
     // A zero elapsed time is fine; a gradient left over from a refused run is not kept when the box is off.
-    TmHPLCOptionInput fine;
+    TmHPLCInput fine;
     fine.GradientCorrection = true;
     fine.GradientTg = QStringLiteral("0");
     fine.FlowRateCorrection = true;
     fine.FlowRateTg = QStringLiteral("0");
-    FData->CollectOptions(fine);
-    EXPECT_TRUE(FData->Validate(false));
-    FData->CollectOptions(zeroGradient);
-    FData->CollectOptions({});
-    EXPECT_TRUE(FData->Validate(false));
+    EXPECT_TRUE(FData->CollectInput(fine, false));
+    EXPECT_FALSE(FData->CollectInput(zeroGradient, false));
+    EXPECT_TRUE(FData->CollectInput({}, false));
     EXPECT_EQ(FData->GradientX, 1.0);
 
     // The processor guards itself too: a zero that slipped past the collector is an error, not infinity.

@@ -169,7 +169,7 @@ TEST_F(ProcIsoTest, InputErrorsAreCollectedTogether)
         EXPECT_TRUE(FErrors.contains(QLatin1String(line))) << line << "\n" << qPrintable(FErrors);
 
     TmIsoInput sampled = Input({ { "C", "10" } });
-    sampled.Method = 1;
+    sampled.Method = TmRandomProcType::rndMonteCarlo;
     sampled.SampleCount = QStringLiteral("0");
     Run(sampled);
     EXPECT_TRUE(FErrors.contains(QLatin1String("Sample Count: Is Not Positive Integer"))) << qPrintable(FErrors);
@@ -185,7 +185,7 @@ TEST_F(ProcIsoTest, InputErrorsAreCollectedTogether)
 TEST_F(ProcIsoTest, MonteCarloDrawsByWholePercentAndRescales)
 {
     TmIsoInput input = Input({ { "H", "20" } });
-    input.Method = 1;
+    input.Method = TmRandomProcType::rndMonteCarlo;
     input.SampleCount = QStringLiteral("2000");
     Corvane::LmRandom::SetSeed(7);
     const auto sampled = Run(input);
@@ -195,7 +195,7 @@ TEST_F(ProcIsoTest, MonteCarloDrawsByWholePercentAndRescales)
 
     // Every isotope rounding to 0 % leaves nothing to draw.
     TmIsoInput empty = Input({}, "0", { { "X", "1", "[A1]1.0:0.2%; [A2]2.0:0.3%;" } });
-    empty.Method = 1;
+    empty.Method = TmRandomProcType::rndMonteCarlo;
     Run(empty);
     EXPECT_TRUE(FErrors.contains(QLatin1String("Monte Carlo Sampling has nothing to draw"))) << qPrintable(FErrors);
 }
@@ -232,7 +232,7 @@ TEST_F(ProcIsoTest, ARunOnAUsedCollectorEqualsAFreshOne)
     TmIsoInput peptide = Input({ { "C", "60" }, { "H", "98" }, { "N", "16" }, { "O", "18" }, { "S", "1" } }, "0.001");
     TmIsoInput glucose = Input({ { "C", "6" }, { "H", "12" }, { "O", "6" } }, "0.0001");
     TmIsoInput sampled = Input({ { "C", "3" }, { "H", "4" } });
-    sampled.Method = 1;
+    sampled.Method = TmRandomProcType::rndMonteCarlo;
     sampled.SampleCount = QStringLiteral("500");
     struct Step
     {

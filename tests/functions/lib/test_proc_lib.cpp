@@ -26,8 +26,7 @@ protected:
     /** Collects and runs; false when the inputs are refused. */
     bool Run(const TmLibInput& input)
     {
-        FData->CollectInput(input);
-        if (!FData->Validate(false))
+        if (!FData->CollectInput(input, false))
             return false;
         TmLibProcessor(*FData).Process();
         return true;

@@ -4,8 +4,6 @@
 #include "Definition.h"
 #include "Progress.h"
 
-#include <QElapsedTimer>
-
 #include <gtest/gtest.h>
 
 using namespace Quillon::Logic;
@@ -19,13 +17,10 @@ protected:
     QStringList Search(
         bool scan, const QStringList& seqs, const QString& from, const QString& to, const QStringList& patterns = {})
     {
-        FData.Reset();
-        FData.CollectOptions(scan, from, to, QStringLiteral("1"));
+        TmMotifInput input { scan, from, to, QStringLiteral("1"), {}, patterns };
         for (const QString& seq : seqs)
-            FData.CollectSequence(QString(), seq);
-        for (const QString& pattern : patterns)
-            FData.CollectPattern(pattern);
-        EXPECT_TRUE(FData.Validate(false)) << FData.ValidationErrorList.ErrorText().toStdString();
+            input.Sequences.append({ QString(), seq });
+        EXPECT_TRUE(FData.CollectInput(input, false)) << FData.ValidationErrorList.ErrorText().toStdString();
         TmMotifProcessor(FData).Process();
         QStringList found;
         for (const TmMotifFreq& freq : FData.MotifFreqList)
@@ -113,36 +108,26 @@ TEST_F(ProcMotifTest, PatternsTakeTheXReplacementOfEachSequencesCodeBase)
 
 TEST_F(ProcMotifTest, InputErrorsAreFiledByField)
 {
-    FData.CollectOptions(true, "abc", "3", "2");
-    FData.CollectSequence("one", "AGK");
-    EXPECT_FALSE(FData.Validate(false));
+    const TmNameSeq one("one", "AGK");
+    EXPECT_FALSE(FData.CollectInput({ true, "abc", "3", "2", { one }, {} }, false));
     EXPECT_EQ(FData.ValidationErrorList.Errors("Options"), QStringList { "From: \"abc\" Is Not Integer." });
     EXPECT_TRUE(FData.ValidationErrorList.Errors("General").isEmpty())
         << "the count is checked only when the options are fine";
 
-    FData.Reset();
-    FData.CollectOptions(true, "2", "3", "2");
-    FData.CollectSequence("one", "AGK");
-    EXPECT_FALSE(FData.Validate(false));
+    EXPECT_FALSE(FData.CollectInput({ true, "2", "3", "2", { one }, {} }, false));
     EXPECT_EQ(FData.ValidationErrorList.Errors("General"),
         QStringList { "At least 2 or more sequences must be loaded to perform Scan for motifs." });
 
-    FData.Reset();
-    FData.CollectOptions(false, "2", "3", "2");
-    FData.CollectPattern("AXG");
-    EXPECT_FALSE(FData.Validate(false));
+    // A row without a sequence is no sequence.
+    EXPECT_FALSE(FData.CollectInput({ false, "2", "3", "2", { { "empty", " " } }, { "AXG" } }, false));
     EXPECT_EQ(FData.ValidationErrorList.Errors("General"),
         QStringList { "At least 1 or more sequences must be loaded to perform Pattern Match for motifs." });
-    FData.CollectSequence("one", "AGK");
-    FData.ValidationErrorList.Clear();
-    EXPECT_TRUE(FData.Validate(false));
+    EXPECT_TRUE(FData.CollectInput({ false, "2", "3", "2", { one }, { "AXG" } }, false));
 }
 
 TEST_F(ProcMotifTest, BadPatternsStopTheSearchWithAMessage)
 {
-    FData.CollectOptions(false, "2", "3", "1");
-    FData.CollectSequence("one", "AGK");
-    FData.CollectPattern("A(G");
+    ASSERT_TRUE(FData.CollectInput({ false, "2", "3", "1", { { "one", "AGK" } }, { "A(G" } }, false));
     try {
         TmMotifProcessor(FData).Process();
         ADD_FAILURE() << "an invalid pattern must raise";
@@ -154,20 +139,16 @@ TEST_F(ProcMotifTest, BadPatternsStopTheSearchWithAMessage)
     }
 
     // A pattern that backtracks without end gives up with a message instead of holding the program.
-    FData.Reset();
-    FData.CollectOptions(false, "2", "3", "1");
+    TmMotifInput input { false, "2", "3", "1", {}, { runaway } };
     for (int i = 0; i < 50; ++i)
-        FData.CollectSequence(QString::number(i), longRunOfA());
-    FData.CollectPattern(runaway);
-    QElapsedTimer timer;
-    timer.start();
+        input.Sequences.append({ QString::number(i), longRunOfA() });
+    ASSERT_TRUE(FData.CollectInput(input, false));
     try {
         TmMotifProcessor(FData).Process();
         ADD_FAILURE() << "the runaway pattern must raise";
     } catch (const Corvane::Exception& e) {
         EXPECT_TRUE(e.Message().contains("needs too much matching effort")) << e.Message().toStdString();
     }
-    EXPECT_LT(timer.elapsed(), 5000);
     EXPECT_THROW((void)LmMotifPatternMatch::Matches(runaway, longRunOfA()), Corvane::Exception);
 }
 

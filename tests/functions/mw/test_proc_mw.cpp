@@ -18,8 +18,7 @@ protected:
 
     QString Weigh(const TmMWInput& input)
     {
-        Data().CollectInput(input);
-        if (!Data().Validate(false))
+        if (!Data().CollectInput(input, false))
             return QStringLiteral("<invalid>");
         return TmMWProcessor().GetMWString(Data());
     }
@@ -78,8 +77,7 @@ TEST_F(ProcMWTest, ValidationLinesBySection)
     input.Amide = true;
     input.Disulfide = true;
     input.DisulfideCount = QStringLiteral("0");
-    Data().CollectInput(input);
-    EXPECT_FALSE(Data().Validate(false));
+    EXPECT_FALSE(Data().CollectInput(input, false));
     const TmValidationErrorList& errors = Data().ValidationErrorList;
     EXPECT_EQ(errors.Sections(), (QStringList { "Residues", "Bridge", "Exceptions" }));
     EXPECT_EQ(errors.Errors(QStringLiteral("Residues")),
@@ -96,8 +94,10 @@ TEST_F(ProcMWTest, ValidationLinesBySection)
     const int row = FDB->tblFrag.AppendRow();
     FDB->tblFrag.SetText(row, 0, QStringLiteral("Gly"));
     FDB->tblFrag.SetText(row, 1, QStringLiteral("57.05"));
-    Data().Reset();
-    Data().CollectResidue(7, QStringLiteral("Gly"), QStringLiteral("1"));
+    TmMWInput both;
+    // Empty rows are skipped but keep the row numbers of the messages.
+    both.Residues = QList<TmNameCountText>(6) << TmNameCountText { "Gly", "1" };
+    EXPECT_FALSE(Data().CollectInput(both, false));
     EXPECT_EQ(Data().ValidationErrorList.Errors(QStringLiteral("Residues")),
         QStringList { "Row 7: \"Gly\" is in both Amino Acid and Fragment databases." });
     EXPECT_EQ(Data().ResidueInfoList[0].ID, 0);

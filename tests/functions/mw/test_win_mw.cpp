@@ -3,6 +3,7 @@
 #include "shell/EntryLine.h"
 #include "shell/StringGrid.h"
 #include "shell/Win_MDI.h"
+#include "support/FunctionWindowTestSupport.h"
 #include "support/UiTestSupport.h"
 
 #include <QApplication>
@@ -23,41 +24,20 @@ using Quillon::Logic::TnFuncIndex;
 
 namespace {
 
-class WinMWTest : public Quillon::Test::UiFixture
+class WinMWTest : public Quillon::Test::FunctionWindowFixture
 {
 protected:
     void SetUp() override
     {
-        UiFixture::SetUp();
+        FunctionWindowFixture::SetUp();
         FUi->PdfPath = FDir.filePath(QStringLiteral("mw.pdf"));
-        FMain = new TmWin_MDI;
-        FMain->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(FMain));
-        FWindow = qobject_cast<TmWin_MW*>(FMain->SwitchToFuncX(TnFuncIndex::FNC_MW));
+        FWindow = OpenFunction<TmWin_MW>(TnFuncIndex::FNC_MW, QSize());
         ASSERT_NE(FWindow, nullptr);
         FResidues = FWindow->findChild<TmStringGrid*>(QStringLiteral("grdResidues"));
         FElements = FWindow->findChild<TmStringGrid*>(QStringLiteral("grdElements"));
         FOutput = FWindow->findChild<QLabel*>(QStringLiteral("pnlOutput"));
         FExec = FWindow->findChild<QPushButton*>(QStringLiteral("btnExec"));
         FClear = FWindow->findChild<QPushButton*>(QStringLiteral("btnClear"));
-    }
-
-    void TearDown() override
-    {
-        delete FMain;
-        UiFixture::TearDown();
-    }
-
-    // Types into a cell as a user does: select it, type, and leave it with the given key.
-    void Type(TmStringGrid* grid, int col, int row, const QString& text, Qt::Key leave = Qt::Key_Return)
-    {
-        grid->setFocus();
-        grid->setCurrentCell(row - 1, col);
-        // The first key opens the cell's editor; the rest go to whatever has the focus then.
-        for (const QChar c : text)
-            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
-        QTest::keyClick(QApplication::focusWidget(), leave);
-        QApplication::processEvents();
     }
 
     void Calculate() { QTest::mouseClick(FExec, Qt::LeftButton); }
@@ -70,7 +50,6 @@ protected:
         return rows;
     }
 
-    TmWin_MDI* FMain = nullptr;
     TmWin_MW* FWindow = nullptr;
     TmStringGrid* FResidues = nullptr;
     TmStringGrid* FElements = nullptr;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 using namespace Quillon::Logic;
 using Quillon::Database::TFieldType;
@@ -48,15 +49,19 @@ QStringList codes(const char* text)
     return list;
 }
 
-/** Collects and calculates a sequence of one-letter codes. */
-void profile(TmSeqData& data, const char* seq, const QString& window, const QString& from = {}, const QString& to = {})
+const SeqParaTable& seqParaTable()
 {
     static const SeqParaTable table;
-    const QStringList residues = codes(seq);
-    data.Reset();
-    data.CollectOptions(from, to, static_cast<int>(residues.size()), window);
-    data.CollectResidues(residues, table);
-    ASSERT_TRUE(data.Validate(false)) << data.ValidationErrorList.ErrorText().toStdString();
+    return table;
+}
+
+/** Collects and calculates a sequence of one-letter codes, with the combined page's series when given. */
+void profile(TmSeqData& data, const char* seq, const QString& window, const QString& from = {}, const QString& to = {},
+    const std::optional<TmCombinedInclude>& combined = std::nullopt)
+{
+    const TmSeqInput input { { codes(seq), from, to }, window, combined.has_value(),
+        combined.value_or(TmCombinedInclude()) };
+    ASSERT_TRUE(data.CollectInput(input, false)) << data.ValidationErrorList.ErrorText().toStdString();
     TmSeqProcessor(data).Calculate();
 }
 
@@ -88,9 +93,9 @@ TEST(ProcSeqTest, OptionsAreCorrectedSilently)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        TmSeqData data;
-        data.CollectOptions(QLatin1String(c.From), QLatin1String(c.To), 10, QLatin1String(c.Window));
-        EXPECT_TRUE(data.Validate(false));
+        TmSeqData data(seqParaTable());
+        EXPECT_TRUE(data.CollectInput(
+            { codes("AGKRIVAGKR"), QLatin1String(c.From), QLatin1String(c.To), QLatin1String(c.Window) }, false));
         EXPECT_EQ(data.AvgStart, c.Start);
         EXPECT_EQ(data.AvgEnd, c.End);
         EXPECT_EQ(data.AvgThresh, c.Thresh);
@@ -99,11 +104,9 @@ TEST(ProcSeqTest, OptionsAreCorrectedSilently)
 
 TEST(ProcSeqTest, BadOptionsAndUnknownResiduesAreInputErrors)
 {
-    const SeqParaTable table;
-    TmSeqData data;
-    data.CollectOptions(QStringLiteral("x"), QString(), 4, QString());
-    data.CollectResidues({ "A", "Xaa", "G", "D-Ala" }, table);
-    EXPECT_FALSE(data.Validate(false));
+    TmSeqData data(seqParaTable());
+    EXPECT_FALSE(
+        data.CollectInput({ { { "A", "Xaa", "G", "D-Ala" }, QStringLiteral("x"), QString() }, QString() }, false));
     EXPECT_EQ(data.ValidationErrorList.ErrorText(),
         QStringLiteral("Section: Options\r\nFrom: \"x\" Is Not Integer.\r\nAvg Window: \"\" Is Not Integer.\r\n\r\n"
                        "Section: Sequence\r\n"
@@ -111,15 +114,12 @@ TEST(ProcSeqTest, BadOptionsAndUnknownResiduesAreInputErrors)
                        "Residue 4: \"D-Ala\" Is Not In Sequence Parameter Database.\r\n\r\n"));
     EXPECT_EQ(data.lstName, (QStringList { "A", "G" }));
     // The match is exact: case counts.
-    data.Reset();
-    data.CollectOptions(QString(), QString(), 1, QStringLiteral("1"));
-    data.CollectResidues({ "a" }, table);
-    EXPECT_FALSE(data.Validate(false));
+    EXPECT_FALSE(data.CollectInput({ { { "a" }, QString(), QString() }, QStringLiteral("1") }, false));
 }
 
 TEST(ProcSeqTest, MovingAveragesHoldOneValueForEachFullWindow)
 {
-    TmSeqData data;
+    TmSeqData data(seqParaTable());
     profile(data, "AGKRIVA", QStringLiteral("3"));
     ASSERT_EQ(data.lstAggreg.size(), 7);
     for (const QList<double>* list : { &data.lstAggregAvg, &data.lstCoilAvg, &data.lstAlphaAvg, &data.lstSheetAvg,
@@ -143,7 +143,7 @@ TEST(ProcSeqTest, MovingAveragesHoldOneValueForEachFullWindow)
 
 TEST(ProcSeqTest, DifficultSequenceNeedsFiveResidues)
 {
-    TmSeqData data;
+    TmSeqData data(seqParaTable());
     data.PDifSeqMin = 7;
     data.PDifSeqMax = 8;
     profile(data, "AGKR", QStringLiteral("1"));
@@ -169,7 +169,7 @@ TEST(ProcSeqTest, DifficultSequenceNeedsFiveResidues)
 
 TEST(ProcSeqTest, HydrophobicMomentAgainstTheAngle)
 {
-    TmSeqData data;
+    TmSeqData data(seqParaTable());
     profile(data, "ZZZZZZ", QStringLiteral("2"));
     ASSERT_EQ(data.lstHydroMoment.size(), 101);
     for (const double moment : data.lstHydroMoment)
@@ -197,21 +197,23 @@ TEST(ProcSeqTest, HydrophobicMomentAgainstTheAngle)
 
 TEST(ProcSeqTest, CombinedRangeTakesTheCheckedSeries)
 {
-    TmSeqData data;
-    profile(data, "AGKRIVA", QStringLiteral("3"));
-    data.CollectCombined(true, false, false, false, false, false, false);
-    TmSeqProcessor(data).Calculate();
+    TmSeqData data(seqParaTable());
+    profile(data, "AGKRIVA", QStringLiteral("3"), {}, {},
+        TmCombinedInclude { true, false, false, false, false, false, false });
     EXPECT_DOUBLE_EQ(data.PCombinedMin, data.PAggregMin);
     EXPECT_DOUBLE_EQ(data.PCombinedMax, data.PAggregMax);
 
-    data.CollectCombined(true, true, false, false, false, false, true);
-    TmSeqProcessor(data).Calculate();
+    profile(data, "AGKRIVA", QStringLiteral("3"), {}, {},
+        TmCombinedInclude { true, true, false, false, false, false, true });
     EXPECT_DOUBLE_EQ(data.PCombinedMin, data.PAmphiMin);
     EXPECT_DOUBLE_EQ(data.PCombinedMax, std::max({ data.PAggregMax, data.PAmphiMax, data.PDifSeqMax }));
 
-    data.CollectCombined(false, false, false, false, false, false, false);
-    TmSeqProcessor(data).Calculate();
+    profile(data, "AGKRIVA", QStringLiteral("3"), {}, {},
+        TmCombinedInclude { false, false, false, false, false, false, false });
     EXPECT_GT(data.PCombinedMin, data.PCombinedMax) << "nothing checked: no scale";
+    // Without the combined page the series checked last stay.
+    profile(data, "AGKRIVA", QStringLiteral("3"));
+    EXPECT_GT(data.PCombinedMin, data.PCombinedMax);
 }
 
 TEST(ProcSeqTest, LongStretchesAreNumberedEveryTenthResidue)
@@ -232,7 +234,7 @@ TEST(ProcSeqTest, LongStretchesAreNumberedEveryTenthResidue)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Residues);
-        TmSeqData data;
+        TmSeqData data(seqParaTable());
         const std::string seq(static_cast<size_t>(c.Residues), 'A');
         profile(data, seq.c_str(), QStringLiteral("1"));
         EXPECT_EQ(TmSeqProcessor::EffectiveLabel(data, TnSeqLabel::slBoth), c.Label);

@@ -5,6 +5,7 @@
 #include "shell/TabSet.h"
 #include "shell/Win_MDI.h"
 #include "shell/Win_OptGraphics.h"
+#include "support/FunctionWindowTestSupport.h"
 #include "support/UiTestSupport.h"
 
 #include <QAction>
@@ -44,18 +45,14 @@ bool hasInk(const QImage& image, const QRect& area)
 }
 
 /** The sequence-parameter window in a build that publishes every function. */
-class WinSeqTest : public Quillon::Test::UiFixture
+class WinSeqTest : public Quillon::Test::FunctionWindowFixture
 {
 protected:
     void SetUp() override
     {
         qputenv("QUILLON_PUBLISH_ALL", "1");
-        UiFixture::SetUp();
-        FMain = new TmWin_MDI;
-        FMain->resize(1280, 900);
-        FMain->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(FMain));
-        FWindow = qobject_cast<TmWin_Seq*>(FMain->SwitchToFuncX(TnFuncIndex::FNC_Seq));
+        FunctionWindowFixture::SetUp();
+        FWindow = OpenFunction<TmWin_Seq>(TnFuncIndex::FNC_Seq);
         ASSERT_NE(FWindow, nullptr);
         FResidues = FWindow->findChild<TmStringGrid*>(QStringLiteral("grdResidues"));
         FFrom = FWindow->findChild<QLineEdit*>(QStringLiteral("edtAvgStart"));
@@ -68,8 +65,7 @@ protected:
 
     void TearDown() override
     {
-        delete FMain;
-        UiFixture::TearDown();
+        FunctionWindowFixture::TearDown();
         qunsetenv("QUILLON_PUBLISH_ALL");
     }
 
@@ -110,7 +106,6 @@ protected:
         return list;
     }
 
-    TmWin_MDI* FMain = nullptr;
     TmWin_Seq* FWindow = nullptr;
     TmStringGrid* FResidues = nullptr;
     QLineEdit* FFrom = nullptr;

@@ -42,6 +42,14 @@ protected:
     std::unique_ptr<TmZpHData> FData;
 };
 
+// The collector with its row step open, so that each terminal type is checked on one row of its own.
+class ZpHRowData : public TmZpHData
+{
+public:
+    using TmZpHData::CollectResidue;
+    using TmZpHData::TmZpHData;
+};
+
 // Fraction of a basic group still protonated, and of an acidic group dissociated, at a pH.
 double basic(double pK, double pH)
 {
@@ -71,17 +79,18 @@ TEST_F(ZpHTest, TerminalTypesTakeTheirGroups)
         { "N-Term", "Lys", {}, { "8.95", "10.53" } },
         { "Mid", "G", {}, {} },
     };
+    ZpHRowData data(FDB->tblpKa);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.Terminal) + " " + c.Residue);
-        FData->Reset();
-        FData->CollectResidue(QLatin1String(c.Terminal), 1, QLatin1String(c.Residue), QStringLiteral("1"));
-        EXPECT_EQ(FData->lstNeg, c.Neg);
-        EXPECT_EQ(FData->lstPos, c.Pos);
-        EXPECT_EQ(FData->lstUniqueResidue, QStringList { QLatin1String(c.Residue) });
-        EXPECT_TRUE(FData->Validate(false));
+        data.Reset();
+        data.CollectResidue(QLatin1String(c.Terminal), 1, QLatin1String(c.Residue), QStringLiteral("1"));
+        EXPECT_EQ(data.lstNeg, c.Neg);
+        EXPECT_EQ(data.lstPos, c.Pos);
+        EXPECT_EQ(data.lstUniqueResidue, QStringList { QLatin1String(c.Residue) });
+        EXPECT_TRUE(data.Validate(false));
     }
-    EXPECT_THROW(FData->CollectResidue(QStringLiteral("Middle"), 1, QStringLiteral("D"), QStringLiteral("1")),
-        Corvane::Exception);
+    EXPECT_THROW(
+        data.CollectResidue(QStringLiteral("Middle"), 1, QStringLiteral("D"), QStringLiteral("1")), Corvane::Exception);
 }
 
 TEST_F(ZpHTest, MidCountRepeatsTheSideChainAndTotalsAddUp)

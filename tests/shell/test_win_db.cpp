@@ -1,5 +1,5 @@
 #include "data/AEHelper.h"
-#include "data/Win_DB.h"
+#include "shell/Win_DB.h"
 #include "shell/Win_MDI.h"
 #include "support/UiTestSupport.h"
 

@@ -1,0 +1,1 @@
+#include "functions/hplc/Win_HPLC.h"

@@ -1,0 +1,1 @@
+const auto decl = TmFuncDecl { .Caption = QStringLiteral("Fragmentation") };

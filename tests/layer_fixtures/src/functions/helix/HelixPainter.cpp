@@ -1,0 +1,2 @@
+#include "functions/helix/Proc_Helix.h"
+#include "shell/Win_MDI.h"

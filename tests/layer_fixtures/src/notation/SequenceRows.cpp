@@ -1,0 +1,2 @@
+#include "base/DataCollector.h"
+#include "functions/StretchData.h"

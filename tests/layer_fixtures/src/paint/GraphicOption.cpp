@@ -1,0 +1,1 @@
+#include "charts/Win_MSSpectra.h"
