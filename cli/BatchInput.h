@@ -50,10 +50,11 @@ public:
     /**
      * @brief Runs aCalc(item, result) for each item, in order: true with the result text, or false with the
      * error text (in CR LF lines as the logic gives them, or LF). An exception thrown for one item is its
-     * error. Stops when Ctrl+C was pressed.
+     * error. Stops when Ctrl+C was pressed. With bNameEachLine, every line of a result of several lines
+     * carries the name.
      * @return 0 when every item gave a result, else 1.
      */
-    template <class Calc> int Run(TmOutput& aOut, Calc&& aCalc) const;
+    template <class Calc> int Run(TmOutput& aOut, Calc&& aCalc, bool bNameEachLine = false) const;
 
     /**
      * @brief Cleans a sequence as the main window's entry line does (blanks and control characters removed)
@@ -73,7 +74,7 @@ private:
     bool FReadsStandardInput = false;
 };
 
-template <class Calc> int TmBatchInput::Run(TmOutput& aOut, Calc&& aCalc) const
+template <class Calc> int TmBatchInput::Run(TmOutput& aOut, Calc&& aCalc, bool bNameEachLine) const
 {
     int status = ExitOk;
     QString& out = aOut.Text();
@@ -94,12 +95,21 @@ template <class Calc> int TmBatchInput::Run(TmOutput& aOut, Calc&& aCalc) const
             ReportError(item, result);
             continue;
         }
-        if (FNamed) {
-            out.append(item.Name);
-            out.append(u'\t');
+        if (FNamed && bNameEachLine) {
+            for (const QStringView line : QStringView(result).split(u'\n')) {
+                out.append(item.Name);
+                out.append(u'\t');
+                out.append(line);
+                out.append(u'\n');
+            }
+        } else {
+            if (FNamed) {
+                out.append(item.Name);
+                out.append(u'\t');
+            }
+            out.append(result);
+            out.append(u'\n');
         }
-        out.append(result);
-        out.append(u'\n');
         // Results go out as they come, a block at a time: a pipeline sees them early and a long batch
         // holds no more than a block.
         if (out.size() >= TmOutput::Block)

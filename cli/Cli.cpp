@@ -140,6 +140,18 @@ QString mainHelp()
     return text;
 }
 
+/** Writes what the command printed; standard output that cannot take it fails the command. @return the status. */
+int flushed(TmOutput& out, int status)
+{
+    try {
+        out.Flush();
+    } catch (const std::exception& e) {
+        LmConsole::ErrorLines(LmConsole::ExceptionText(e));
+        return ExitError;
+    }
+    return status;
+}
+
 int usageError(const QString& reason, const QString& synopsisText)
 {
     LmConsole::Error(reason);
@@ -257,15 +269,13 @@ int Run(const QStringList& args)
     TmOutput out;
     if (top.Help) {
         out.Write(mainHelp());
-        out.Flush();
-        return ExitOk;
+        return flushed(out, ExitOk);
     }
     if (!top.Error.isEmpty())
         return usageError(top.Error, mainSynopsis);
     if (top.Args.Has(QStringLiteral("version"))) {
         out.Line(QStringLiteral("quillon-cli ") + QStringLiteral(QUILLON_VERSION));
-        out.Flush();
-        return ExitOk;
+        return flushed(out, ExitOk);
     }
     if (top.Args.Arguments().isEmpty()) {
         LmConsole::ErrorLines(mainHelp());
@@ -301,12 +311,12 @@ int Run(const QStringList& args)
     }
     if (progress != nullptr)
         progress->Clear();
-    if (LmInterrupt::Requested()) {
+    // Ctrl+C after a write of the user's files began lets the command finish and report what it wrote.
+    if (LmInterrupt::Requested() && !Corvane::LmStopFlag::WriteBegun()) {
         out.Discard();
         return ExitInterrupted;
     }
-    out.Flush();
-    return status;
+    return flushed(out, status);
 }
 
 } // namespace Quillon::Cli

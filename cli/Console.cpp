@@ -1,10 +1,12 @@
 #include "Console.h"
 
 #include "Definition.h"
+#include "FileHelper.h"
 #include "StringGridCells.h"
 
 #include <QByteArray>
 
+#include <cerrno>
 #include <cstdio>
 #include <new>
 
@@ -12,10 +14,15 @@ namespace Quillon::Cli {
 
 namespace {
 
-void write(std::FILE* stream, const QString& text)
+/** @return 0 when every byte reached the stream, else the system's error number. */
+int write(std::FILE* stream, const QString& text)
 {
     const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+    errno = 0;
+    const std::size_t written = std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+    if (written != static_cast<std::size_t>(bytes.size()) || std::ferror(stream) != 0)
+        return errno != 0 ? errno : EIO;
+    return 0;
 }
 
 } // namespace
@@ -27,14 +34,25 @@ void TmOutput::WriteGrid(const Corvane::TmStringGridCells& aCells)
 
 void TmOutput::Flush()
 {
-    write(stdout, FText);
-    std::fflush(stdout);
+    int error = write(stdout, FText);
     FText.clear();
+    if (error == 0) {
+        errno = 0;
+        if (std::fflush(stdout) != 0)
+            error = errno != 0 ? errno : EIO;
+    }
+    if (error != 0) {
+        // The stream stays in error: nothing further is written to it.
+        FFailed = true;
+        throw Corvane::EFileError(
+            QStringLiteral("Cannot write to standard output: ") + Corvane::LmFileHelper::SystemErrorText(error));
+    }
 }
 
 void LmConsole::Error(const QString& sText)
 {
-    write(stderr, sText + u'\n');
+    // Standard error is the last place to report to; a failure there has nowhere to go.
+    static_cast<void>(write(stderr, sText + u'\n'));
 }
 
 void LmConsole::ErrorLines(const QString& sText)

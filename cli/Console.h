@@ -37,12 +37,19 @@ public:
     void WriteGrid(const Corvane::TmStringGridCells& aCells);
     /** @brief The buffer itself, for loops that append piece by piece. */
     [[nodiscard]] QString& Text() { return FText; }
-    /** @brief Writes the buffer to standard output (UTF-8) and empties it. */
+    /**
+     * @brief Writes the buffer to standard output (UTF-8) and empties it.
+     * @throws Corvane::EFileError with the system's reason when standard output cannot take it (a full disk,
+     *         /dev/full); a closed pipe ends the program quietly by its signal.
+     */
     void Flush();
     void Discard() { FText.clear(); }
+    /** @return whether a write to standard output failed. */
+    [[nodiscard]] bool Failed() const { return FFailed; }
 
 private:
     QString FText;
+    bool FFailed = false;
 };
 
 /** @brief Standard error: written at once, line by line. */

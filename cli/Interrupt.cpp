@@ -19,7 +19,8 @@ volatile std::sig_atomic_t interrupts = 0;
 
 void onInterrupt(int)
 {
-    if (interrupts != 0)
+    // A write of the user's files that has begun is let finish: the command then reports it.
+    if (interrupts != 0 && !Corvane::LmStopFlag::WriteBegun())
         _exit(ExitInterrupted);
     interrupts = 1;
     Corvane::LmStopFlag::Set();

@@ -1,10 +1,14 @@
+#include "Cli.h"
 #include "CommandDecl.h"
 #include "Console.h"
 #include "Definition.h"
 #include "Progress.h"
+#include "data/AEHelper.h"
 
 #include <QElapsedTimer>
 
+#include <csignal>
+#include <memory>
 #include <new>
 #include <stdexcept>
 
@@ -73,6 +77,50 @@ int runFail(TmCommandContext& context)
     throw Corvane::Exception(QStringLiteral("Own failure.\r\n"));
 }
 
+/** Presses Ctrl+C once from inside the command: at its first event pump, or at the first once its write began. */
+class InterruptingPump : public Corvane::IEventPump
+{
+public:
+    explicit InterruptingPump(bool bAfterWriteBegan)
+        : FAfterWriteBegan(bAfterWriteBegan)
+    {
+    }
+
+    void ProcessPendingEvents() override
+    {
+        if (FDone || (FAfterWriteBegan && !Corvane::LmStopFlag::WriteBegun()))
+            return;
+        FDone = true;
+        std::raise(SIGINT);
+    }
+
+private:
+    bool FAfterWriteBegan;
+    bool FDone = false;
+};
+
+/**
+ * Runs the command line after "--" with Ctrl+C pressed at a known point: before-write (the first time the
+ * command lets events in: reading, parsing, inserting) or after-write (the first time once its write began).
+ * Reading and writing tables let events in every 1024 rows here, as the desktop's import does.
+ */
+int runInterrupt(TmCommandContext& context)
+{
+    const QStringList& args = context.Args.Arguments();
+    const QString& when = args.first();
+    if (when != QLatin1String("before-write") && when != QLatin1String("after-write"))
+        return context.UsageError(QStringLiteral("Say before-write or after-write."));
+    auto previous
+        = Corvane::LmProgress::SetEventPump(std::make_unique<InterruptingPump>(when == QLatin1String("after-write")));
+    int status = ExitOk;
+    {
+        const Database::TmTableEventScope answering;
+        status = Run(args.mid(1));
+    }
+    Corvane::LmProgress::SetEventPump(std::move(previous));
+    return status;
+}
+
 } // namespace
 
 TmCommandDecl Debug()
@@ -93,6 +141,12 @@ TmCommandDecl Debug()
              .MaxArguments = 1,
              .Summary = QStringLiteral("Throw an exception of that kind, or read an undeclared option."),
              .Run = runFail},
+            {.Name = QStringLiteral("interrupt"),
+             .Arguments = QStringLiteral("before-write|after-write -- COMMAND ..."),
+             .MinArguments = 2,
+             .MaxArguments = -1,
+             .Summary = QStringLiteral("Run a command with Ctrl+C pressed before or after its write begins."),
+             .Run = runInterrupt},
         },
     };
 }

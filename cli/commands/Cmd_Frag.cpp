@@ -1,6 +1,7 @@
 #include "BatchInput.h"
 #include "CommandDecl.h"
 #include "Console.h"
+#include "MassOption.h"
 #include "Progress.h"
 #include "Session.h"
 #include "Spectrum.h"
@@ -27,6 +28,7 @@ int run(TmCommandContext& context)
     if (const auto resolution = context.Args.Value(QStringLiteral("resolution")))
         input.Resolution = *resolution;
     input.Negative = context.Args.Has(QStringLiteral("negative"));
+    input.ExactProton = TmMassOptions::Proton(context.Args, false) == Logic::ProtonMass;
     input.CleaveAll = context.Args.Has(QStringLiteral("all"));
 
     Logic::TmFragData data(context.Session.Database());
@@ -69,6 +71,7 @@ TmCommandDecl Frag()
              .ValueName = QStringLiteral("R"),
              .Help = QStringLiteral("the m/z resolution; its decimals are those of every m/z (default 0.1)")},
             {.Name = QStringLiteral("negative"), .Help = QStringLiteral("negative mode")},
+            TmMassOptions::ProtonDecl(QStringLiteral("atom by default")),
             {.Name = QStringLiteral("grid"), .Help = QStringLiteral("print the result grid (m/Z, Fragment) instead")},
             {.Name = QStringLiteral("compositions"),
              .Help = QStringLiteral("print the fragments instead: mass<TAB>weight<TAB>fragment, one a line")},

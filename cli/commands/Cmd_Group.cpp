@@ -27,6 +27,26 @@ bool groupFolderExists(TmSession& session)
     return false;
 }
 
+/**
+ * The group name an argument gives: blanks around it are dropped, as the desktop's dialogs drop them. A name
+ * with a control character (a line break, a tab) is refused: its file would list as several lines.
+ * @return false after the refusal (usage error for an empty name).
+ */
+bool groupName(TmCommandContext& context, const QString& sArgument, QString& sName, int& iExit)
+{
+    sName = sArgument.trimmed();
+    if (sName.isEmpty()) {
+        iExit = context.UsageError(QStringLiteral("Give one group name."));
+        return false;
+    }
+    if (Database::TmAESeq::HasControlCharacter(sName)) {
+        LmConsole::Error(QStringLiteral("A sequence group name cannot hold control characters (line breaks, tabs)."));
+        iExit = ExitError;
+        return false;
+    }
+    return true;
+}
+
 int runList(TmCommandContext& context)
 {
     if (!groupFolderExists(context.Session))
@@ -40,14 +60,17 @@ int runList(TmCommandContext& context)
     });
     for (const QString& group : std::as_const(groups))
         context.Out.Line(group);
+    // A file name that is not UTF-8 cannot be opened by name here: it is named in its bytes instead of vanishing.
+    for (const QString& file : Database::UndecodableSeqGroupFiles(context.Session.Context().SeqDataDirectory))
+        LmConsole::Error(QStringLiteral("Group file with a name that is not UTF-8 (rename it to use it): ") + file);
     return ExitOk;
 }
 
 int runShow(TmCommandContext& context)
 {
-    const QString& name = context.Args.Arguments().first();
-    if (name.isEmpty())
-        return context.UsageError(QStringLiteral("Give one group name."));
+    QString name;
+    if (int exit = ExitOk; !groupName(context, context.Args.Arguments().first(), name, exit))
+        return exit;
     if (!groupFolderExists(context.Session))
         return ExitError;
     Database::TmAESeq& store = context.Session.Sequences();
@@ -81,6 +104,9 @@ int editResult(Database::TnSeqGroupEdit nEdit)
 {
     if (nEdit == Database::TnSeqGroupEdit::sgeDone)
         return ExitOk;
+    // Ctrl+C before the write: nothing was written, and the exit status says so.
+    if (nEdit == Database::TnSeqGroupEdit::sgeStopped)
+        return ExitInterrupted;
     LmConsole::Error(Database::TmAESeq::EditMessage(nEdit));
     return ExitError;
 }
@@ -98,9 +124,10 @@ int runAdd(TmCommandContext& context)
         LmConsole::ErrorLines(error);
         return ExitError;
     }
-    if (args[0].isEmpty())
-        return context.UsageError(QStringLiteral("Give one group name."));
-    if (!openGroup(context, args[0]))
+    QString group;
+    if (int exit = ExitOk; !groupName(context, args[0], group, exit))
+        return exit;
+    if (!openGroup(context, group))
         return ExitError;
     return editResult(context.Session.Sequences().AddSequence(name, seq));
 }
@@ -111,9 +138,10 @@ int runRemove(TmCommandContext& context)
     const QString name = args[1].trimmed();
     if (name.isEmpty())
         return editResult(Database::TnSeqGroupEdit::sgeNoName);
-    if (args[0].isEmpty())
-        return context.UsageError(QStringLiteral("Give one group name."));
-    if (!openGroup(context, args[0]))
+    QString group;
+    if (int exit = ExitOk; !groupName(context, args[0], group, exit))
+        return exit;
+    if (!openGroup(context, group))
         return ExitError;
     return editResult(context.Session.Sequences().RemoveSequence(name));
 }
@@ -121,7 +149,12 @@ int runRemove(TmCommandContext& context)
 int runImport(TmCommandContext& context)
 {
     const TmParsedArgs& args = context.Args;
-    const QString into = *args.Value(QStringLiteral("into"));
+    // Blanks around the name are no part of it, in the file name or in the messages.
+    const QString into = args.Value(QStringLiteral("into"))->trimmed();
+    if (Database::TmAESeq::HasControlCharacter(into)) {
+        LmConsole::Error(QStringLiteral("A sequence group name cannot hold control characters (line breaks, tabs)."));
+        return ExitError;
+    }
     const bool createGroup = args.Has(QStringLiteral("new"));
     Database::TmSeqImportSettings settings;
     settings.Delimiter = QStringLiteral(",");
@@ -160,6 +193,8 @@ int runImport(TmCommandContext& context)
     Database::LmSeqImport::ParseText(text, settings, entries);
     const auto result
         = Database::LmSeqImport::FinishImport(context.Session.Sequences(), into, createGroup, settings.Mode, entries);
+    if (result.Stopped)
+        return ExitInterrupted;
     if (!result.Done)
         return ExitError;
     context.Out.Line(QStringLiteral("Added %1 sequence(s) to group \"%2\".").arg(result.Added).arg(into));
@@ -171,9 +206,9 @@ int runImport(TmCommandContext& context)
 
 int runDelete(TmCommandContext& context)
 {
-    const QString& name = context.Args.Arguments().first();
-    if (name.isEmpty())
-        return context.UsageError(QStringLiteral("Give one group name."));
+    QString name;
+    if (int exit = ExitOk; !groupName(context, context.Args.Arguments().first(), name, exit))
+        return exit;
     if (name == QLatin1String("Default")) {
         LmConsole::Error(QStringLiteral("Default sequence group should not be deleted?"));
         return ExitError;

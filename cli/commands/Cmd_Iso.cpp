@@ -1,6 +1,7 @@
 #include "CommandDecl.h"
 #include "Console.h"
 #include "ElementOption.h"
+#include "MassOption.h"
 #include "Progress.h"
 #include "SeedOption.h"
 #include "SequenceFormula.h"
@@ -34,6 +35,7 @@ int run(TmCommandContext& context)
     if (const auto resolution = context.Args.Value(QStringLiteral("resolution")))
         input.Resolution = *resolution;
     input.Negative = context.Args.Has(QStringLiteral("negative"));
+    input.ExactProton = TmMassOptions::Proton(context.Args, false) == Logic::ProtonMass;
     if (const auto samples = context.Args.Value(QStringLiteral("monte-carlo"))) {
         input.Method = Logic::TmRandomProcType::rndMonteCarlo;
         input.SampleCount = *samples;
@@ -92,6 +94,7 @@ TmCommandDecl Iso()
              .ValueName = QStringLiteral("R"),
              .Help = QStringLiteral("m/z resolution; its decimals are those of every m/z (default 0.1)")},
             {.Name = QStringLiteral("negative"), .Help = QStringLiteral("negative mode")},
+            TmMassOptions::ProtonDecl(QStringLiteral("atom by default")),
             {.Name = QStringLiteral("monte-carlo"),
              .ValueName = QStringLiteral("N"),
              .Help = QStringLiteral("sample N molecules in place of the exact combinatorial scan")},

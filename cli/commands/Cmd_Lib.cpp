@@ -1,6 +1,7 @@
 #include "BridgeOption.h"
 #include "CommandDecl.h"
 #include "Console.h"
+#include "MassOption.h"
 #include "Progress.h"
 #include "SeedOption.h"
 #include "Session.h"
@@ -34,6 +35,7 @@ int run(TmCommandContext& context)
     if (const auto resolution = context.Args.Value(QStringLiteral("resolution")))
         input.Resolution = *resolution;
     input.Negative = context.Args.Has(QStringLiteral("negative"));
+    input.ExactProton = TmMassOptions::Proton(context.Args, false) == Logic::ProtonMass;
     if (const auto samples = context.Args.Value(QStringLiteral("monte-carlo"))) {
         input.Method = Logic::TmRandomProcType::rndMonteCarlo;
         input.SampleCount = *samples;
@@ -83,6 +85,7 @@ TmCommandDecl Lib()
              .ValueName = QStringLiteral("R"),
              .Help = QStringLiteral("the m/z resolution; its decimals are those of every m/z (default 0.1)")},
             {.Name = QStringLiteral("negative"), .Help = QStringLiteral("negative mode")},
+            TmMassOptions::ProtonDecl(QStringLiteral("atom by default")),
             {.Name = QStringLiteral("monte-carlo"),
              .ValueName = QStringLiteral("N"),
              .Help = QStringLiteral("Monte Carlo sampling with N samples instead of the combinatorial scan")},

@@ -3,6 +3,7 @@
 #include "CommandDecl.h"
 #include "Console.h"
 #include "ElementOption.h"
+#include "MassOption.h"
 #include "Session.h"
 #include "data/AEDB.h"
 #include "functions/mw/Proc_MW.h"
@@ -20,16 +21,59 @@ struct MWOptions
     TmBridgeOptions Bridges;
     QList<Logic::TmNameCountText> Elements;
     std::optional<QList<Logic::TmNameCountText>> Rows;
+    bool Mono = false;
+    // The charges of --charges, first and last; none without it.
+    int FirstCharge = 0;
+    int LastCharge = 0;
+    bool Negative = false;
+    double Proton = Logic::ProtonMW;
 };
 
-/** Weighs one input as the window's "=" does; one collector serves a whole batch. @return false with the error text. */
-bool weigh(Logic::TmMWData& data, const Logic::TmMWInput& input, QString& result)
+/** Reads --charges Z or Z1-Z2 (1 ≤ Z1 ≤ Z2 ≤ 100). @return false when it is neither. */
+bool readCharges(const QString& sText, MWOptions& options)
+{
+    const qsizetype dash = sText.indexOf(u'-');
+    bool okFirst = false;
+    bool okLast = false;
+    options.FirstCharge = (dash < 0 ? sText : sText.left(dash)).trimmed().toInt(&okFirst);
+    options.LastCharge = dash < 0 ? options.FirstCharge : sText.mid(dash + 1).trimmed().toInt(&okLast);
+    if (dash < 0)
+        okLast = okFirst;
+    return okFirst && okLast && options.FirstCharge >= 1 && options.FirstCharge <= options.LastCharge
+        && options.LastCharge <= 100;
+}
+
+/**
+ * Weighs one input as the window's "=" does, or gives its monoisotopic mass or the m/z of its charges; one
+ * collector serves a whole batch. @return false with the error text.
+ */
+bool weigh(Logic::TmMWData& data, const Logic::TmMWInput& input, const MWOptions& options, QString& result)
 {
     if (!data.CollectInput(input, false)) {
         result = data.ValidationErrorList.ErrorText();
         return false;
     }
-    result = Logic::TmMWProcessor().GetMWString(data);
+    const Logic::TmMWProcessor processor;
+    if (!options.Mono && options.FirstCharge == 0) {
+        result = processor.GetMWString(data);
+        return true;
+    }
+    double mass = 0.0;
+    if (!options.Mono)
+        mass = processor.GetMW(data);
+    else if (!processor.GetMonoMW(data, mass, result))
+        return false;
+    if (options.FirstCharge == 0) {
+        result = Logic::TmMWProcessor::MassText(mass);
+        return true;
+    }
+    result.clear();
+    for (int z = options.FirstCharge; z <= options.LastCharge; ++z) {
+        if (z > options.FirstCharge)
+            result.append(u'\n');
+        result.append(QString::number(z) + u'\t'
+            + Logic::TmMWProcessor::MassText(Logic::IonMZ(mass, z, options.Negative, options.Proton)));
+    }
     return true;
 }
 
@@ -77,6 +121,15 @@ int run(TmCommandContext& context)
         return context.UsageError(TmBridgeOptions::UsageText);
     if (!TmElementOption::Read(context.Args, options.Elements))
         return context.UsageError(TmElementOption::UsageText);
+    options.Mono = TmMassOptions::Mono(context.Args);
+    options.Negative = context.Args.Has(QStringLiteral("negative"));
+    if (const auto charges = context.Args.Value(QStringLiteral("charges"))) {
+        if (!readCharges(*charges, options))
+            return context.UsageError(QStringLiteral("--charges takes Z or Z1-Z2, from 1 to 100."));
+    } else if (options.Negative || context.Args.Has(QStringLiteral("proton"))) {
+        return context.UsageError(QStringLiteral("--negative and --proton go with --charges."));
+    }
+    options.Proton = TmMassOptions::Proton(context.Args, options.Mono);
     if (const auto rowsFile = context.Args.Value(QStringLiteral("rows"))) {
         options.Rows.emplace();
         if (!readRows(*rowsFile, *options.Rows))
@@ -92,7 +145,7 @@ int run(TmCommandContext& context)
         if (!options.Rows && options.Elements.isEmpty())
             return context.UsageError(QStringLiteral("Give a sequence, - for standard input, or rows and elements."));
         QString result;
-        if (!weigh(data, mwInput(QString(), options), result)) {
+        if (!weigh(data, mwInput(QString(), options), options, result)) {
             LmConsole::ErrorLines(result);
             return ExitError;
         }
@@ -100,10 +153,13 @@ int run(TmCommandContext& context)
         return ExitOk;
     }
 
-    return batch.Run(context.Out, [&options, &data](const QString& raw, QString& result) {
-        QString seq;
-        return TmBatchInput::CleanSequence(raw, seq, result) && weigh(data, mwInput(seq, options), result);
-    });
+    return batch.Run(
+        context.Out,
+        [&options, &data](const QString& raw, QString& result) {
+            QString seq;
+            return TmBatchInput::CleanSequence(raw, seq, result) && weigh(data, mwInput(seq, options), options, result);
+        },
+        true);
 }
 
 } // namespace
@@ -123,6 +179,14 @@ TmCommandDecl MW()
             {.Name = QStringLiteral("rows"),
              .ValueName = QStringLiteral("FILE"),
              .Help = QStringLiteral("residue rows from FILE, Name<TAB>Count a line, in place of the sequence's")},
+            TmMassOptions::MonoDecl(QStringLiteral(
+                "the monoisotopic mass (4 decimals), from the formulas and each element's most abundant isotope")),
+            {.Name = QStringLiteral("charges"),
+             .ValueName = QStringLiteral("Z1-Z2"),
+             .Help = QStringLiteral("the m/z of [M+zH]z+ for z from Z1 to Z2 (or one Z): z<TAB>m/z a line")},
+            {.Name = QStringLiteral("negative"),
+             .Help = QStringLiteral("with --charges: [M-zH]z-, each charge removing a proton")},
+            TmMassOptions::ProtonDecl(QStringLiteral("with --charges; exact with --mono, atom without")),
         },
         .NeedsDatabase = true,
         .Run = run,

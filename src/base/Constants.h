@@ -15,6 +15,10 @@ inline constexpr double ProtonTermMW[3] = { 1.00794, 2.01588, 3.02382 };
 /** @brief Average mass of a hydrogen atom and of a hydroxyl group (g/mol), the terminal corrections of fragments. */
 inline constexpr double HydrogenAtomMW = 1.0079;
 inline constexpr double HydroxylMW = 17.0073;
+/** @brief Mass of the physical proton (Da), for exact charging of monoisotopic masses. */
+inline constexpr double ProtonMass = 1.007276467;
+/** @brief Mass of an electron (Da). */
+inline constexpr double ElectronMass = 0.000548580;
 
 /**
  * @brief The water that the peptide bonds between iResidues residues release: (residues − 1) × water,

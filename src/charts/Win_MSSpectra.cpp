@@ -449,30 +449,24 @@ QImage TmWin_MSSpectra::DrawSpectrum(QSize aSize)
     painter.setFont(option.FontGraph);
     for (const TmListedPeak& peak : FListed)
         if (peak.Marked)
-            DrawMarkedLabel(painter, frame, peak, graphMetrics.height());
+            DrawMarkedLabel(painter, frame, peak);
     return image;
 }
 
 void TmWin_MSSpectra::DrawMarkedLabel(
-    QPainter& painter, const Logic::TmMSFrame& aFrame, const TmListedPeak& aPeak, int iTextHeight) const
+    QPainter& painter, const Logic::TmMSFrame& aFrame, const TmListedPeak& aPeak) const
 {
-    // One character a line, centred on the stick, the last one just above the stick's top.
+    // The m/z stands upright above the stick, read from the bottom up and centred on it, ending a gap above the
+    // stick's top: one character a line would stack a long m/z into a column that cannot be read.
     const QFontMetrics metrics(painter.font(), painter.device());
-    const int pitch = iTextHeight - 2;
     const int x = aFrame.X(aPeak.Ratio.toDouble());
-    const int left = x - metrics.horizontalAdvance(u'8') / 2;
     const int bottom = aFrame.Y(aPeak.Freq) - aFrame.Rect.SpikeToMarkGap;
-    const qsizetype count = aPeak.Ratio.size();
+    painter.save();
     painter.setPen(Qt::black);
-    for (qsizetype i = 0; i < count; ++i) {
-        const QChar c = aPeak.Ratio.at(i);
-        const int top = bottom - iTextHeight - static_cast<int>(count - 1 - i) * pitch;
-        if (c == u'.' || c == u',')
-            painter.drawText(
-                QPoint(x - metrics.horizontalAdvance(c) / 2, top - iTextHeight / 3 + metrics.ascent()), QString(c));
-        else
-            painter.drawText(QPoint(left, top + metrics.ascent()), QString(c));
-    }
+    painter.translate(x + (metrics.ascent() - metrics.descent()) / 2, bottom);
+    painter.rotate(-90);
+    painter.drawText(QPoint(0, 0), aPeak.Ratio);
+    painter.restore();
 }
 
 int TmWin_MSSpectra::PeakIndexOfRow(int iRow) const

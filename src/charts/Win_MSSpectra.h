@@ -104,8 +104,8 @@ private:
     /** @return the peak index of a list row (header row 0 excluded), or -1. */
     [[nodiscard]] int PeakIndexOfRow(int iRow) const;
     void Output(bool bPrint);
-    void DrawMarkedLabel(
-        QPainter& painter, const Logic::TmMSFrame& aFrame, const Logic::TmListedPeak& aPeak, int iTextHeight) const;
+    /** @brief The m/z of a marked peak, upright above its stick. */
+    void DrawMarkedLabel(QPainter& painter, const Logic::TmMSFrame& aFrame, const Logic::TmListedPeak& aPeak) const;
 
     TmStringGrid* FFullGrid = nullptr;
     TmStringGrid* FList = nullptr;

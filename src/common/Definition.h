@@ -52,4 +52,11 @@ public:
     using Exception::Exception;
 };
 
+/** @brief Work the user stopped before anything was written. */
+class EStopped : public Exception
+{
+public:
+    using Exception::Exception;
+};
+
 } // namespace Corvane

@@ -4,15 +4,35 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSaveFile>
 #include <QStringList>
 
+#include <cerrno>
+#include <cstring>
 #include <utility>
+
+#include <unistd.h>
 
 namespace Corvane {
 
 namespace {
 LmFileHelper::TmWriteFault writeFault;
+LmFileHelper::TmStepFault stepFault;
+
+bool stepFails(const QString& path, LmFileHelper::TnSaveStep step)
+{
+    return stepFault && stepFault(path, step);
+}
+
+// Qt's error text of a file, or the system's own when Qt has none to give.
+QString reasonOf(const QFileDevice& file, int errorNumber)
+{
+    const QString text = file.errorString();
+    if (!text.isEmpty() && text != QLatin1String("Unknown error"))
+        return text;
+    return errorNumber != 0 ? LmFileHelper::SystemErrorText(errorNumber) : QStringLiteral("Unknown error");
+}
 } // namespace
 
 bool LmFileHelper::IsInvalidFileNameChar(QChar c)
@@ -69,27 +89,81 @@ LmFileHelper::TmWriteFault LmFileHelper::SetWriteFault(TmWriteFault fault)
     return std::exchange(writeFault, std::move(fault));
 }
 
+LmFileHelper::TmStepFault LmFileHelper::SetStepFault(TmStepFault fault)
+{
+    return std::exchange(stepFault, std::move(fault));
+}
+
+QString LmFileHelper::SystemErrorText(int iErrorNumber)
+{
+    return QString::fromLocal8Bit(std::strerror(iErrorNumber));
+}
+
 void LmFileHelper::SaveFile(const QString& sPath, const QByteArray& aBytes)
 {
     QSaveFile file(sPath);
     const auto fail = [&](const QString& reason) {
+        // The temporary file goes; the old file was never touched.
+        file.cancelWriting();
         throw EFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(sPath, reason));
     };
+    const QString noSpace = SystemErrorText(ENOSPC);
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly))
-        fail(file.errorString());
+        fail(reasonOf(file, errno));
     const qint64 reach = writeFault ? writeFault(sPath, aBytes.size()) : aBytes.size() + 1;
     if (reach < aBytes.size()) {
         if (reach > 0)
             file.write(aBytes.constData(), reach);
-        file.cancelWriting();
-        fail(QStringLiteral("No space left on device"));
+        fail(noSpace);
     }
+    errno = 0;
     if (file.write(aBytes) != aBytes.size())
-        fail(file.errorString());
-    if (reach == aBytes.size())
-        file.cancelWriting(); // the file is not put in place
-    if (!file.commit())
-        fail(file.errorString().isEmpty() ? QStringLiteral("The file could not be put in place.") : file.errorString());
+        fail(reasonOf(file, errno));
+    // A small file stays in Qt's buffer until now: a full disk shows only here.
+    errno = 0;
+    if (stepFails(sPath, TnSaveStep::ssFlush))
+        fail(noSpace);
+    if (!file.flush())
+        fail(reasonOf(file, errno));
+    // Some file systems only say at the sync that the blocks cannot be had.
+    errno = 0;
+    if (stepFails(sPath, TnSaveStep::ssSync))
+        fail(SystemErrorText(EIO));
+    if (file.handle() >= 0 && ::fsync(file.handle()) != 0 && errno != EINVAL && errno != EROFS)
+        fail(SystemErrorText(errno));
+    if (reach == aBytes.size() || stepFails(sPath, TnSaveStep::ssRename))
+        fail(QStringLiteral("The file could not be put in place."));
+    errno = 0;
+    if (!file.commit()) {
+        const int error = errno;
+        throw EFileError(
+            QStringLiteral("Cannot create file \"%1\". %2")
+                .arg(sPath,
+                    file.errorString().isEmpty() || file.errorString() == QLatin1String("Unknown error")
+                        ? (error != 0 ? SystemErrorText(error) : QStringLiteral("The file could not be put in place."))
+                        : file.errorString()));
+    }
+}
+
+TmFileLock::TmFileLock(const QString& sPath)
+    : FLock(std::make_unique<QLockFile>(sPath + QStringLiteral(".lock")))
+{
+    // Only a lock whose program has ended is stale: a long write of a large file is waited for.
+    FLock->setStaleLockTime(0);
+    if (FLock->tryLock(WaitMilliseconds))
+        return;
+    if (FLock->error() == QLockFile::LockFailedError)
+        throw EFileError(
+            QStringLiteral("The file \"%1\" is being written by another program; it was not changed. Try again.")
+                .arg(sPath));
+}
+
+TmFileLock::~TmFileLock() = default;
+
+bool TmFileLock::Held() const
+{
+    return FLock->isLocked();
 }
 
 QString LmFileHelper::KeepCopy(const QString& sSource, const QString& sTarget)

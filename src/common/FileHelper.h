@@ -4,6 +4,9 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+
+class QLockFile;
 
 namespace Corvane {
 
@@ -33,8 +36,9 @@ public:
 
     /**
      * @brief Replaces the file with the bytes in one step: they go to a temporary file that takes the file's
-     * place only when all of them are on the disk, so a failed write leaves the old file as it was.
-     * @throws EFileError with the system's text when the file cannot be written.
+     * place only when every byte has been written, flushed and synced to the disk. Each of these steps and
+     * the rename are checked; a failure removes the temporary file and leaves the old file byte for byte.
+     * @throws EFileError naming the file and the system's reason when the file cannot be written.
      */
     static void SaveFile(const QString& sPath, const QByteArray& aBytes);
 
@@ -44,6 +48,9 @@ public:
      */
     [[nodiscard]] static QString KeepCopy(const QString& sSource, const QString& sTarget);
 
+    /** @brief The steps of SaveFile after the bytes are written, in order. */
+    enum class TnSaveStep { ssFlush, ssSync, ssRename };
+
     /**
      * @brief How many bytes of a write of iSize bytes reach the disk: fewer than iSize fail the write there
      * (as a full disk does), exactly iSize fail it when the file is put in place, more let it succeed.
@@ -52,6 +59,40 @@ public:
     using TmWriteFault = std::function<qint64(const QString& sPath, qint64 iSize)>;
     /** @return the fault that was installed before. */
     static TmWriteFault SetWriteFault(TmWriteFault fault);
+    /**
+     * @brief Fails a step after the write (answering true), with the reason a full disk gives: a flush that
+     * cannot place its buffered bytes, a sync the disk refuses, a rename. Tests only.
+     */
+    using TmStepFault = std::function<bool(const QString& sPath, TnSaveStep nStep)>;
+    /** @return the fault that was installed before. */
+    static TmStepFault SetStepFault(TmStepFault fault);
+
+    /** @return the system's text for an error number (errno), as the messages of failed writes carry it. */
+    [[nodiscard]] static QString SystemErrorText(int iErrorNumber);
+};
+
+/**
+ * @brief Holds "<file>.lock" beside a file while it lives, so that one program at a time reads, changes and
+ * writes the file. A lock left by a program that ended is recovered. Where no lock file can be made (a
+ * folder that cannot be written) the holder goes on without one: the write then fails with its own reason.
+ */
+class TmFileLock
+{
+public:
+    /** @brief How long a program waits for another one's write, in milliseconds. */
+    static constexpr int WaitMilliseconds = 60000;
+
+    /** @throws EFileError when another program holds the file longer than WaitMilliseconds. */
+    explicit TmFileLock(const QString& sPath);
+    ~TmFileLock();
+    TmFileLock(const TmFileLock&) = delete;
+    TmFileLock& operator=(const TmFileLock&) = delete;
+
+    /** @return whether the lock file is held (false: none could be made). */
+    [[nodiscard]] bool Held() const;
+
+private:
+    std::unique_ptr<QLockFile> FLock;
 };
 
 } // namespace Corvane

@@ -21,8 +21,27 @@ public:
     static void Set() { FFlag.store(true, std::memory_order_relaxed); }
     static void Clear() { FFlag.store(false, std::memory_order_relaxed); }
 
+    /**
+     * @brief The point of no return of a command that writes the user's files, called just before the
+     * write: a stop asked for before it means nothing is written; after it the write completes and the
+     * command reports it, whatever is asked.
+     * @return false when the stop flag is set (write nothing); true after marking the write as begun.
+     */
+    [[nodiscard]] static bool BeginWrite()
+    {
+        if (IsSet())
+            return false;
+        FWriteBegun.store(true, std::memory_order_relaxed);
+        return true;
+    }
+    /** @return whether a write has begun since the last ForgetWrite (safe in a signal handler). */
+    [[nodiscard]] static bool WriteBegun() { return FWriteBegun.load(std::memory_order_relaxed); }
+    /** @brief A new piece of work starts: no write of it has begun. */
+    static void ForgetWrite() { FWriteBegun.store(false, std::memory_order_relaxed); }
+
 private:
     static inline std::atomic<bool> FFlag { false };
+    static inline std::atomic<bool> FWriteBegun { false };
 };
 
 /** @brief Where long loops report progress: the status bar, a terminal line or a test recorder. */

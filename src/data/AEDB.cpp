@@ -3,6 +3,7 @@
 #include "AEHelper.h"
 #include "Definition.h"
 #include "FileHelper.h"
+#include "TableMerge.h"
 #include "XmlHelper.h"
 
 #include <QCoreApplication>
@@ -12,6 +13,7 @@
 #include <QList>
 
 #include <algorithm>
+#include <memory>
 
 namespace Quillon::Database {
 
@@ -95,12 +97,37 @@ void TmAEDB::WriteFile(const QString& sText)
     ++FFileWriteCount;
 }
 
+void TmAEDB::RememberElements(const QString& sText)
+{
+    FBaseElements.clear();
+    for (const TmMemoryData* table : FTables)
+        if (IsLoadableTable(*table))
+            FBaseElements.insert(table->TableName(),
+                LmXmlHelper::GetTag(TmAEHelper::TableOpenTag(table->TableName()), TmAEHelper::TableCloseTag(), sText));
+}
+
+void TmAEDB::ReloadAllTable()
+{
+    for (TmMemoryData* table : FTables)
+        if (table->ChangeMark() == 1)
+            table->SetChangeMark(0);
+    FDamagedCopyPathName.clear();
+    OpenAllTable();
+}
+
 void TmAEDB::OpenAllTable()
 {
+    QString writeError;
+    // Two programs starting at once complete the file one after the other.
+    std::unique_ptr<Corvane::TmFileLock> lock;
+    try {
+        lock = std::make_unique<Corvane::TmFileLock>(FDatabasePathName);
+    } catch (const Corvane::Exception& e) {
+        writeError = e.Message();
+    }
     QString encodingProblem;
     QString working = LmXmlHelper::LoadXML(FDatabasePathName, encodingProblem);
     const QString defaults = DefaultDocument();
-    QString writeError;
     FLoadReport.clear();
     if (!encodingProblem.isEmpty())
         FLoadReport.append(QStringLiteral("The file ") + encodingProblem + QStringLiteral("."));
@@ -164,6 +191,7 @@ void TmAEDB::OpenAllTable()
         }
         TmAEHelper::XMLToData(working, table.TableName(), table);
     }
+    RememberElements(working);
     if (!writeError.isEmpty())
         throw Corvane::EFileError(writeError);
 }
@@ -213,6 +241,7 @@ void TmAEDB::RewriteDamagedFile()
     }
     text += rootClose;
     WriteFile(text);
+    RememberElements(text);
 
     for (TmMemoryData* table : FTables)
         if (table->ChangeMark() == 1)
@@ -227,28 +256,61 @@ void TmAEDB::PostModifiedTable()
         FTables.begin(), FTables.end(), [](const TmMemoryData* table) { return table->ChangeMark() == 1; });
     if (!anyChanged)
         return;
+    const Corvane::TmFileLock lock(FDatabasePathName);
     if (!FLoadReport.isEmpty()) {
         RewriteDamagedFile();
         return;
     }
 
     QList<TmMemoryData*> written;
+    QHash<QString, QString> elements;
+    QStringList conflicts;
+    QList<TmMemoryData*> conflicting;
     QString working;
     for (auto it = FTables.rbegin(); it != FTables.rend(); ++it) {
         TmMemoryData& table = **it;
         if (table.ChangeMark() != 1)
             continue;
-        if (written.isEmpty())
+        if (written.isEmpty() && conflicting.isEmpty())
             working = LmXmlHelper::LoadXML(FDatabasePathName);
+        const QString open = TmAEHelper::TableOpenTag(table.TableName());
+        const QString inFile = LmXmlHelper::GetTag(open, TmAEHelper::TableCloseTag(), working);
+        const QString base = FBaseElements.value(table.TableName());
+        // Another program wrote this table since it was read here: this program's changes go onto its rows.
+        if (!inFile.isEmpty() && !base.isEmpty() && inFile != base) {
+            TmMemoryData baseRows(table.TableName());
+            TmMemoryData fileRows(table.TableName());
+            TmAEHelper::XMLToData(base, table.TableName(), baseRows);
+            TmAEHelper::XMLToData(inFile, table.TableName(), fileRows);
+            QStringList keys;
+            if (!LmTableMerge::Merge(baseRows, table, fileRows, keys)) {
+                conflicts.append(LmTableMerge::ConflictText(table.TableName(), keys));
+                conflicting.append(&table);
+                continue;
+            }
+        }
         QString element;
         DataToXML(table, table.TableName(), element);
-        const QString open = TmAEHelper::TableOpenTag(table.TableName());
-        if (LmXmlHelper::GetTag(open, TmAEHelper::TableCloseTag(), working).isEmpty())
+        if (inFile.isEmpty())
             working = InsertTableElement(working, element); // the file lost it; never drop the user's change
         else
             working = LmXmlHelper::SetTag(open, TmAEHelper::TableCloseTag(), working, element);
         table.SetChangeMark(0);
         written.append(&table);
+        elements.insert(table.TableName(), element);
+    }
+    if (!conflicts.isEmpty()) {
+        // Nothing is written; a table changed on both sides shows the file's rows, the others stay marked.
+        for (TmMemoryData* table : std::as_const(written))
+            table->SetChangeMark(1);
+        for (TmMemoryData* table : std::as_const(conflicting)) {
+            const QString inFile = LmXmlHelper::GetTag(
+                TmAEHelper::TableOpenTag(table->TableName()), TmAEHelper::TableCloseTag(), working);
+            TmAEHelper::XMLToData(working, table->TableName(), *table);
+            table->SetChangeMark(0);
+            FBaseElements.insert(table->TableName(), inFile);
+        }
+        throw Corvane::Exception(conflicts.join(u'\n'));
     }
     try {
         WriteFile(working);
@@ -258,6 +320,8 @@ void TmAEDB::PostModifiedTable()
             table->SetChangeMark(1);
         throw;
     }
+    for (auto it = elements.cbegin(); it != elements.cend(); ++it)
+        FBaseElements.insert(it.key(), it.value());
 }
 
 void TmAEDB::CloseAllTable()

@@ -4,6 +4,7 @@
 #include "MemoryData.h"
 #include "base/FuncDecl.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -66,13 +67,25 @@ public:
      */
     void OpenAllTable();
     /**
+     * @brief Reads every table again from the database file, as a start of the program would (after the
+     * file was put back from a backup): changes that waited to be written are dropped, and grids bound to
+     * the tables show the file's rows. @throws Corvane::EFileError as OpenAllTable.
+     */
+    void ReloadAllTable();
+    /**
      * @brief Writes every table marked changed into the file and clears the marks; touches nothing when
      * no table is marked. A table missing from the file is added to it.
+     *
+     * The file's lock is held from reading to writing. A changed table that another program wrote since this
+     * one read it gets this program's changed rows applied to its rows as they are in the file (LmTableMerge);
+     * a row changed on both sides refuses the whole write with a message, and that table then holds the
+     * file's rows.
      *
      * After a load that could not read the file completely, the first write first keeps a copy of the file
      * (DamagedCopyPathName()) and then writes a whole new file from the tables in memory.
      * @throws Corvane::EFileError when the file cannot be written (or a damaged file cannot be kept); the
      *         tables stay marked changed.
+     * @throws Corvane::Exception when a row was changed both here and by another program; nothing was written.
      */
     void PostModifiedTable();
     /** @brief PostModifiedTable, then closes every table; errors while closing are ignored. */
@@ -98,6 +111,8 @@ public:
 private:
     void WriteFile(const QString& sText);
     void RewriteDamagedFile();
+    /** @brief Remembers each loadable table's element of a file text as what this object last saw of it. */
+    void RememberElements(const QString& sText);
     static QString InsertTableElement(const QString& sWorking, const QString& sElement);
 
     QString FDatabasePathName;
@@ -107,6 +122,8 @@ private:
     QStringList FLoadReport;
     QString FDamagedCopyPathName;
     int FFileWriteCount = 0;
+    /** @brief Each table's element as this object last read or wrote it. */
+    QHash<QString, QString> FBaseElements;
 };
 
 /** @return the reference database of the run. @throws Corvane::Exception when none exists. */

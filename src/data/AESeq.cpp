@@ -5,6 +5,8 @@
 #include "Definition.h"
 #include "FileHelper.h"
 #include "MessageBox.h"
+#include "Progress.h"
+#include "TableMerge.h"
 #include "XmlHelper.h"
 
 #include <QDir>
@@ -13,6 +15,8 @@
 #include <QList>
 #include <QSet>
 #include <QStandardPaths>
+
+#include <algorithm>
 
 namespace Quillon::Database {
 
@@ -41,6 +45,22 @@ TmAESeq::~TmAESeq()
     instances.removeAll(this);
 }
 
+TmAESeq::TmGroupLock::TmGroupLock(TmAESeq& aStore, const QString& sGroupName)
+    : FStore(aStore)
+    , FPath(aStore.SeqGroupFilePathName(sGroupName))
+{
+    if (FStore.FHeldLocks.contains(FPath))
+        return;
+    FLock = std::make_unique<Corvane::TmFileLock>(FPath);
+    FStore.FHeldLocks.append(FPath);
+}
+
+TmAESeq::TmGroupLock::~TmGroupLock()
+{
+    if (FLock)
+        FStore.FHeldLocks.removeOne(FPath);
+}
+
 void TmAESeq::DefineSequenceTable()
 {
     tblSequence.ClearFieldDefs();
@@ -67,19 +87,24 @@ QList<std::pair<QString, QString>> TmAESeq::SampleSequences()
 bool TmAESeq::CreateSampleSeqGroup(const QString& sSeqDataDirectory)
 {
     const QDir dir(sSeqDataDirectory);
-    if (!dir.exists() || !dir.entryList({ QStringLiteral("*.Seq") }, QDir::Files | QDir::Hidden).isEmpty())
+    const auto hasGroups
+        = [&dir] { return !dir.entryList({ QStringLiteral("*.Seq") }, QDir::Files | QDir::Hidden).isEmpty(); };
+    if (!dir.exists() || hasGroups())
         return false;
     try {
         TmAESeq store(sSeqDataDirectory);
-        store.NewSeqGroup(SampleSeqGroupName);
-        store.LoadSeqGroup(SampleSeqGroupName);
+        // Asked again under the lock: a program that started at the same moment may have written it.
+        const TmGroupLock lock(store, SampleSeqGroupName);
+        if (hasGroups())
+            return false;
+        store.OpenNewSeqGroup(SampleSeqGroupName);
         for (const auto& [name, seq] : SampleSequences()) {
             const int row = store.tblSequence.AppendRow();
             store.tblSequence.SetText(row, store.NameColumn(), name);
             store.tblSequence.SetText(row, store.SequenceColumn(), seq);
         }
         store.tblSequence.SetChangeMark(1);
-        store.SaveSeqGroup();
+        store.WriteLocked();
         return true;
     } catch (const std::exception&) {
         return false;
@@ -106,12 +131,17 @@ QString TmAESeq::NewSeqGroupText()
         "</Qlon_Database>");
 }
 
+bool TmAESeq::HasControlCharacter(const QString& sName)
+{
+    return std::any_of(sName.cbegin(), sName.cend(), [](QChar c) { return c.category() == QChar::Other_Control; });
+}
+
 QString TmAESeq::SeqGroupFilePathName(const QString& sGroupName) const
 {
     // A group name becomes a file name: it must name a file inside the SeqGroups folder. An empty name
     // would make "SeqGroups.Seq" beside the folder, where no group list ever finds it.
     if (sGroupName.trimmed().isEmpty() || sGroupName.contains(u'/') || sGroupName.contains(u'\\')
-        || sGroupName.contains(QChar(0)) || sGroupName == QLatin1String(".") || sGroupName == QLatin1String(".."))
+        || HasControlCharacter(sGroupName) || sGroupName == QLatin1String(".") || sGroupName == QLatin1String(".."))
         throw Corvane::Exception(QStringLiteral("Invalid sequence group name: ") + sGroupName);
     return TcFilePathBuilder::Create(FSeqDataDirectory).n(sGroupName).Ext(QStringLiteral(".Seq")).ToFilePathName();
 }
@@ -150,6 +180,7 @@ void TmAESeq::LoadSeqGroup(const QString& sGroupName)
         return;
     }
     FCurrentSeqGroupName = sGroupName;
+    FBaseText = text;
     if (!encodingProblem.isEmpty())
         problems.prepend(QStringLiteral("The file ") + encodingProblem);
     FCurrentSeqGroupDamaged = !problems.isEmpty();
@@ -180,12 +211,29 @@ int TmAESeq::FindSequenceRow(const QString& sName) const
     return col < 0 || sName.isEmpty() ? -1 : tblSequence.FindValue(col, sName);
 }
 
+QStringList TmAESeq::SequencesNamed(const QString& sName) const
+{
+    QStringList seqs;
+    const int nameCol = NameColumn();
+    const int seqCol = SequenceColumn();
+    if (nameCol < 0 || seqCol < 0)
+        return seqs;
+    for (int row = 0; row < tblSequence.RecordCount(); ++row)
+        if (tblSequence.Text(row, nameCol) == sName)
+            seqs.append(tblSequence.Text(row, seqCol));
+    return seqs;
+}
+
 TnSeqGroupEdit TmAESeq::AddSequence(const QString& sName, const QString& sSeq)
 {
     if (FCurrentSeqGroupName.isEmpty())
         return TnSeqGroupEdit::sgeNoGroup;
+    const TmGroupLock lock(*this, FCurrentSeqGroupName);
+    SyncWithFile();
     if (FindSequenceRow(sName) >= 0)
         return TnSeqGroupEdit::sgeAlreadyThere;
+    if (!Corvane::LmStopFlag::BeginWrite())
+        return TnSeqGroupEdit::sgeStopped;
     const int row = tblSequence.AppendRow();
     try {
         tblSequence.SetText(row, NameColumn(), sName);
@@ -196,7 +244,7 @@ TnSeqGroupEdit TmAESeq::AddSequence(const QString& sName, const QString& sSeq)
         throw;
     }
     tblSequence.SetChangeMark(1);
-    SaveSeqGroup();
+    WriteLocked();
     return TnSeqGroupEdit::sgeDone;
 }
 
@@ -204,12 +252,20 @@ TnSeqGroupEdit TmAESeq::ChangeSequence(const QString& sName, const QString& sSeq
 {
     if (FCurrentSeqGroupName.isEmpty())
         return TnSeqGroupEdit::sgeNoGroup;
+    const TmGroupLock lock(*this, FCurrentSeqGroupName);
+    // What this program showed of the entry: another program's change to it since is not written over.
+    const QStringList seen = SequencesNamed(sName);
+    SyncWithFile();
     const int row = FindSequenceRow(sName);
     if (row < 0)
         return TnSeqGroupEdit::sgeNotThere;
+    if (SequencesNamed(sName) != seen)
+        return TnSeqGroupEdit::sgeChangedElsewhere;
+    if (!Corvane::LmStopFlag::BeginWrite())
+        return TnSeqGroupEdit::sgeStopped;
     tblSequence.SetText(row, SequenceColumn(), sSeq);
     tblSequence.SetChangeMark(1);
-    SaveSeqGroup();
+    WriteLocked();
     return TnSeqGroupEdit::sgeDone;
 }
 
@@ -217,12 +273,19 @@ TnSeqGroupEdit TmAESeq::RemoveSequence(const QString& sName)
 {
     if (FCurrentSeqGroupName.isEmpty())
         return TnSeqGroupEdit::sgeNoGroup;
+    const TmGroupLock lock(*this, FCurrentSeqGroupName);
+    const QStringList seen = SequencesNamed(sName);
+    SyncWithFile();
     const int row = FindSequenceRow(sName);
     if (row < 0)
         return TnSeqGroupEdit::sgeNotThere;
+    if (SequencesNamed(sName) != seen)
+        return TnSeqGroupEdit::sgeChangedElsewhere;
+    if (!Corvane::LmStopFlag::BeginWrite())
+        return TnSeqGroupEdit::sgeStopped;
     tblSequence.DeleteRow(row);
     tblSequence.SetChangeMark(1);
-    SaveSeqGroup();
+    WriteLocked();
     return TnSeqGroupEdit::sgeDone;
 }
 
@@ -230,12 +293,16 @@ int TmAESeq::AppendMissingSequences(const Corvane::TmEntityList<Logic::TmNameSeq
 {
     if (FCurrentSeqGroupName.isEmpty())
         return -1;
+    const TmGroupLock lock(*this, FCurrentSeqGroupName);
+    SyncWithFile();
     const int nameCol = NameColumn();
     const int seqCol = SequenceColumn();
     const auto pair = [](const QString& name, const QString& seq) { return name + QChar(0) + seq; };
     QSet<QString> present;
     for (int row = 0; row < tblSequence.RecordCount(); ++row)
         present.insert(pair(tblSequence.Text(row, nameCol), tblSequence.Text(row, seqCol)));
+    if (aList.Count() > 0 && !Corvane::LmStopFlag::BeginWrite())
+        throw Corvane::EStopped(QStringLiteral("Stopped before anything was written."));
     int added = 0;
     tblSequence.DisableControls();
     for (const Logic::TmNameSeq& entry : aList) {
@@ -256,7 +323,7 @@ int TmAESeq::AppendMissingSequences(const Corvane::TmEntityList<Logic::TmNameSeq
     tblSequence.EnableControls();
     if (aList.Count() > 0) {
         tblSequence.SetChangeMark(1);
-        SaveSeqGroup();
+        WriteLocked();
     }
     return added;
 }
@@ -283,10 +350,52 @@ QString TmAESeq::EditMessage(TnSeqGroupEdit nEdit)
         return QStringLiteral("The entry is already in the database.");
     case TnSeqGroupEdit::sgeNotThere:
         return QStringLiteral("The entry is not in the database.");
+    case TnSeqGroupEdit::sgeChangedElsewhere:
+        return QStringLiteral("The entry was changed by another program since the group was read here, so it was "
+                              "not changed. The group now shows it as it is.");
+    case TnSeqGroupEdit::sgeStopped:
+        return QStringLiteral("Stopped before anything was written.");
     case TnSeqGroupEdit::sgeDone:
         break;
     }
     return {};
+}
+
+void TmAESeq::ReadTable(const QString& sText)
+{
+    QStringList problems;
+    TmAEHelper::XMLToData(sText, tableName, tblSequence, &problems);
+    tblSequence.SetChangeMark(0);
+    FBaseText = sText;
+    FCurrentSeqGroupDamaged = !problems.isEmpty();
+}
+
+void TmAESeq::SyncWithFile()
+{
+    if (FCurrentSeqGroupDamaged)
+        return;
+    QString encodingProblem;
+    const QString text = LmXmlHelper::LoadXML(SeqGroupFilePathName(FCurrentSeqGroupName), encodingProblem);
+    if (text == FBaseText)
+        return;
+    // A file removed, emptied or cut behind our back is rebuilt from memory when it is written.
+    if (!encodingProblem.isEmpty() || TmAEHelper::TableElement(text, tableName) != TmAEHelper::TnTableElement::teWhole)
+        return;
+    if (tblSequence.ChangeMark() <= 0) {
+        ReadTable(text);
+        return;
+    }
+    TmMemoryData base(tableName);
+    TmMemoryData theirs(tableName);
+    TmAEHelper::XMLToData(FBaseText, tableName, base);
+    TmAEHelper::XMLToData(text, tableName, theirs);
+    QStringList conflicts;
+    if (!LmTableMerge::Merge(base, tblSequence, theirs, conflicts)) {
+        ReadTable(text);
+        throw Corvane::Exception(
+            LmTableMerge::ConflictText(QStringLiteral("Sequence group \"%1\"").arg(FCurrentSeqGroupName), conflicts));
+    }
+    FBaseText = text;
 }
 
 void TmAESeq::SaveSeqGroup()
@@ -295,6 +404,15 @@ void TmAESeq::SaveSeqGroup()
         return;
     if (FCurrentSeqGroupName.isEmpty())
         throw Corvane::Exception(EditMessage(TnSeqGroupEdit::sgeNoGroup));
+    const TmGroupLock lock(*this, FCurrentSeqGroupName);
+    SyncWithFile();
+    if (!Corvane::LmStopFlag::BeginWrite())
+        throw Corvane::EStopped(EditMessage(TnSeqGroupEdit::sgeStopped));
+    WriteLocked();
+}
+
+void TmAESeq::WriteLocked()
+{
     const QString path = SeqGroupFilePathName(FCurrentSeqGroupName);
     const QString open = TmAEHelper::TableOpenTag(tableName);
     QString fileText;
@@ -316,11 +434,52 @@ void TmAESeq::SaveSeqGroup()
     fileText = LmXmlHelper::SetTag(open, TmAEHelper::TableCloseTag(), fileText, element);
     LmXmlHelper::SaveXML(fileText, path);
     tblSequence.SetChangeMark(0);
+    FBaseText = fileText;
     FCurrentSeqGroupDamaged = false;
+}
+
+void TmAESeq::OpenNewSeqGroup(const QString& sGroupName)
+{
+    static_cast<void>(SeqGroupFilePathName(sGroupName));
+    DefineSequenceTable();
+    FCurrentSeqGroupName = sGroupName;
+    FCurrentSeqGroupDamaged = false;
+    FBaseText.clear();
+}
+
+void TmAESeq::CloseSeqGroup()
+{
+    DefineSequenceTable();
+    FCurrentSeqGroupName.clear();
+    FCurrentSeqGroupDamaged = false;
+    FBaseText.clear();
+}
+
+bool TmAESeq::ReloadIfChanged()
+{
+    if (FCurrentSeqGroupName.isEmpty() || FCurrentSeqGroupDamaged || tblSequence.ChangeMark() > 0
+        || !FHeldLocks.isEmpty())
+        return false;
+    const QString path = SeqGroupFilePathName(FCurrentSeqGroupName);
+    if (!QFileInfo(path).isFile())
+        return false;
+    QString encodingProblem;
+    QString text;
+    try {
+        text = LmXmlHelper::LoadXML(path, encodingProblem);
+    } catch (const Corvane::Exception&) {
+        return false;
+    }
+    if (text == FBaseText || !encodingProblem.isEmpty()
+        || TmAEHelper::TableElement(text, tableName) != TmAEHelper::TnTableElement::teWhole)
+        return false;
+    ReadTable(text);
+    return true;
 }
 
 void TmAESeq::NewSeqGroup(const QString& sGroupName)
 {
+    const TmGroupLock lock(*this, sGroupName);
     LmXmlHelper::SaveXML(NewSeqGroupText(), SeqGroupFilePathName(sGroupName));
 }
 

@@ -8,6 +8,9 @@
 #include <QFileInfo>
 #include <QList>
 #include <QStandardPaths>
+#include <QStringDecoder>
+
+#include <dirent.h>
 
 namespace Quillon::Database {
 
@@ -148,6 +151,33 @@ void GetSeqGroupList(const QString& sSeqDataDirectory, QStringList& aList)
     // The list always offers one entry, an empty name when there is no group.
     if (aList.isEmpty())
         aList.append(QString());
+}
+
+QStringList UndecodableSeqGroupFiles(const QString& sSeqDataDirectory)
+{
+    QStringList files;
+    DIR* dir = ::opendir(QFile::encodeName(sSeqDataDirectory).constData());
+    if (dir == nullptr)
+        return files;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (!name.endsWith(".Seq"))
+            continue;
+        QStringDecoder utf8(QStringConverter::Utf8);
+        const QString decoded = utf8.decode(name);
+        if (!utf8.hasError())
+            continue;
+        QString readable;
+        for (const char byte : name) {
+            const auto value = static_cast<unsigned char>(byte);
+            readable += value >= 0x20 && value < 0x7F ? QString(QLatin1Char(byte))
+                                                      : QStringLiteral("\\x%1").arg(value, 2, 16, QLatin1Char('0'));
+        }
+        files.append(readable);
+    }
+    ::closedir(dir);
+    files.sort();
+    return files;
 }
 
 void GetSeqGroupList(QStringList& aList)

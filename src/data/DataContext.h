@@ -90,5 +90,10 @@ private:
 void GetSeqGroupList(QStringList& aList);
 /** @brief The same for a given folder. */
 void GetSeqGroupList(const QString& sSeqDataDirectory, QStringList& aList);
+/**
+ * @return the group files (".Seq") of a folder whose names are not UTF-8, which the group list cannot name:
+ * each in a readable form, every byte that is not printable ASCII written as \xNN.
+ */
+[[nodiscard]] QStringList UndecodableSeqGroupFiles(const QString& sSeqDataDirectory);
 
 } // namespace Quillon::Database

@@ -143,16 +143,35 @@ LmSeqImport::TmImportResult LmSeqImport::FinishImport(TmAESeq& aStore, const QSt
     TnSeqImportMode nMode, const Corvane::TmEntityList<TmNameSeq>& aList)
 {
     TmImportResult result;
-    if (!sTargetName.isEmpty() && bCreateGroup && !aStore.IsSeqGroupExist(sTargetName))
-        aStore.NewSeqGroup(sTargetName);
     // Loading a group that is not there leaves the open group in memory; writing then would put the
     // sequences into the wrong group.
-    if (sTargetName.isEmpty() || !aStore.IsSeqGroupExist(sTargetName)) {
+    if (sTargetName.isEmpty() || (!bCreateGroup && !aStore.IsSeqGroupExist(sTargetName))) {
         Corvane::MessageBox::Warning(
             QStringLiteral("Sequence group file: ") + sTargetName + QStringLiteral(" not found."));
         return result;
     }
-    aStore.LoadSeqGroup(sTargetName);
+    // The whole import holds the group's lock: no other program writes the group between reading and writing
+    // it, so the names taken here are the names the file holds.
+    const TmAESeq::TmGroupLock lock(aStore, sTargetName);
+    const QString previous = aStore.CurrentSeqGroupName();
+    // A stop before the write leaves every file as it was and the group that was open, open.
+    const auto stopped = [&] {
+        if (!Corvane::LmStopFlag::IsSet())
+            return false;
+        if (aStore.IsSeqGroupExist(previous))
+            aStore.LoadSeqGroup(previous);
+        else
+            aStore.CloseSeqGroup();
+        result.Stopped = true;
+        return true;
+    };
+    if (stopped())
+        return result;
+    // A new group's file is written once, with its sequences: nothing is written before the write itself.
+    if (aStore.IsSeqGroupExist(sTargetName))
+        aStore.LoadSeqGroup(sTargetName);
+    else
+        aStore.OpenNewSeqGroup(sTargetName);
     if (aStore.CurrentSeqGroupName() != sTargetName)
         return result;
 
@@ -170,9 +189,12 @@ LmSeqImport::TmImportResult LmSeqImport::FinishImport(TmAESeq& aStore, const QSt
         names.insert(table.Text(row, nameCol));
     // A name is compared as the table stores it: cut to the column's size.
     const auto stored = [nameSize](const QString& name) { return nameSize > 0 ? name.left(nameSize) : name; };
+    bool stop = false;
     const auto insert = [&](const QString& name, const QString& seq) {
-        if (result.Added % PumpRows == PumpRows - 1)
+        if (result.Added % PumpRows == PumpRows - 1) {
             Corvane::LmProgress::ProcessPendingEvents();
+            stop = stop || Corvane::LmStopFlag::IsSet();
+        }
         const int row = table.AppendRow();
         table.SetText(row, nameCol, name);
         table.SetText(row, seqCol, seq);
@@ -191,6 +213,8 @@ LmSeqImport::TmImportResult LmSeqImport::FinishImport(TmAESeq& aStore, const QSt
     if (nMode == TnSeqImportMode::simSeqOnly) {
         int k = 1;
         for (const TmNameSeq& entry : aList) {
+            if (stop)
+                break;
             while (names.contains(QStringLiteral("Seq_") + QString::number(k)))
                 ++k;
             insert(QStringLiteral("Seq_") + QString::number(k), entry.Seq);
@@ -198,11 +222,18 @@ LmSeqImport::TmImportResult LmSeqImport::FinishImport(TmAESeq& aStore, const QSt
         }
     } else {
         for (const TmNameSeq& entry : aList) {
+            if (stop)
+                break;
             if (names.contains(stored(entry.Name)))
                 ++result.Skipped;
             else
                 insert(entry.Name, entry.Seq);
         }
+    }
+    // The point of no return: stopped before it, nothing is written; after it the write completes.
+    if (!Corvane::LmStopFlag::BeginWrite()) {
+        stopped();
+        return TmImportResult { .Stopped = true };
     }
     table.SetChangeMark(1);
     aStore.SaveSeqGroup();

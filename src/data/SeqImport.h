@@ -94,6 +94,7 @@ public:
         bool Done = false; ///< the group was loaded and saved
         int Added = 0; ///< sequences inserted
         int Skipped = 0; ///< pairs left out because the group holds their name
+        bool Stopped = false; ///< the stop flag was set before the write: nothing was written
     };
 
     /**
@@ -101,7 +102,12 @@ public:
      * into the store, inserts the entries ("Sequence Only": under the next free "Seq_" + k, k rising from 1
      * and never going back; pairs: unless the group already holds the name) and saves the group.
      * A group that cannot be loaded (missing, or an empty name) shows the store's "Warning" text, and nothing
-     * is written; the group that was open stays open.
+     * is written; the group that was open stays open. The whole import holds the group's lock, and a new
+     * group's file is written only with its sequences.
+     *
+     * The stop flag (Ctrl+C, the wizard's Cancel) is read while the entries go in and once more just before
+     * the write: set by then, nothing is written, the group that was open is open again and the result says
+     * Stopped; once the write has begun it completes.
      * @throws Corvane::EFileError when the group file cannot be created or written; the file on disk keeps
      *         its former content.
      * @throws Corvane::Exception for a name that is no plain file name.

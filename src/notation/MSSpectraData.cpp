@@ -10,10 +10,11 @@
 
 namespace Quillon::Logic {
 
-TmMSMode CollectMSMode(TmDataCollectorBase& aData, const QString& sResolution, bool bNegative)
+TmMSMode CollectMSMode(TmDataCollectorBase& aData, const QString& sResolution, bool bNegative, bool bExactProton)
 {
     TmMSMode mode;
     mode.ChargeSign = bNegative ? 1 : 0;
+    mode.Proton = bExactProton ? ProtonMass : ProtonMW;
     const QString text = sResolution.trimmed();
     mode.Resolution = aData.TryParseDouble(QStringLiteral("Option"), QStringLiteral("Resolution"), text);
     mode.DeciWidth = DeciWidthOf(text, mode.Resolution);

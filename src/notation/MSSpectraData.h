@@ -2,6 +2,7 @@
 
 #include "EntityList.h"
 #include "StringGridCells.h"
+#include "base/Constants.h"
 #include "base/DataCollector.h"
 #include "base/FuncIndex.h"
 #include "notation/Proc_Mass.h"
@@ -21,13 +22,16 @@ struct TmMSMode
     double Resolution = 0.0;
     /** @brief The decimals of every m/z text: those the resolution text was typed with. */
     int DeciWidth = 0;
+    /** @brief The mass each charge adds or removes: the hydrogen atom (the default) or the proton. */
+    double Proton = ProtonMW;
 };
 
 /**
  * @brief Reads the resolution text (trimmed) and the polarity as the MS-mode control gives them; a
  * resolution that is not a number is filed under "Option", field "Resolution".
  */
-TmMSMode CollectMSMode(TmDataCollectorBase& aData, const QString& sResolution, bool bNegative);
+TmMSMode CollectMSMode(
+    TmDataCollectorBase& aData, const QString& sResolution, bool bNegative, bool bExactProton = false);
 
 /**
  * @return the decimals a resolution text asks for: its length less that of the resolution's integer

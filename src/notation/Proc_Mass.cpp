@@ -394,9 +394,12 @@ long double TmProc_Mass::RoundToSignificant15(long double fValue)
 }
 
 void TmProc_Mass::MergeSortSample(const Corvane::TmEntityList<TmMWFreqSeqZ>& aMWFreqSeqZList, int iChargeSign,
-    Corvane::TmEntityList<TmRatioFreq123Seq123Marked>& aRatioFreqSeqList, int iDeciWidth)
+    Corvane::TmEntityList<TmRatioFreq123Seq123Marked>& aRatioFreqSeqList, int iDeciWidth, double proton)
 {
     aRatioFreqSeqList.Clear();
+    // The hydrogen atom keeps the values as they always were; the proton charges with exact masses, an ion's
+    // own charges counting as protons too.
+    const bool exact = proton != ProtonMW;
     const int count = aMWFreqSeqZList.Count();
     const int decimals = std::clamp(iDeciWidth, 0, 100);
 
@@ -425,8 +428,14 @@ void TmProc_Mass::MergeSortSample(const Corvane::TmEntityList<TmMWFreqSeqZ>& aMW
         const TmMWFreqSeqZ& item = aMWFreqSeqZList[i];
         compositions.push_back(describe(item));
         for (int z = 1; z <= 3; ++z) {
-            const double proton = ProtonTermMW[z - 1];
-            const double value = iChargeSign == 0 ? (item.MW + proton - item.Z) / z : (item.MW - proton - item.Z) / z;
+            double value = 0.0;
+            if (exact) {
+                const double carried = item.Z * proton;
+                value = iChargeSign == 0 ? (item.MW + z * proton - carried) / z : (item.MW - z * proton - carried) / z;
+            } else {
+                const double term = ProtonTermMW[z - 1];
+                value = iChargeSign == 0 ? (item.MW + term - item.Z) / z : (item.MW - term - item.Z) / z;
+            }
             // Written after eight places kept for the padding to nine characters.
             char* digits = buffer + 8;
             const auto written

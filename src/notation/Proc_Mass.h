@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EntityList.h"
+#include "base/Constants.h"
 #include "base/SeqTrans_Def.h"
 
 #include <QString>
@@ -51,7 +52,7 @@ public:
      * is cleared first.
      */
     void MergeSortSample(const Corvane::TmEntityList<TmMWFreqSeqZ>& aMWFreqSeqZList, int iChargeSign,
-        Corvane::TmEntityList<TmRatioFreq123Seq123Marked>& aRatioFreqSeqList, int iDeciWidth);
+        Corvane::TmEntityList<TmRatioFreq123Seq123Marked>& aRatioFreqSeqList, int iDeciWidth, double proton = ProtonMW);
 
     /**
      * @brief The value a weight takes when written with at most 15 significant digits and read back

@@ -26,6 +26,18 @@ QString SeqTransFacade::Seq321(const QString& ASeq, const Database::TmMemoryData
     return TmSeqTrans_BaseCodeConverter().Seq321(ASeq, tbl321);
 }
 
+int SeqTransFacade::DroppedChiralPrefixes(const QString& ASeq)
+{
+    if (SeqUtility::GetSeqCodeBase(ASeq) != 3)
+        return 0;
+    // The same steps as the conversion: the termini first, then every "D-" and "L-" pair.
+    QString s = ASeq.trimmed();
+    SeqUtility::RemoveTerm3(s);
+    const qsizetype before = s.size();
+    SeqUtility::RemoveDL3(s);
+    return static_cast<int>((before - s.size()) / 2);
+}
+
 QString SeqTransFacade::Seq123(const QString& ASeq, const Database::TmMemoryData& tbl321)
 {
     return TmSeqTrans_BaseCodeConverter().Seq123(ASeq, tbl321);

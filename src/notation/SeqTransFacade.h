@@ -26,6 +26,11 @@ public:
     static void LinearSeqToList(const QString& ASeq, QStringList& AStrList, int CodeBase);
     /** @brief Three-letter to one-letter code. */
     [[nodiscard]] static QString Seq321(const QString& ASeq, const Database::TmMemoryData& tbl321);
+    /**
+     * @return how many D-/L- prefixes Seq321 drops from a text in three-letter code (the one-letter code has no
+     * place for them); 0 for a text in another code base.
+     */
+    [[nodiscard]] static int DroppedChiralPrefixes(const QString& ASeq);
     /** @brief One-letter to three-letter code. */
     [[nodiscard]] static QString Seq123(const QString& ASeq, const Database::TmMemoryData& tbl321);
     /** @copydoc TmSeqTrans_Stacker::SeqToStackList */

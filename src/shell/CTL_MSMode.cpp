@@ -16,6 +16,7 @@ TmCTL_MSMode::TmCTL_MSMode(QWidget* parent)
     , FResolution(new QComboBox(this))
     , FPosMode(new QRadioButton(this))
     , FNegMode(new QRadioButton(this))
+    , FProton(new QComboBox(this))
     , FImgPos(new QLabel(this))
     , FImgNeg(new QLabel(this))
 {
@@ -47,6 +48,12 @@ TmCTL_MSMode::TmCTL_MSMode(QWidget* parent)
     FImgNeg->setPixmap(TmIcons::MSNegative());
     for (QLabel* image : { FImgPos, FImgNeg })
         image->installEventFilter(this);
+    auto* protonCaption = new QLabel(QStringLiteral("Proton"), this);
+    protonCaption->setObjectName(QStringLiteral("pnlMSModeProton"));
+    protonCaption->setBuddy(FProton);
+    FProton->setObjectName(QStringLiteral("cboProton"));
+    FProton->addItems({ QStringLiteral("1.00794 (H atom)"), QStringLiteral("1.007276 (proton)") });
+    FProton->setToolTip(QStringLiteral("The mass each charge adds or removes"));
 
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(4, 2, 4, 2);
@@ -58,12 +65,19 @@ TmCTL_MSMode::TmCTL_MSMode(QWidget* parent)
     layout->setColumnMinimumWidth(2, 8);
     layout->addWidget(FNegMode, 1, 3);
     layout->addWidget(FImgNeg, 1, 4);
+    layout->addWidget(protonCaption, 2, 0, 1, 2);
+    layout->addWidget(FProton, 2, 2, 1, 3);
     layout->setColumnStretch(5, 1);
 }
 
 Logic::TmMSMode TmCTL_MSMode::Collect(Logic::TmDataCollectorBase& aData) const
 {
-    return Logic::CollectMSMode(aData, FResolution->currentText(), FNegMode->isChecked());
+    return Logic::CollectMSMode(aData, FResolution->currentText(), FNegMode->isChecked(), ExactProton());
+}
+
+bool TmCTL_MSMode::ExactProton() const
+{
+    return FProton->currentIndex() == 1;
 }
 
 bool TmCTL_MSMode::eventFilter(QObject* watched, QEvent* event)

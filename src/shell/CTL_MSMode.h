@@ -15,8 +15,9 @@ class TmDataCollectorBase;
 namespace Quillon::Presentation {
 
 /**
- * @brief The MS-mode frame of the mass functions: the resolution (its decimals become those of every m/z)
- * and positive or negative mode, each mode shown with a small spectrum picture beside its button.
+ * @brief The MS-mode frame of the mass functions: the resolution (its decimals become those of every m/z),
+ * positive or negative mode, each mode shown with a small spectrum picture beside its button, and the mass a
+ * charge adds: the hydrogen atom (the default) or the proton.
  */
 class TmCTL_MSMode : public QWidget
 {
@@ -26,14 +27,17 @@ public:
     explicit TmCTL_MSMode(QWidget* parent = nullptr);
 
     /**
-     * @brief Reads the resolution and the mode; a resolution that is not a number is filed in aData under
-     * "Option", field "Resolution".
+     * @brief Reads the resolution, the mode and the proton choice; a resolution that is not a number is filed in
+     * aData under "Option", field "Resolution".
      */
     [[nodiscard]] Logic::TmMSMode Collect(Logic::TmDataCollectorBase& aData) const;
 
     [[nodiscard]] QComboBox* cboResolution() const { return FResolution; }
     [[nodiscard]] QRadioButton* optPosMode() const { return FPosMode; }
     [[nodiscard]] QRadioButton* optNegMode() const { return FNegMode; }
+    [[nodiscard]] QComboBox* cboProton() const { return FProton; }
+    /** @return whether charges add the proton rather than the hydrogen atom. */
+    [[nodiscard]] bool ExactProton() const;
 
 protected:
     /** @brief A click on a mode's picture chooses that mode. */
@@ -43,6 +47,7 @@ private:
     QComboBox* FResolution;
     QRadioButton* FPosMode;
     QRadioButton* FNegMode;
+    QComboBox* FProton;
     QLabel* FImgPos;
     QLabel* FImgNeg;
 };

@@ -22,6 +22,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -126,6 +128,10 @@ TmCTL_SequenceLoaderPane::TmCTL_SequenceLoaderPane(ISequenceLoaderHost* aMainWin
     FSequenceModel = new Database::TmTableModel(this);
     FAminoModel = new Database::TmTableModel(this);
     FGroupModel = new Database::TmTableModel(this);
+    // Another program (a second copy, quillon-cli) may write the open group: the pane shows its rows.
+    FGroupWatcher = new QFileSystemWatcher(this);
+    connect(FGroupWatcher, &QFileSystemWatcher::fileChanged, this, &TmCTL_SequenceLoaderPane::ReloadChangedGroup);
+    connect(FGroupWatcher, &QFileSystemWatcher::directoryChanged, this, &TmCTL_SequenceLoaderPane::ReloadChangedGroup);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 2, 4, 4);
@@ -140,6 +146,9 @@ TmCTL_SequenceLoaderPane::TmCTL_SequenceLoaderPane(ISequenceLoaderHost* aMainWin
     // Esc anywhere in the pane ends the quick-start tour.
     for (QWidget* child : findChildren<QWidget*>())
         child->installEventFilter(this);
+
+    if (Pg_memSeq)
+        connect(Pg_memSeq, &TmEntryLine::LoadedSequenceEdited, this, &TmCTL_SequenceLoaderPane::ShowEditedSequenceInfo);
 
     FillGroups();
     LoadChosenGroup();
@@ -362,8 +371,11 @@ void TmCTL_SequenceLoaderPane::BuildViewPage()
     FWorkList->setSelectionBehavior(QAbstractItemView::SelectRows);
     FWorkList->setSelectionMode(QAbstractItemView::SingleSelection);
     FWorkList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    FWorkList->setStyleSheet(
-        QStringLiteral("QTreeView::item { border-bottom: 1px solid #D8D8D8; border-right: 1px solid #D8D8D8; }"));
+    // A style sheet for the items drops the style's own selection colours: the selected row takes the palette's
+    // highlight colours again, so it stays readable in light and dark themes alike.
+    FWorkList->setStyleSheet(QStringLiteral(
+        "QTreeView::item { border-bottom: 1px solid #D8D8D8; border-right: 1px solid #D8D8D8; }"
+        "QTreeView::item:selected { background-color: palette(highlight); color: palette(highlighted-text); }"));
     FWorkList->setColumnWidth(0, 300);
     // Selecting an item makes it the current sequence.
     connect(
@@ -500,6 +512,17 @@ void TmCTL_SequenceLoaderPane::ShowLoadedSequenceInfo()
     Pg_mnuSeqSingleN->setText(position);
     Pg_mnuSeqSingleN->setVisible(true);
     FMainWindow->ShowStatusMessage(position, name);
+}
+
+void TmCTL_SequenceLoaderPane::ShowEditedSequenceInfo()
+{
+    // The entry line no longer holds the loaded sequence: the indicator must not name it for what is sent now.
+    if (FSeqMultipleSelect || GetSequenceCount() == 0 || FWorkListModel->List().CheckedIndex() < 0)
+        return;
+    Pg_mnuSequenceInfo->setText(EditedText);
+    Pg_mnuSequenceInfo->setToolTip(QString());
+    Pg_mnuSeqSingleN->setVisible(false);
+    FMainWindow->ShowStatusMessage(QString(), EditedText);
 }
 
 void TmCTL_SequenceLoaderPane::SeqUpLoad()
@@ -680,6 +703,32 @@ void TmCTL_SequenceLoaderPane::LoadChosenGroup()
     FSequenceModel->SetTable(&Database::AESeq().tblSequence);
     FAllGrid->setColumnHidden(1, true);
     FAllGrid->horizontalHeader()->setStretchLastSection(true);
+    WatchOpenGroup();
+}
+
+void TmCTL_SequenceLoaderPane::WatchOpenGroup()
+{
+    const QStringList watched = FGroupWatcher->files() + FGroupWatcher->directories();
+    if (!watched.isEmpty())
+        FGroupWatcher->removePaths(watched);
+    Database::TmAESeq& store = Database::AESeq();
+    if (store.CurrentSeqGroupName().isEmpty())
+        return;
+    // A file replaced by a rename loses its watch; the folder's watch sees the rename.
+    FGroupWatcher->addPath(store.SeqDataDirectory());
+    FGroupWatcher->addPath(store.SeqGroupFilePathName(store.CurrentSeqGroupName()));
+}
+
+void TmCTL_SequenceLoaderPane::ReloadChangedGroup()
+{
+    Database::TmAESeq& store = Database::AESeq();
+    if (store.CurrentSeqGroupName().isEmpty())
+        return;
+    const QString path = store.SeqGroupFilePathName(store.CurrentSeqGroupName());
+    if (!FGroupWatcher->files().contains(path) && QFileInfo::exists(path))
+        FGroupWatcher->addPath(path);
+    // The grid is bound to the table and shows what was read.
+    store.ReloadIfChanged();
 }
 
 void TmCTL_SequenceLoaderPane::InsertAmino(const QString& sCode)

@@ -10,6 +10,7 @@
 
 class QAction;
 class QComboBox;
+class QFileSystemWatcher;
 class QGroupBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -56,6 +57,10 @@ public:
     void AddSequence(const QString& sName, const QString& sSeq);
     /** @brief Refreshes the entry line, the two menu items and the status bar. */
     void ShowLoadedSequenceInfo();
+    /** @brief Says in the menu bar and the status bar that the entry line holds an edited sequence. */
+    void ShowEditedSequenceInfo();
+    /** @brief What the indicator says once the entry line no longer holds the loaded sequence. */
+    static inline const QString EditedText = QStringLiteral("(edited)");
     /** @brief "  Load": the selected rows of the group, or the entry pad. */
     void SeqUpLoad();
     /**
@@ -92,6 +97,11 @@ public:
     void LoadChosenGroup();
     /** @brief Refills the group drop-down from the group folder, sorted without regard to case. */
     void FillGroups(const QString& sSelect = {});
+    /**
+     * @brief Shows the open group as its file is now when another program wrote it (and nothing changed here
+     * waits to be written); the pane's file watcher calls it.
+     */
+    void ReloadChangedGroup();
 
     /** @brief Inserts a code of the Build mode's grids at the caret, as a click on its row does. */
     void InsertAmino(const QString& sCode);
@@ -120,6 +130,8 @@ private:
     void EditGroup(
         const std::function<Database::TnSeqGroupEdit(Database::TmAESeq&, const QString&, const QString&)>& edit);
     bool AskNewGroupName(QString& sName);
+    /** @brief Watches the open group's file (and its folder, which sees the file replaced). */
+    void WatchOpenGroup();
     void CreateAndLoadGroup(const QString& sName);
     /** @return what copy and print take: the work list on the view page, the open group on the load page. */
     [[nodiscard]] Corvane::TmStringGridCells ContentCells() const;
@@ -156,6 +168,7 @@ private:
     Database::TmTableModel* FGroupModel = nullptr;
     Database::TmWorkListModel* FWorkListModel = nullptr;
     QTreeView* FWorkList = nullptr;
+    QFileSystemWatcher* FGroupWatcher = nullptr;
 };
 
 } // namespace Quillon::Presentation

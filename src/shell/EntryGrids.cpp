@@ -8,8 +8,11 @@
 #include "shell/Win_FuncXChildTemplate.h"
 #include "shell/Win_MDI.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QScrollBar>
+
+#include <algorithm>
 
 namespace Quillon::Presentation {
 
@@ -23,8 +26,18 @@ void SetGridHeader(TmStringGrid* grid, const QString& sCaptions)
             grid->SetCells(col, 0, parts[col]);
 }
 
+void FitColumnsToCaptions(TmStringGrid* grid)
+{
+    QFont bold = grid->horizontalHeader()->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    for (int col = 0; col < grid->ColCount(); ++col)
+        grid->SetColWidths(col, std::max(grid->ColWidths(col), metrics.horizontalAdvance(grid->Cells(col, 0)) + 12));
+}
+
 void FitGrid(TmStringGrid* grid, int iRows)
 {
+    FitColumnsToCaptions(grid);
     int width = 2 * grid->frameWidth() + grid->verticalScrollBar()->sizeHint().width() + 2;
     for (int col = 0; col < grid->ColCount(); ++col)
         width += grid->ColWidths(col);

@@ -26,6 +26,12 @@ void SetGridHeader(TmStringGrid* grid, const QString& sCaptions);
  */
 [[nodiscard]] TmStringGrid* CreatePieceGrid(const QString& sCaptions, QWidget* parent);
 
+/**
+ * @brief Widens every column that is narrower than its caption in the header's bold font, so that no caption is
+ * cut at a larger font.
+ */
+void FitColumnsToCaptions(TmStringGrid* grid);
+
 /** @brief Fits a grid to its columns and iRows visible rows below its header, without a horizontal scroll bar. */
 void FitGrid(TmStringGrid* grid, int iRows);
 

@@ -53,9 +53,12 @@ void TmEntryLine::insertFromMimeData(const QMimeData* source)
     if (before == after)
         return;
     // Pasted text is typed text: cleaned, and no longer a loaded sequence.
+    const bool wasLoaded = !FHint.isEmpty();
     SetHint(QString());
     SetText(Logic::SeqUtility::CleanEntryText(toPlainText()));
     moveCursor(QTextCursor::End);
+    if (wasLoaded)
+        emit LoadedSequenceEdited();
 }
 
 void TmEntryLine::keyPressEvent(QKeyEvent* event)
@@ -109,8 +112,10 @@ void TmEntryLine::TextChanged()
 
     if (FSettingText || FHint.isEmpty() || FHint == MultiSelectHint || !FSequenceLookup)
         return;
-    if (FSequenceLookup(FHint) != toPlainText().trimmed())
+    if (FSequenceLookup(FHint) != toPlainText().trimmed()) {
         SetHint(QString());
+        emit LoadedSequenceEdited();
+    }
 }
 
 } // namespace Quillon::Presentation

@@ -34,6 +34,10 @@ public:
     /** @brief Looks a loaded sequence up by name; a null text when there is none. */
     void SetSequenceLookup(std::function<QString(const QString& name)> lookup) { FSequenceLookup = std::move(lookup); }
 
+signals:
+    /** @brief The user typed or pasted over a loaded sequence: the line no longer holds it. */
+    void LoadedSequenceEdited();
+
 protected:
     void insertFromMimeData(const QMimeData* source) override;
     void keyPressEvent(QKeyEvent* event) override;

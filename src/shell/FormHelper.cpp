@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QTextDocument>
 
+#include <algorithm>
+
 namespace Quillon::Presentation {
 
 void LmFormHelper::CopyGridToClipboard(const TmStringGrid& grid, bool bWithHeader)
@@ -83,6 +85,11 @@ QComboBox* LmFormHelper::EditableList(
     box->setInsertPolicy(QComboBox::NoInsert);
     // Typing "0" must give 0, not the first item that starts with it ("0.1").
     box->setCompleter(nullptr);
+    // A layout never squeezes the box below its longest item ("1000000" must not show as "000000").
+    int longest = 0;
+    for (const QString& item : aItems)
+        longest = std::max(longest, static_cast<int>(item.size()));
+    box->setMinimumContentsLength(longest);
     return box;
 }
 

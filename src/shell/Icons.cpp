@@ -117,4 +117,39 @@ QIcon TmIcons::Sequence()
     });
 }
 
+QIcon TmIcons::Program()
+{
+    // The desktop entry's picture (a teal tile with a rising chain of four residues), drawn at each size.
+    QIcon icon;
+    for (const int size : { 16, 24, 32, 48, 64, 128 }) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(size / 128.0, size / 128.0);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x0F, 0x6E, 0x73));
+        p.drawRoundedRect(QRectF(6, 6, 116, 116), 22, 22);
+        const QColor light(0xE8, 0xF6, 0xF4);
+        p.setPen(QPen(light, 7, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        const QPointF chain[] = { { 30, 96 }, { 52, 62 }, { 76, 74 }, { 98, 36 } };
+        p.drawPolyline(chain, 4);
+        p.setPen(QPen(light, 5, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(52, 62), QPointF(44, 44));
+        p.setPen(Qt::NoPen);
+        const QColor colours[] = { QColor(0xFF, 0xD1, 0x66), QColor(0xEF, 0x47, 0x6F), QColor(0xFF, 0xD1, 0x66),
+            QColor(0x06, 0xD6, 0xA0) };
+        for (int i = 0; i < 4; ++i) {
+            p.setBrush(colours[i]);
+            p.drawEllipse(chain[i], 11, 11);
+        }
+        p.setBrush(light);
+        p.drawEllipse(QPointF(44, 44), 6, 6);
+        p.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
 } // namespace Quillon::Presentation

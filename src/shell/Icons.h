@@ -14,6 +14,8 @@ public:
     [[nodiscard]] static QIcon Print();
     [[nodiscard]] static QIcon Database();
     [[nodiscard]] static QIcon Sequence();
+    /** @brief The program's own icon (the picture of the desktop entry), for every window's title bar. */
+    [[nodiscard]] static QIcon Program();
     /** @brief Small stick spectra marked "+" and "−" for the positive and negative MS modes. */
     [[nodiscard]] static QPixmap MSPositive();
     [[nodiscard]] static QPixmap MSNegative();

@@ -19,7 +19,9 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QResizeEvent>
+#include <QScrollArea>
 #include <QTextEdit>
+#include <QVBoxLayout>
 
 namespace Quillon::Presentation {
 
@@ -36,6 +38,14 @@ TmWin_FuncXChildTemplate::TmWin_FuncXChildTemplate(QWidget* parent)
 
 bool TmWin_FuncXChildTemplate::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Resize && FClient && (watched == FClient || watched->parent() == FClient)) {
+        // A centred panel that changes its size takes the scroll area's room with it.
+        auto* panel = qobject_cast<QWidget*>(watched);
+        if (panel && watched != FClient && !FClient->layout())
+            FClient->setMinimumSize(panel->size());
+        CenterPanels();
+        return QWidget::eventFilter(watched, event);
+    }
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     auto* widget = qobject_cast<QWidget*>(watched);
@@ -245,23 +255,62 @@ bool TmWin_FuncXChildTemplate::IsResultGridFilled(const TmStringGrid* grid)
     return true;
 }
 
+void TmWin_FuncXChildTemplate::SetScrollingPanel(QWidget* aPanel, TnPanelFit nFit)
+{
+    auto* area = new QScrollArea(this);
+    area->setObjectName(QStringLiteral("scrClient"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    // The area shows the window's own background, as the panel did when it sat on the window.
+    area->setBackgroundRole(QPalette::Window);
+    FClient = new QWidget;
+    FClient->setObjectName(QStringLiteral("wgtClient"));
+    aPanel->setParent(FClient);
+    aPanel->show();
+    if (nFit == TnPanelFit::Filling) {
+        auto* fill = new QVBoxLayout(FClient);
+        fill->setContentsMargins(0, 0, 0, 0);
+        fill->addWidget(aPanel);
+    } else {
+        FClient->setMinimumSize(aPanel->size());
+    }
+    area->setWidget(FClient);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(area);
+}
+
+QSize TmWin_FuncXChildTemplate::PanelSize() const
+{
+    if (!FClient)
+        return {};
+    // Controls that change their minimum before the window is first shown leave the layouts' caches behind.
+    for (QLayout* layout : FClient->findChildren<QLayout*>())
+        layout->invalidate();
+    return FClient->layout() ? FClient->layout()->minimumSize() : FClient->minimumSize();
+}
+
 void TmWin_FuncXChildTemplate::CenterPanels()
 {
-    const int width = this->width();
-    const int height = this->height();
-    for (QObject* child : children()) {
-        auto* panel = qobject_cast<QWidget*>(child);
-        if (!panel || panel->isWindow() || !panel->objectName().startsWith(QLatin1String("pnl")))
+    for (QWidget* container : { static_cast<QWidget*>(this), FClient }) {
+        if (!container)
             continue;
-        // A panel laid out to fill the window stays where it is.
-        if (panel->size() == size())
-            continue;
-        const int left = panel->width() > width ? 0 : (width - panel->width()) / 2;
-        int top = panel->height() > height ? 0 : (height - panel->height()) / 2;
-        // Before the reference is known a panel sits at most 50 pixels down, so windows open alike.
-        const int reference = FReferenceHeight >= 0 ? std::max(0, (FReferenceHeight - panel->height()) / 2) : 50;
-        top = std::min(top, reference);
-        panel->move(left, top);
+        const int width = container->width();
+        const int height = container->height();
+        for (QObject* child : container->children()) {
+            auto* panel = qobject_cast<QWidget*>(child);
+            if (!panel || panel->isWindow() || !panel->objectName().startsWith(QLatin1String("pnl")))
+                continue;
+            // A panel laid out to fill the window stays where it is.
+            if (panel->size() == container->size() || (container->layout() && container->layout()->indexOf(panel) >= 0))
+                continue;
+            const int left = panel->width() > width ? 0 : (width - panel->width()) / 2;
+            int top = panel->height() > height ? 0 : (height - panel->height()) / 2;
+            // Before the reference is known a panel sits at most 50 pixels down, so windows open alike.
+            const int reference = FReferenceHeight >= 0 ? std::max(0, (FReferenceHeight - panel->height()) / 2) : 50;
+            top = std::min(top, reference);
+            panel->move(left, top);
+        }
     }
 }
 

@@ -52,9 +52,24 @@ public:
     /** @return false for a grid without rows; for one row, whether its first cell holds more than blanks. */
     [[nodiscard]] static bool IsResultGridFilled(const TmStringGrid* grid);
 
+    /** @brief How a panel of controls sits in the window's scroll area. */
+    enum class TnPanelFit {
+        /** Kept at its own size and centred (see CenterPanels). */
+        Centred,
+        /** Stretched over the window, never below its layout's minimum size. */
+        Filling
+    };
     /**
-     * @brief Centres each panel that does not fill the window, then raises it, when lower, to where it
-     * would sit centred in the reference height.
+     * @brief Puts the window's panel of controls into a scroll area that fills the window, so that a window
+     * smaller than the panel scrolls instead of cutting controls off.
+     */
+    void SetScrollingPanel(QWidget* aPanel, TnPanelFit nFit);
+    /** @return the smallest size that shows the whole panel without scrolling (empty without a panel). */
+    [[nodiscard]] QSize PanelSize() const;
+
+    /**
+     * @brief Centres each panel that does not fill the window (or its scroll area), then raises it, when lower,
+     * to where it would sit centred in the reference height.
      */
     void CenterPanels();
     /** @brief The client height of the active function window at the end of start-up (-1 until known). */
@@ -123,6 +138,7 @@ private:
     QPointer<QAbstractButton> FExecButton;
     QPointer<QAbstractButton> FClearButton;
     QPointer<QAbstractButton> FStopButton;
+    QWidget* FClient = nullptr;
 };
 
 } // namespace Quillon::Presentation

@@ -46,6 +46,22 @@ using Logic::TnFuncIndex;
 
 namespace {
 
+/** @brief An empty box of a fixed size: the menu bar lays its corner widgets out by their size hints. */
+class TmFixedBox : public QWidget
+{
+public:
+    TmFixedBox(QSize size, QWidget* parent)
+        : QWidget(parent)
+        , FSize(size)
+    {
+        setFixedSize(size);
+    }
+    [[nodiscard]] QSize sizeHint() const override { return FSize; }
+
+private:
+    QSize FSize;
+};
+
 const QColor teal(0x00, 0x80, 0x80);
 QList<TmWin_MDI*> mainWindows;
 
@@ -152,6 +168,22 @@ private:
     QPointer<QWidget> FChild;
 };
 
+// The room the largest tab function needs to show its controls without scrolling, in the fonts of the run:
+// each window is made for the measurement and thrown away. It is shown, though not on the screen, because
+// controls take their final sizes only when they are shown.
+QSize LargestFunctionPanel(const TmFuncXItemList& aList)
+{
+    QSize largest(0, 0);
+    for (const TnFuncIndex index : aList.FuncTabSet().Members()) {
+        const std::unique_ptr<TmWin_FuncXChildTemplate> window(aList.CreateWindow(index, nullptr));
+        window->setAttribute(Qt::WA_DontShowOnScreen);
+        window->show();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        largest = largest.expandedTo(window->PanelSize());
+    }
+    return largest;
+}
+
 } // namespace
 
 /**
@@ -228,6 +260,9 @@ TmWin_MDI::TmWin_MDI(QWidget* parent)
 {
     setObjectName(QStringLiteral("TmWin_MDI"));
     mainWindows.append(this);
+    // The program's icon, for this window and every window and dialog opened after it.
+    QApplication::setWindowIcon(TmIcons::Program());
+    setWindowIcon(QApplication::windowIcon());
 
     // The stores, in the order the reference database needs them.
     FDataContext = std::make_unique<Database::TmDataContext>();
@@ -477,6 +512,10 @@ void TmWin_MDI::BuildBars()
     FMdiArea = new QMdiArea(lower);
     FMdiArea->setObjectName(QStringLiteral("MdiArea"));
     FMdiArea->setBackground(QBrush(QColor(0xA0, 0xA0, 0xA0)));
+    // Without scroll bars the workspace asks for room for its largest window, so Tile and Cascade would grow the
+    // main window past the screen; with them, windows that do not fit are scrolled to inside the workspace.
+    FMdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    FMdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     lowerLayout->addWidget(FMdiArea, 1);
     FSplitter->setStretchFactor(0, 0);
     FSplitter->setStretchFactor(1, 1);
@@ -660,6 +699,8 @@ QMdiSubWindow* TmWin_MDI::AddSubWindow(TmWin_FuncXChildTemplate* aWindow)
 {
     QMdiSubWindow* sub = FMdiArea->addSubWindow(aWindow);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // Without an icon of its own a child window shows the toolkit's logo.
+    sub->setWindowIcon(windowIcon());
     connect(sub, &QObject::destroyed, this, &TmWin_MDI::SubWindowDestroyed);
     connect(aWindow, &TmWin_FuncXChildTemplate::CalculationRunning, this,
         [this, aWindow](bool running) { HoldForCalculation(aWindow, running); });
@@ -816,13 +857,29 @@ void TmWin_MDI::ToggleSequenceLoaderPane(TmSeqLoaderMode nMode)
             // Hiding the area drops its active window; it is given back when the pane closes.
             FActiveBeforeLoaderPane
                 = FMdiArea->activeSubWindow() ? FMdiArea->activeSubWindow() : FMdiArea->currentSubWindow();
+            // A maximized window keeps its menu button at the left of the menu bar; hidden, it takes the button
+            // away and every menu would move left, so an empty box of its width holds the place.
+            const QWidget* corner = menuBar()->cornerWidget(Qt::TopLeftCorner);
+            const int cornerWidth = corner && corner->isVisible() ? corner->width() : 0;
             FMdiArea->hide();
+            if (cornerWidth > 0 && !menuBar()->cornerWidget(Qt::TopLeftCorner)) {
+                auto* placeholder = new TmFixedBox(QSize(cornerWidth, 1), menuBar());
+                placeholder->setObjectName(QStringLiteral("pnlMenuCorner"));
+                menuBar()->setCornerWidget(placeholder, Qt::TopLeftCorner);
+                placeholder->show();
+                FMenuCornerPlaceholder = placeholder;
+            }
             FEntryLine->ViewerButton()->setArrowType(Qt::UpArrow);
             FSequenceLoaderPane->ShowControls();
             SetSeqUpDownArrow(nMode == TmSeqLoaderMode::SeqLoaderMode_View ? TmSequenceLoadDirection::arSeqNone
                                                                            : TmSequenceLoadDirection::arSeqUp);
         } else {
             FSequenceLoaderPanel->setFixedHeight(1);
+            if (FMenuCornerPlaceholder) {
+                if (menuBar()->cornerWidget(Qt::TopLeftCorner) == FMenuCornerPlaceholder)
+                    menuBar()->setCornerWidget(nullptr, Qt::TopLeftCorner);
+                FMenuCornerPlaceholder->deleteLater();
+            }
             FMdiArea->show();
             if (FActiveBeforeLoaderPane && FMdiArea->activeSubWindow() != FActiveBeforeLoaderPane)
                 FMdiArea->setActiveSubWindow(FActiveBeforeLoaderPane);
@@ -869,8 +926,10 @@ void TmWin_MDI::SeqDnLoadToFunction()
             return;
         }
         if (text.isEmpty()) {
-            Corvane::MessageBox::Information(
-                QStringLiteral("Sequence Work List is empty, click Sequence button to load sequence(s)."));
+            // With sequences loaded the work list is not empty: what is missing is the entry.
+            Corvane::MessageBox::Information(FSequenceLoaderPane->LoadedSequenceCount() > 0
+                    ? QStringLiteral("No sequence is entered.")
+                    : QStringLiteral("Sequence Work List is empty, click Sequence button to load sequence(s)."));
             return;
         }
         if (!Logic::SeqUtility::SeqCheck(text, true))
@@ -903,8 +962,15 @@ void TmWin_MDI::ConvertCodeBase(bool bToThreeLetters)
         // One to three only takes a text in one-letter code; three to one takes any.
         if (bToThreeLetters && !text.isEmpty() && Logic::SeqUtility::GetSeqCodeBase(text) == 1)
             FEntryLine->SetText(Logic::SeqTransFacade::Seq123(text, table));
-        else if (!bToThreeLetters && !text.isEmpty())
+        else if (!bToThreeLetters && !text.isEmpty()) {
             FEntryLine->SetText(Logic::SeqTransFacade::Seq321(text, table));
+            // The one-letter code has no D-/L- prefixes: the user is told, so the conversion can be undone.
+            if (const int dropped = Logic::SeqTransFacade::DroppedChiralPrefixes(text); dropped > 0)
+                ShowStatusMessage(QStringLiteral("3 > 1"),
+                    QStringLiteral("3 > 1 dropped the D-/L- prefix of %1 %2.")
+                        .arg(dropped)
+                        .arg(dropped == 1 ? QStringLiteral("residue") : QStringLiteral("residues")));
+        }
         if (TmWin_FuncXChildTemplate* window = ActiveFunctionWindow())
             bToThreeLetters ? window->Toggle123() : window->Toggle321();
     } catch (const Corvane::Exception& e) {
@@ -950,7 +1016,9 @@ void TmWin_MDI::BackupDatabase()
 
 void TmWin_MDI::RecoverDatabase()
 {
-    Database::RecoverDatabase(FDataContext->QuillonDatabasePathName);
+    // Grids bound to the tables show the recovered rows at once; lookups notice the tables' new revision.
+    if (Database::RecoverDatabase(FDataContext->QuillonDatabasePathName, [] { Database::AEDB().ReloadAllTable(); }))
+        ShowStatusMessage(QString(), QStringLiteral("Tables read again from the recovered database."));
 }
 
 void TmWin_MDI::InitMDIHeight()
@@ -968,6 +1036,16 @@ void TmWin_MDI::InitMDIHeight()
     }
     resize(width(), h);
     QCoreApplication::processEvents();
+    // The golden size is the least: the window grows, within the screen, until the largest function fits.
+    const QRect workArea = UiServices::Get().ScreenWorkArea();
+    const QSize frame = frameGeometry().size() - size();
+    const QSize room = LargestFunctionPanel(FFuncXItemList) + (size() - FMdiArea->viewport()->size());
+    if (workArea.isValid() && (room.width() > width() || room.height() > height())) {
+        resize(size().expandedTo(room).boundedTo(workArea.size() - frame));
+        move(workArea.left() + std::max(0, (workArea.width() - width() - frame.width()) / 2),
+            workArea.top() + std::max(0, (workArea.height() - height() - frame.height()) / 2));
+        QCoreApplication::processEvents();
+    }
     if (active) {
         TmWin_FuncXChildTemplate::SetReferenceHeight(active->widget()->height());
         if (auto* window = qobject_cast<TmWin_FuncXChildTemplate*>(active->widget()))

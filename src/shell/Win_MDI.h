@@ -171,6 +171,8 @@ private:
     QAction* FSequenceLoaderAction = nullptr;
     /** @brief The window that was active when the loader pane hid the function windows. */
     QPointer<QMdiSubWindow> FActiveBeforeLoaderPane;
+    // Holds the place of a maximized window's menu button in the menu bar while the pane hides the window.
+    QPointer<QWidget> FMenuCornerPlaceholder;
 
     QList<QPointer<QWidget>> FHeldWidgets;
     QList<QPointer<QAction>> FHeldActions;

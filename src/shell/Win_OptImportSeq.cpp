@@ -13,6 +13,7 @@
 #include "data/AESeq.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -168,6 +169,11 @@ QWidget* TmWin_OptImportSeq::BuildSourcePage()
     // The wizard's own buttons move on; the chooser's Open and Cancel would only confuse.
     if (auto* buttons = chooser->findChild<QDialogButtonBox*>())
         buttons->hide();
+    // A completion list would pop up over the wizard while a name is typed, and the click on "Next" would only
+    // close it: names are completed in the line instead.
+    if (auto* nameEdit = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        nameEdit && nameEdit->completer())
+        nameEdit->completer()->setCompletionMode(QCompleter::InlineCompletion);
     chooser->OnAccept = [this] { Next(); };
     chooser->OnReject = [this] { reject(); };
     FFileChooser = chooser;
@@ -529,19 +535,42 @@ void TmWin_OptImportSeq::Finish()
     } else {
         target = FExistingDBName->currentText();
     }
+    // Cancel while the entries go in stops the import through the stop flag; the flag is clear again after.
+    Corvane::LmStopFlag::Clear();
+    Corvane::LmStopFlag::ForgetWrite();
+    bool stopped = false;
     try {
+        const QScopedValueRollback<bool> finishing(FFinishing, true);
         // Next refuses a second start while this works, so a long group may let the window answer.
         const Database::TmTableEventScope answering;
         const LmSeqImport::TmImportResult result
             = LmSeqImport::FinishImport(Database::AESeq(), target, newGroup, FParsedMode, FEntries);
-        if (!result.Done)
+        stopped = result.Stopped;
+        if (!result.Done && !stopped) {
+            Corvane::LmStopFlag::Clear();
             return;
+        }
     } catch (const Corvane::Exception& e) {
+        Corvane::LmStopFlag::Clear();
         MessageBox::Error(e.Message());
+        return;
+    }
+    Corvane::LmStopFlag::Clear();
+    if (stopped) {
+        QDialog::reject();
         return;
     }
     FTargetDBName = target;
     accept();
+}
+
+void TmWin_OptImportSeq::reject()
+{
+    if (FFinishing) {
+        Corvane::LmStopFlag::Set();
+        return;
+    }
+    QDialog::reject();
 }
 
 } // namespace Quillon::Presentation

@@ -53,6 +53,13 @@ public:
     /** @brief Moves one page back; nothing is undone because nothing is written before "Finish". */
     void Back();
 
+    /**
+     * @brief Cancel (Escape, the window's close button). While "Finish" writes, it is the import's Stop: asked
+     * before the group is written, nothing is written and the wizard closes cancelled; once the write has
+     * begun, the import completes and the wizard closes with OK.
+     */
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -109,6 +116,7 @@ private:
     Database::TnSeqImportMode FParsedMode = Database::TnSeqImportMode::simNameSeqPair;
     /** @brief A large file is being read, parsed or imported: the events processed meanwhile start nothing. */
     bool FBusy = false;
+    bool FFinishing = false;
     Corvane::TmEntityList<Logic::TmNameSeq> FEntries;
     int FPreviewRow = 0;
     QString FTargetDBName;

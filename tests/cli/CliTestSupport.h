@@ -35,11 +35,14 @@ protected:
     Result Run(QStringList args, bool withDataDir = true) { return RunIn(withDataDir ? FDir.path() : QString(), args); }
 
     /** Runs in a data folder (none: no --data-dir), with the given standard input and environment additions. */
-    Result RunIn(const QString& dataDir, QStringList args, const QByteArray& input = {}, const QStringList& env = {})
+    Result RunIn(const QString& dataDir, QStringList args, const QByteArray& input = {}, const QStringList& env = {},
+        const QString& outputFile = {})
     {
         if (!dataDir.isEmpty())
             args = QStringList { "--data-dir", dataDir } + args;
         QProcess process;
+        if (!outputFile.isEmpty())
+            process.setStandardOutputFile(outputFile);
         QProcessEnvironment environment = cliEnvironment(FDir.path());
         for (const QString& setting : env)
             environment.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
@@ -50,6 +53,12 @@ protected:
         EXPECT_TRUE(process.waitForFinished(30000));
         return { process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError(),
             process.exitStatus() };
+    }
+
+    /** Runs in the test's data folder with standard output going to a file (such as /dev/full). */
+    Result RunToFile(const QStringList& args, const QString& outputFile)
+    {
+        return RunIn(FDir.path(), args, {}, {}, outputFile);
     }
 
     QTemporaryDir FDir;

@@ -12,9 +12,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
 
+#include <sys/mount.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 using Quillon::Test::cliEnvironment;
 using Quillon::Test::CliTest;
@@ -405,6 +412,20 @@ TEST_F(CliTest, HelpAndVersion)
     EXPECT_TRUE(r.Out.startsWith("Usage: quillon-cli codebase SEQ\n"));
 }
 
+// Output that never reached its file (a full disk, /dev/full) used to exit 0 as if it had been printed.
+TEST_F(CliTest, StandardOutputThatCannotBeWrittenEndsTheCommandWithExitOne)
+{
+    ASSERT_EQ(Run({ "group", "list" }).Exit, 0) << "a first start, so the sample group is there";
+    for (const QStringList& args : { QStringList { "group", "list" }, QStringList { "group", "show", "Default" },
+             QStringList { "db", "default" }, QStringList { "iso", "AG" }, QStringList { "codebase", "AG" },
+             QStringList { "--help" }, QStringList { "--version" } }) {
+        SCOPED_TRACE(args.join(u' ').toStdString());
+        const Result r = RunToFile(args, QStringLiteral("/dev/full"));
+        EXPECT_EQ(r.Exit, 1);
+        EXPECT_EQ(r.Err, QByteArray("Cannot write to standard output: No space left on device\n"));
+    }
+}
+
 TEST_F(CliTest, UnwritableDataFolderIsAClearErrorNotACrash)
 {
     QFile blocker(FDir.filePath(QStringLiteral("afile")));
@@ -661,4 +682,244 @@ TEST_F(CliGroupTest, AScriptBuildsAGroupWithAddAndRemove)
 
     EXPECT_EQ(Run({ "group", "remove", "Built", "Dipeptide" }).Exit, 0);
     EXPECT_EQ(Run({ "group", "show", "Built" }).Out, QByteArray("NAME\tSEQUENCE\nCyclic\t[CAC]\n"));
+}
+
+namespace {
+
+/** A tmpfs of a given size mounted for the test's lifetime; Mounted() tells why not when it cannot be had. */
+class SmallFileSystem
+{
+public:
+    explicit SmallFileSystem(const char* size)
+    {
+        if (::geteuid() != 0) {
+            FWhyNot = "mounting a file system needs root";
+            return;
+        }
+        const QByteArray options = QByteArray("size=") + size;
+        if (::mount("tmpfs", FDir.path().toLocal8Bit().constData(), "tmpfs", 0, options.constData()) != 0) {
+            FWhyNot = std::string("a tmpfs cannot be mounted here: ") + std::strerror(errno);
+            return;
+        }
+        FMounted = true;
+    }
+    ~SmallFileSystem()
+    {
+        if (FMounted)
+            ::umount2(FDir.path().toLocal8Bit().constData(), MNT_DETACH);
+    }
+    SmallFileSystem(const SmallFileSystem&) = delete;
+    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+
+    [[nodiscard]] bool Mounted() const { return FMounted; }
+    [[nodiscard]] const std::string& WhyNot() const { return FWhyNot; }
+    [[nodiscard]] QString Path() const { return FDir.path(); }
+
+    /** Fills the file system, then frees iFree bytes again. */
+    void Fill(qint64 iFree) const
+    {
+        QFile fill(FDir.filePath(QStringLiteral("fill")));
+        ASSERT_TRUE(fill.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered));
+        const QByteArray block(1024, '\0');
+        while (fill.write(block) == block.size()) { }
+        fill.close();
+        ASSERT_TRUE(fill.resize(std::max<qint64>(0, fill.size() - iFree)));
+    }
+
+private:
+    QTemporaryDir FDir;
+    bool FMounted = false;
+    std::string FWhyNot;
+};
+
+QByteArray pairLines(int count)
+{
+    QByteArray text;
+    for (int i = 1; i <= count; ++i)
+        text += "name" + QByteArray::number(i) + ",H-Ala-Gly-Lys-Ala-Gly-Lys-Ala-Gly-Lys-Ala-Gly-Lys-OH\n";
+    return text;
+}
+
+} // namespace
+
+// On a full disk small group files used to become empty (or lose their last rows) while the command
+// reported success: a real small file system shows that every write now fails and keeps the old file.
+TEST_F(CliGroupTest, OnAFullFileSystemGroupWritesFailAndKeepTheOldFiles)
+{
+    const SmallFileSystem fs("256k");
+    if (!fs.Mounted())
+        GTEST_SKIP() << fs.WhyNot();
+    const QString data = fs.Path() + QStringLiteral("/data");
+    ASSERT_EQ(Run({ "group", "import", File("small.csv", pairLines(10)), "--into", "P", "--new" }, data).Exit, 0);
+    ASSERT_EQ(Run({ "group", "import", File("big.csv", pairLines(100)), "--into", "Big", "--new" }, data).Exit, 0);
+    const QString groups = data + QStringLiteral("/SeqGroups/");
+    const QByteArray small = Quillon::Test::ReadBytes(groups + QStringLiteral("P.Seq"));
+    const QByteArray big = Quillon::Test::ReadBytes(groups + QStringLiteral("Big.Seq"));
+    ASSERT_GT(big.size(), 8192);
+
+    // 8 KB free: the large group does not fit.
+    fs.Fill(8192);
+    Result r = Run({ "group", "add", "Big", "x", "AGK" }, data);
+    EXPECT_EQ(r.Exit, 1);
+    EXPECT_TRUE(r.Err.contains("No space left on device")) << r.Err.toStdString();
+    EXPECT_EQ(Quillon::Test::ReadBytes(groups + QStringLiteral("Big.Seq")), big);
+
+    // Nothing free: the small group and a new one fail too.
+    fs.Fill(0);
+    r = Run({ "group", "add", "P", "x", "AGK" }, data);
+    EXPECT_EQ(r.Exit, 1);
+    EXPECT_TRUE(r.Err.contains("No space left on device")) << r.Err.toStdString();
+    EXPECT_EQ(Quillon::Test::ReadBytes(groups + QStringLiteral("P.Seq")), small);
+    r = Run({ "group", "import", File("small.csv", pairLines(10)), "--into", "Q", "--new" }, data);
+    EXPECT_EQ(r.Exit, 1);
+    EXPECT_TRUE(r.Out.isEmpty()) << r.Out.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(groups + QStringLiteral("Q.Seq")));
+    r = RunIn(data, { "group", "show", "Big" }, {}, {}, fs.Path() + QStringLiteral("/shown.txt"));
+    EXPECT_EQ(r.Exit, 1);
+    EXPECT_TRUE(r.Err.contains("Cannot write to standard output")) << r.Err.toStdString();
+    EXPECT_EQ(QDir(groups).entryList(QDir::Files), (QStringList { "Big.Seq", "Default.Seq", "P.Seq" }))
+        << "no temporary file is left behind";
+
+    // The database that cannot be built says why, in the system's words.
+    r = Run({ "db", "tables" }, data);
+    EXPECT_TRUE(r.Err.contains("Quillon.DB\". No space left on device")) << r.Err.toStdString();
+    EXPECT_FALSE(r.Err.contains("Unknown error"));
+}
+
+namespace {
+
+/** Runs shell scripts at the same time, each with CLI naming quillon-cli, and waits for all of them. */
+void runTogether(const QString& testFolder, const QStringList& scripts)
+{
+    std::vector<std::unique_ptr<QProcess>> processes;
+    for (const QString& script : scripts) {
+        auto process = std::make_unique<QProcess>();
+        QProcessEnvironment env = cliEnvironment(testFolder);
+        env.insert(QStringLiteral("CLI"), QStringLiteral(QUILLON_CLI_PATH));
+        process->setProcessEnvironment(env);
+        process->start(QStringLiteral("/bin/sh"), { QStringLiteral("-c"), script });
+        processes.push_back(std::move(process));
+    }
+    for (const auto& process : processes) {
+        EXPECT_TRUE(process->waitForFinished(120000));
+        EXPECT_EQ(process->exitCode(), 0) << process->readAllStandardError().toStdString();
+    }
+}
+
+} // namespace
+
+// Two scripts adding to one group at the same time used to keep only some of their rows, every call
+// reporting success: each write now holds the group's lock and starts from the file as it is.
+TEST_F(CliGroupTest, TwoProgramsWritingOneGroupAtOnceKeepEveryRow)
+{
+    ASSERT_EQ(Run({ "group", "import", File("seed.csv", "seed,AG\n"), "--into", "P", "--new" }).Exit, 0);
+    const QString data = FDir.path();
+    runTogether(data,
+        { QStringLiteral("for i in $(seq 100); do \"$CLI\" --data-dir '%1' group add P x$i AGK || exit 1; done")
+                .arg(data),
+            QStringLiteral("for i in $(seq 100); do \"$CLI\" --data-dir '%1' group add P y$i GGK || exit 1; done")
+                .arg(data) });
+    Result r = Run({ "group", "show", "P" });
+    EXPECT_EQ(r.Out.count('\n'), 1 + 1 + 200) << "header, seed and both scripts' rows";
+
+    QByteArray first;
+    QByteArray second;
+    for (int i = 0; i < 1000; ++i) {
+        first += "m" + QByteArray::number(i) + ",AGK\n";
+        second += "k" + QByteArray::number(i) + ",AGK\n";
+    }
+    runTogether(data,
+        { QStringLiteral("\"$CLI\" --data-dir '%1' group import '%2' --into P").arg(data, File("m.csv", first)),
+            QStringLiteral("\"$CLI\" --data-dir '%1' group import '%2' --into P").arg(data, File("k.csv", second)) });
+    r = Run({ "group", "show", "P" });
+    EXPECT_EQ(r.Out.count('\n'), 1 + 1 + 200 + 2000);
+}
+
+// Programs started at once on a new data folder each wrote the sample group, over rows another had added.
+TEST_F(CliGroupTest, ProgramsStartingAtOnceOnANewDataFolderWriteTheSampleGroupOnce)
+{
+    const QString data = FDir.filePath(QStringLiteral("fresh"));
+    QStringList scripts;
+    for (int i = 1; i <= 4; ++i)
+        scripts << QStringLiteral("\"$CLI\" --data-dir '%1' group add Default mine%2 AGK").arg(data).arg(i);
+    runTogether(FDir.path(), scripts);
+    const Result r = Run({ "group", "show", "Default" }, data);
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_TRUE(r.Out.contains("\nmine" + QByteArray::number(i) + "\tAGK\n")) << r.Out.toStdString();
+    EXPECT_EQ(r.Out.count('\n'), 1 + 6 + 4) << "the six sample sequences once, and every added row";
+}
+
+// Ctrl+C during an import (or an add to a large group) used to exit 130 after the rows had been written.
+// Now a stop before the write leaves the files as they were; once the write began it completes and is reported.
+TEST_F(CliGroupTest, CtrlCBeforeTheWriteWritesNothingAndAfterItTheWriteIsReported)
+{
+    QByteArray rows;
+    for (int i = 0; i < 3000; ++i)
+        rows += "n" + QByteArray::number(i) + ",AGK\n";
+    const QString big = File("big.csv", rows);
+    ASSERT_EQ(Run({ "group", "import", big, "--into", "P", "--new" }).Exit, 0);
+    const QByteArray before = Quillon::Test::ReadBytes(GroupPath("P"));
+
+    struct Case
+    {
+        QStringList Command;
+        const char* When;
+        int Exit;
+        const char* Out;
+        const char* ChangedGroup; // the group that holds the write afterwards, or none
+    };
+    const Case cases[] = {
+        { { "group", "import", big, "--into", "Q", "--new" }, "before-write", 130, "", nullptr },
+        { { "group", "add", "P", "x", "AGK" }, "before-write", 130, "", nullptr },
+        { { "group", "import", File("more.csv", "more,AGK\n" + rows), "--into", "P" }, "before-write", 130, "",
+            nullptr },
+        { { "group", "add", "P", "x", "AGK" }, "after-write", 0, "", "P" },
+        { { "group", "import", big, "--into", "Q", "--new" }, "after-write", 0,
+            "Added 3000 sequence(s) to group \"Q\".\n", "Q" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((QLatin1String(c.When) + u' ' + c.Command.join(u' ')).toStdString());
+        const Result r = Run(QStringList { "debug", "interrupt", QLatin1String(c.When), "--" } + c.Command);
+        EXPECT_EQ(r.Status, QProcess::NormalExit);
+        EXPECT_EQ(r.Exit, c.Exit) << r.Err.toStdString();
+        EXPECT_EQ(r.Out, QByteArray(c.Out));
+        if (c.ChangedGroup == nullptr) {
+            EXPECT_EQ(Quillon::Test::ReadBytes(GroupPath("P")), before);
+            EXPECT_FALSE(QFileInfo::exists(GroupPath("Q")));
+        }
+    }
+    EXPECT_TRUE(Run({ "group", "show", "P" }).Out.contains("\nx\tAGK\n"));
+    EXPECT_EQ(Run({ "group", "show", "Q" }).Out.count('\n'), 3001);
+}
+
+// A name " sp " reported Added ... to group " sp " while the file was sp.Seq; a name with a line break made
+// a file that the list printed as two lines; a file whose name is not UTF-8 vanished from the list.
+TEST_F(CliGroupTest, GroupNamesAreTrimmedControlCharactersRefusedAndUndecodableFilesNamed)
+{
+    const QString pairs = File("pairs.csv", "A1,AGK\n");
+    Result r = Run({ "group", "import", pairs, "--into", " sp ", "--new" });
+    EXPECT_EQ(r.Exit, 0) << r.Err.toStdString();
+    EXPECT_EQ(r.Out, QByteArray("Added 1 sequence(s) to group \"sp\".\n"));
+    EXPECT_TRUE(QFileInfo::exists(GroupPath("sp")));
+    EXPECT_EQ(Run({ "group", "add", " sp ", "B2", "GG" }).Exit, 0);
+    EXPECT_EQ(Run({ "group", "show", "sp  " }).Out, QByteArray("NAME\tSEQUENCE\nA1\tAGK\nB2\tGG\n"));
+
+    for (const QStringList& args : { QStringList { "group", "import", pairs, "--into", "two\nlines", "--new" },
+             QStringList { "group", "add", "tab\there", "x", "GG" }, QStringList { "group", "show", "a\rb" } }) {
+        SCOPED_TRACE(args.join(u' ').toStdString());
+        r = Run(args);
+        EXPECT_EQ(r.Exit, 1);
+        EXPECT_EQ(r.Err, QByteArray("A sequence group name cannot hold control characters (line breaks, tabs).\n"));
+    }
+    EXPECT_EQ(QDir(FDir.filePath("SeqGroups")).entryList(QDir::Files), (QStringList { "Default.Seq", "sp.Seq" }));
+
+    // "caf" and a Latin-1 e acute: not UTF-8.
+    const QByteArray latin1 = QFile::encodeName(FDir.filePath("SeqGroups/")) + "caf\xe9.Seq";
+    std::FILE* made = std::fopen(latin1.constData(), "w");
+    ASSERT_NE(made, nullptr);
+    std::fclose(made);
+    r = Run({ "group", "list" });
+    EXPECT_EQ(r.Exit, 0);
+    EXPECT_EQ(r.Out, QByteArray("Default\nsp\n"));
+    EXPECT_EQ(r.Err, QByteArray("Group file with a name that is not UTF-8 (rename it to use it): caf\\xe9.Seq\n"));
 }

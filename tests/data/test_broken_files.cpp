@@ -20,6 +20,8 @@ using namespace Quillon::Database;
 using Corvane::LmFileHelper;
 using Corvane::LmXmlHelper;
 using Quillon::Test::ReadBytes;
+using Quillon::Test::ScopedStepFault;
+using Quillon::Test::ScopedWriteFault;
 using Quillon::Test::WriteBytes;
 
 namespace {
@@ -45,23 +47,6 @@ QStringList keys(const TmMemoryData& table)
         result << table.Text(row, 0);
     return result;
 }
-
-// Fails every write at one byte position (or, at the write's full size, when the file is put in place),
-// for as long as it lives.
-class ScopedWriteFault
-{
-public:
-    explicit ScopedWriteFault(std::function<qint64(qint64)> fault)
-        : FPrevious(LmFileHelper::SetWriteFault([fault](const QString&, qint64 size) { return fault(size); }))
-    {
-    }
-    ~ScopedWriteFault() { LmFileHelper::SetWriteFault(std::move(FPrevious)); }
-    ScopedWriteFault(const ScopedWriteFault&) = delete;
-    ScopedWriteFault& operator=(const ScopedWriteFault&) = delete;
-
-private:
-    LmFileHelper::TmWriteFault FPrevious;
-};
 
 class BrokenFilesTest : public Quillon::Test::DataFolderFixture
 {
@@ -372,4 +357,61 @@ TEST_F(BrokenFilesTest, AGroupWriteThatFailsAtAnyByteLeavesTheOldFileAndTheChang
     reread.LoadSeqGroup(QStringLiteral("G"));
     EXPECT_EQ(keys(reread.tblSequence), (QStringList { "one", "two" }));
     EXPECT_EQ(reread.tblSequence.Text(1, 1), QStringLiteral("A&<B"));
+}
+
+// A full disk used to show only when Qt's buffer was flushed at the commit, after which the temporary file
+// was put in place all the same: small group files became empty. Every step after the write is checked now.
+TEST_F(BrokenFilesTest, ASaveFailedAtTheFlushTheSyncOrTheRenameKeepsTheOldFileAndTheChangeMarked)
+{
+    using Step = LmFileHelper::TnSaveStep;
+    CreateStores();
+    FSeq->NewSeqGroup(QStringLiteral("G"));
+    FSeq->LoadSeqGroup(QStringLiteral("G"));
+    ASSERT_EQ(FSeq->AddSequence(QStringLiteral("one"), QStringLiteral("AGK")), TnSeqGroupEdit::sgeDone);
+    const QByteArray oldGroup = ReadBytes(GroupPath(QStringLiteral("G")));
+    const QByteArray oldDB = ReadBytes(DatabasePath());
+    const QStringList before = FolderEntries();
+
+    struct Case
+    {
+        Step At;
+        const char* Reason;
+    };
+    for (const Case& c : { Case { Step::ssFlush, "No space left on device" },
+             Case { Step::ssSync, "Input/output error" }, Case { Step::ssRename, "could not be put in place" } }) {
+        SCOPED_TRACE(c.Reason);
+        const ScopedStepFault fault(c.At);
+        try {
+            FSeq->AddSequence(QStringLiteral("two"), QStringLiteral("GG"));
+            ADD_FAILURE() << "the group write was reported done";
+        } catch (const Corvane::EFileError& e) {
+            EXPECT_TRUE(e.Message().contains(GroupPath(QStringLiteral("G")))) << e.Message().toStdString();
+            EXPECT_TRUE(e.Message().contains(QLatin1String(c.Reason))) << e.Message().toStdString();
+        }
+        EXPECT_EQ(ReadBytes(GroupPath(QStringLiteral("G"))), oldGroup);
+        EXPECT_EQ(FSeq->tblSequence.ChangeMark(), 1) << "the change waits for the next write";
+
+        FDB->tblDeriv.SetText(0, 1, QStringLiteral("1.5"));
+        FDB->tblDeriv.SetChangeMark(1);
+        try {
+            FDB->PostModifiedTable();
+            ADD_FAILURE() << "the database write was reported done";
+        } catch (const Corvane::EFileError& e) {
+            EXPECT_TRUE(e.Message().contains(DatabasePath())) << e.Message().toStdString();
+            EXPECT_TRUE(e.Message().contains(QLatin1String(c.Reason)));
+        }
+        EXPECT_EQ(ReadBytes(DatabasePath()), oldDB);
+        EXPECT_EQ(FDB->tblDeriv.ChangeMark(), 1);
+        EXPECT_EQ(FolderEntries(), before) << "no temporary file is left behind";
+
+        // The next write without the fault puts both changes in place.
+        FSeq->tblSequence.SetChangeMark(0);
+        FSeq->LoadSeqGroup(QStringLiteral("G"));
+    }
+    FDB->PostModifiedTable();
+    EXPECT_NE(ReadBytes(DatabasePath()), oldDB);
+    EXPECT_EQ(FSeq->AddSequence(QStringLiteral("two"), QStringLiteral("GG")), TnSeqGroupEdit::sgeDone);
+    TmAESeq reread(DataDir() + QStringLiteral("/SeqGroups"));
+    reread.LoadSeqGroup(QStringLiteral("G"));
+    EXPECT_EQ(keys(reread.tblSequence), (QStringList { "one", "two" }));
 }

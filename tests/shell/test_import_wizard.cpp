@@ -3,8 +3,10 @@
 #include "shell/Win_OptNewSeqGroup.h"
 #include "support/UiTestSupport.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -399,6 +401,31 @@ TEST_F(ImportWizardTest, TheEmbeddedChooserMovesOnAndCancels)
     QTest::keyClick(nameEdit, Qt::Key_Escape);
     EXPECT_FALSE(FWizard->isVisible());
     EXPECT_EQ(FWizard->result(), QDialog::Rejected);
+}
+
+// A name typed into the chooser is taken by the first "Next": no completion list pops up over the wizard to
+// swallow that click (it once took two clicks).
+TEST_F(ImportWizardTest, ATypedFileNameIsTakenByTheFirstNext)
+{
+    File("typed.csv", "t,1\n");
+    File("typed-too.csv", "u,2\n");
+    QFileDialog* chooser = FWizard->FileChooser();
+    chooser->setDirectory(FDir.path());
+    auto* nameEdit = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(nameEdit, nullptr);
+    // The chooser reads its folder in the background; completion needs the names.
+    auto* files = chooser->findChild<QAbstractItemView*>(QStringLiteral("listView"));
+    ASSERT_NE(files, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([files] { return files->model()->rowCount(files->rootIndex()) >= 2; }, 5000));
+    nameEdit->setFocus();
+    QTest::keyClicks(nameEdit, QStringLiteral("typ"));
+    QApplication::processEvents();
+    const QCompleter* completer = nameEdit->completer();
+    EXPECT_FALSE(completer && completer->popup() && completer->popup()->isVisible());
+    QTest::keyClicks(nameEdit, QStringLiteral("ed.csv"));
+    Next();
+    EXPECT_EQ(FWizard->PageIndex(), 1);
+    EXPECT_TRUE((*FBoxes)->Boxes.isEmpty()) << Boxes().join(u'\n').toStdString();
 }
 
 // A line of megabytes must pass through the sample and the preview without stalling the window.

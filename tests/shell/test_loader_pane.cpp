@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -171,6 +172,22 @@ TEST_F(LoaderPaneTest, OpensOnTheFirstGroupAndTogglesWithTheSequenceButton)
     EXPECT_TRUE(Find<QToolButton>("btnDatabase")->isVisible());
 }
 
+// The menu bar's items stay where they are when the pane opens and closes over a maximized function window.
+TEST_F(LoaderPaneTest, TheMenuBarDoesNotShiftWhenThePaneOpensOrCloses)
+{
+    FMain->SwitchToFuncX(TnFuncIndex::FNC_MW);
+    QApplication::processEvents();
+    QMenuBar* bar = FMain->menuBar();
+    QAction* file = bar->actions().first();
+    const QRect before = bar->actionGeometry(file);
+    Click("btnSeqLoader");
+    QApplication::processEvents();
+    EXPECT_EQ(bar->actionGeometry(file), before) << "the pane is open";
+    Click("btnCloseLoad");
+    QApplication::processEvents();
+    EXPECT_EQ(bar->actionGeometry(file), before) << "the pane is closed again";
+}
+
 // The pane hides the function windows while it is shown; they used to come back with none of them
 // active, so the send arrow (and copy, print and the code toggles) did nothing until a click in a window.
 TEST_F(LoaderPaneTest, ClosingThePaneGivesTheActiveWindowBack)
@@ -257,6 +274,51 @@ TEST_F(LoaderPaneTest, SingleModeShowsTheCheckedSequenceAndItsPosition)
     FPane->AddSequence(QStringLiteral("Short"), QStringLiteral("W"));
     FPane->ShowLoadedSequenceInfo();
     EXPECT_EQ(Find<QAction>("g_mnuSequenceInfo")->text(), QStringLiteral("Short                    "));
+}
+
+// Typing or pasting over the loaded sequence: the menu bar and the status bar no longer name it for what is
+// calculated now; an empty entry line is not an empty work list.
+TEST_F(LoaderPaneTest, TheIndicatorSaysWhenTheEntryLineNoLongerHoldsTheLoadedSequence)
+{
+    for (const char* seq : { "AAA", "GGG" })
+        FPane->AddSequence(QStringLiteral("Seq ") + QLatin1String(seq), QLatin1String(seq));
+    CheckRow(1);
+    FMain->SwitchToFuncX(TnFuncIndex::FNC_MW);
+    ASSERT_EQ(FMain->EntryLine()->Hint(), QStringLiteral("Seq GGG"));
+    ASSERT_EQ(Find<QAction>("g_mnuSequenceInfo")->text().trimmed(), QStringLiteral("Seq GGG"));
+
+    FMain->EntryLine()->setFocus();
+    FMain->EntryLine()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(FMain->EntryLine(), QStringLiteral("K"));
+    EXPECT_EQ(FMain->EntryLine()->Hint(), QString());
+    EXPECT_EQ(Find<QAction>("g_mnuSequenceInfo")->text(), TmCTL_SequenceLoaderPane::EditedText);
+    EXPECT_FALSE(Find<QAction>("g_mnuSeqSingleN")->isVisible());
+    EXPECT_EQ(FMain->StatusText(0), QString());
+    EXPECT_EQ(FMain->StatusText(1), TmCTL_SequenceLoaderPane::EditedText);
+
+    // Choosing the sequence again names it again.
+    FPane->ShowLoadedSequenceInfo();
+    EXPECT_EQ(FMain->StatusText(1), QStringLiteral("Seq GGG"));
+
+    FMain->EntryLine()->SetText(QString());
+    QTest::mouseClick(Find<QToolButton>("btnSeqDnLoad"), Qt::LeftButton);
+    EXPECT_EQ(BoxTexts(), QStringList { QStringLiteral("Information/No sequence is entered.") });
+}
+
+// The work list's selected row is drawn in the palette's highlight colours, whatever the items' style sheet.
+TEST_F(LoaderPaneTest, TheSelectedWorkListRowUsesTheHighlightColours)
+{
+    for (const char* seq : { "AAA", "GGG", "KKK" })
+        FPane->AddSequence(QStringLiteral("Seq ") + QLatin1String(seq), QLatin1String(seq));
+    FMain->ToggleSequenceLoaderPane(TmSeqLoaderMode::SeqLoaderMode_View);
+    QTreeView* list = FPane->WorkList();
+    list->setCurrentIndex(list->model()->index(1, 1));
+    QApplication::processEvents();
+    const QRect row = list->visualRect(list->model()->index(1, 1));
+    const QImage image = list->viewport()->grab().toImage();
+    // A point of the row's background, right of its text.
+    const QColor background = image.pixelColor(row.right() - 4, row.center().y());
+    EXPECT_EQ(background, list->palette().color(QPalette::Highlight)) << background.name().toStdString();
 }
 
 TEST_F(LoaderPaneTest, MultipleModeSendsEveryLoadedSequenceThatPassesTheCheck)

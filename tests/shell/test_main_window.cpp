@@ -288,6 +288,23 @@ TEST_F(MainWindowTest, CodeTogglesConvertTheEntryLineAndAskTheWindow)
     QTest::mouseClick(Button("btn123"), Qt::LeftButton);
     EXPECT_EQ(w.EntryLine()->Text(), QStringLiteral("H-Ala-Gly-Lys-OH"));
     EXPECT_EQ(mw->Calls, (QStringList { "321", "123", "123" }));
+
+    // The one-letter code has no place for D-/L- prefixes: the status bar says how many were dropped.
+    struct Case
+    {
+        const char* Seq;
+        const char* Notice;
+    };
+    for (const Case& c :
+        { Case { "Ac-Cys(Acm)-D-Ala-Lys(Boc)-Gly-NH2", "3 > 1 dropped the D-/L- prefix of 1 residue." },
+            Case { "H-D-Ala-L-Lys-D-Phe-OH", "3 > 1 dropped the D-/L- prefix of 3 residues." },
+            Case { "H-Ala-Asp-Leu-OH", "" } }) {
+        SCOPED_TRACE(c.Seq);
+        w.ShowStatusMessage(QString(), QString());
+        w.EntryLine()->SetText(QLatin1String(c.Seq));
+        QTest::mouseClick(Button("btn321"), Qt::LeftButton);
+        EXPECT_EQ(w.StatusText(1), QLatin1String(c.Notice));
+    }
 }
 
 TEST_F(MainWindowTest, PrintAsksForThePrinterFirst)
@@ -492,8 +509,10 @@ TEST_F(MainWindowTest, StartupShowsTheSplashLinesAndOpensMolecularWeight)
     ASSERT_NE(w->ActiveFunctionWindow(), nullptr);
     EXPECT_EQ(w->ActiveFunctionWindow()->mFuncIndex, TnFuncIndex::FNC_MW);
     EXPECT_EQ(w->TabSet()->TabIndex(), w->TabSet()->IndexOfText(QStringLiteral("M W")));
-    EXPECT_EQ(w->geometry().width(), 890);
-    EXPECT_EQ(w->height(), 680);
+    // The golden size at least, larger where the largest function window needs it, and always on the screen.
+    EXPECT_GE(w->geometry().width(), 890);
+    EXPECT_GE(w->height(), 680);
+    EXPECT_TRUE(FUi->WorkArea.contains(w->frameGeometry()));
     EXPECT_GT(TmWin_FuncXChildTemplate::ReferenceHeight(), 0);
     EXPECT_GE(w->EntryLine()->height(), 40) << "the entry line is opened up at the end";
     Quillon::Test::SaveScreenshot(*w, QStringLiteral("main-window"), FDir);

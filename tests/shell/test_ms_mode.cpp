@@ -94,3 +94,19 @@ TEST_F(MSModeTest, TypedResolutionAndClickedModeAreCollected)
     EXPECT_EQ(data.ValidationErrorList.Errors(QStringLiteral("Option")),
         QStringList { "Resolution: Entry fine is not numeric." });
 }
+
+TEST_F(MSModeTest, ChargesAddTheHydrogenAtomUnlessTheProtonIsChosen)
+{
+    QComboBox* proton = FControl->findChild<QComboBox*>(QStringLiteral("cboProton"));
+    ASSERT_EQ(proton, FControl->cboProton());
+    ASSERT_EQ(proton->count(), 2);
+    EXPECT_EQ(proton->itemText(0), QStringLiteral("1.00794 (H atom)"));
+    EXPECT_EQ(proton->itemText(1), QStringLiteral("1.007276 (proton)"));
+    EXPECT_EQ(proton->currentIndex(), 0);
+    Quillon::Logic::TmDataCollectorBase data;
+    EXPECT_DOUBLE_EQ(FControl->Collect(data).Proton, 1.00794);
+    EXPECT_FALSE(FControl->ExactProton());
+    proton->setCurrentIndex(1);
+    EXPECT_TRUE(FControl->ExactProton());
+    EXPECT_DOUBLE_EQ(FControl->Collect(data).Proton, 1.007276467);
+}

@@ -67,6 +67,33 @@ void DataFolderFixture::DestroyStores()
     FContext.reset();
 }
 
+namespace {
+
+class ActionPump : public Corvane::IEventPump
+{
+public:
+    explicit ActionPump(std::function<void()> act)
+        : FAct(std::move(act))
+    {
+    }
+    void ProcessPendingEvents() override { FAct(); }
+
+private:
+    std::function<void()> FAct;
+};
+
+} // namespace
+
+ScopedEventPumpAction::ScopedEventPumpAction(std::function<void()> act)
+    : FPrevious(Corvane::LmProgress::SetEventPump(std::make_unique<ActionPump>(std::move(act))))
+{
+}
+
+ScopedEventPumpAction::~ScopedEventPumpAction()
+{
+    Corvane::LmProgress::SetEventPump(std::move(FPrevious));
+}
+
 QByteArray ReadBytes(const QString& sPath)
 {
     QFile file(sPath);

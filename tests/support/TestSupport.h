@@ -1,6 +1,8 @@
 #pragma once
 
+#include "FileHelper.h"
 #include "MessageBox.h"
+#include "Progress.h"
 #include "data/AEDB.h"
 #include "data/AESeq.h"
 #include "data/DataContext.h"
@@ -13,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace Quillon::Test {
@@ -86,6 +89,56 @@ private:
     bool FHadDataDir = false;
     QByteArray FOldDataHome;
     bool FHadDataHome = false;
+};
+
+/**
+ * @brief Fails every save at one byte position for its lifetime: fewer bytes than the save's size fail the
+ * write there, the size itself fails the rename, more let it succeed.
+ */
+class ScopedWriteFault
+{
+public:
+    explicit ScopedWriteFault(std::function<qint64(qint64)> fault)
+        : FPrevious(Corvane::LmFileHelper::SetWriteFault(
+            [fault = std::move(fault)](const QString&, qint64 size) { return fault(size); }))
+    {
+    }
+    ~ScopedWriteFault() { Corvane::LmFileHelper::SetWriteFault(std::move(FPrevious)); }
+    ScopedWriteFault(const ScopedWriteFault&) = delete;
+    ScopedWriteFault& operator=(const ScopedWriteFault&) = delete;
+
+private:
+    Corvane::LmFileHelper::TmWriteFault FPrevious;
+};
+
+/** @brief Fails one step after the write (flush, sync or rename) of every save for its lifetime. */
+class ScopedStepFault
+{
+public:
+    explicit ScopedStepFault(Corvane::LmFileHelper::TnSaveStep nStep)
+        : FPrevious(Corvane::LmFileHelper::SetStepFault(
+            [nStep](const QString&, Corvane::LmFileHelper::TnSaveStep step) { return step == nStep; }))
+    {
+    }
+    ~ScopedStepFault() { Corvane::LmFileHelper::SetStepFault(std::move(FPrevious)); }
+    ScopedStepFault(const ScopedStepFault&) = delete;
+    ScopedStepFault& operator=(const ScopedStepFault&) = delete;
+
+private:
+    Corvane::LmFileHelper::TmStepFault FPrevious;
+};
+
+/** @brief Runs an action at every event pump of a long loop for its lifetime, as a user's click would arrive. */
+class ScopedEventPumpAction
+{
+public:
+    explicit ScopedEventPumpAction(std::function<void()> act);
+    ~ScopedEventPumpAction();
+    ScopedEventPumpAction(const ScopedEventPumpAction&) = delete;
+    ScopedEventPumpAction& operator=(const ScopedEventPumpAction&) = delete;
+
+private:
+    std::unique_ptr<Corvane::IEventPump> FPrevious;
 };
 
 /** @return the whole file as bytes (empty when missing). */

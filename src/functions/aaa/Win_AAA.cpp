@@ -116,7 +116,7 @@ TmWin_AAA::TmWin_AAA(QWidget* parent)
     FitGrid(FResult, 13);
     base->adjustSize();
     base->setFixedSize(base->sizeHint());
-    setMinimumSize(base->size());
+    SetScrollingPanel(base, TnPanelFit::Centred);
     resize(base->size());
 
     SetEntriesEnabled(true);

@@ -118,9 +118,7 @@ TmWin_Comp::TmWin_Comp(QWidget* parent)
     layout->addWidget(result, 1);
     layout->addLayout(right);
     // The panel fills the window, so a larger window gives the compositions more room.
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(base);
+    SetScrollingPanel(base, TnPanelFit::Filling);
 
     // The captions of the boxes stay bold; what is inside uses the normal font.
     LmFormHelper::UseNormalFontInside({ target, blocks, cyclic, result, methods });
@@ -132,6 +130,7 @@ TmWin_Comp::TmWin_Comp(QWidget* parent)
     FEntry->SetColWidths(2, digit * 4 + 10);
     FEntry->SetColWidths(3, digit * 4 + 10);
     FEntry->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FitColumnsToCaptions(FEntry);
     FEntry->setFixedWidth(FEntry->ColWidths(0) + FEntry->ColWidths(1) + FEntry->ColWidths(2) + FEntry->ColWidths(3)
         + FEntry->verticalScrollBar()->sizeHint().width() + 2 * FEntry->frameWidth() + 2);
     const int rowHeight = FEntry->verticalHeader()->defaultSectionSize();

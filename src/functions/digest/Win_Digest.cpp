@@ -122,7 +122,7 @@ TmWin_Digest::TmWin_Digest(QWidget* parent)
     FChromatogram->setSizePolicy(keep);
     base->adjustSize();
     base->setFixedSize(base->sizeHint());
-    setMinimumSize(base->size());
+    SetScrollingPanel(base, TnPanelFit::Centred);
     resize(base->size());
 
     RefreshMethods();

@@ -139,14 +139,10 @@ TmWin_EA::TmWin_EA(QWidget* parent)
     FElements->SetColWidths(0, 25);
     FElements->SetColWidths(1, 56);
     FElements->SetColWidths(2, 56);
-    FElements->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    FElements->setFixedWidth(
-        25 + 56 + 56 + FElements->verticalScrollBar()->sizeHint().width() + 2 * FElements->frameWidth() + 2);
-    FElements->setFixedHeight(FElements->horizontalHeader()->sizeHint().height()
-        + 15 * FElements->verticalHeader()->defaultSectionSize() + 2 * FElements->frameWidth());
+    FitGrid(FElements, 15);
     base->adjustSize();
     base->setFixedSize(base->sizeHint());
-    setMinimumSize(base->size());
+    SetScrollingPanel(base, TnPanelFit::Centred);
     resize(base->size());
 
     ShowScanMode(false);

@@ -150,8 +150,9 @@ bool TmFragData::CollectInput(const TmFragInput& aInput, bool bShowErrors)
     if (sequence.isEmpty())
         ValidationErrorList.AddValidationError(sectionSequence, QStringLiteral("No sequence is entered."));
     CleaveMode = aInput.CleaveAll ? 1 : 0;
-    const TmMSMode mode = CollectMSMode(*this, aInput.Resolution, aInput.Negative);
+    const TmMSMode mode = CollectMSMode(*this, aInput.Resolution, aInput.Negative, aInput.ExactProton);
     ChargeSign = mode.ChargeSign;
+    Proton = mode.Proton;
     Resolution = mode.Resolution;
     DeciWidth = mode.DeciWidth;
     if (!ValidationErrorList.IsEmpty())
@@ -233,7 +234,8 @@ void TmFragProcessor::Process()
 
     if (Corvane::LmStopFlag::IsSet())
         return;
-    MergeSortSample(data.FMWFreqSeqZList, data.ChargeSign, data.RatioFreq123Seq123MarkedList, data.DeciWidth);
+    MergeSortSample(
+        data.FMWFreqSeqZList, data.ChargeSign, data.RatioFreq123Seq123MarkedList, data.DeciWidth, data.Proton);
     if (Corvane::LmStopFlag::IsSet())
         return;
     SummarizeSample(data.FMWFreqSeqZList, data.RatioFreq123Seq123MarkedList, data.SumFreq,

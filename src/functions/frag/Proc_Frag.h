@@ -25,6 +25,8 @@ struct TmFragInput
     /** @brief The MS-mode resolution text; its decimals become those of every m/z text. */
     QString Resolution = QStringLiteral("0.1");
     bool Negative = false;
+    /** @brief Charges add the proton, not the hydrogen atom. */
+    bool ExactProton = false;
     /** @brief The "All" protocol (one or two cleavages) instead of the primary one ("1'"). */
     bool CleaveAll = false;
 };
@@ -64,6 +66,8 @@ public:
     std::uint8_t CleaveMode = 0;
     /** @brief 0 positive mode, 1 negative mode. */
     std::uint8_t ChargeSign = 0;
+    /** @brief The mass each charge adds or removes. */
+    double Proton = ProtonMW;
     double WeightedAverageFormulaWeight = 0.0;
     double XMin = 0.0;
     double XMax = 0.0;

@@ -135,8 +135,7 @@ TmWin_Frag::TmWin_Frag(QWidget* parent)
     FSpectra->setSizePolicy(keep);
     base->adjustSize();
     base->setFixedSize(base->sizeHint());
-    // Cascading the windows for a new spectrum must not squeeze the entries out of sight.
-    setMinimumSize(base->size());
+    SetScrollingPanel(base, TnPanelFit::Centred);
     resize(base->size());
 
     SetEntriesEnabled(true);
@@ -162,6 +161,7 @@ Logic::TmFragInput TmWin_Frag::Input() const
     input.Sequence = FSequence->toPlainText();
     input.Resolution = FMSMode->cboResolution()->currentText();
     input.Negative = FMSMode->optNegMode()->isChecked();
+    input.ExactProton = FMSMode->ExactProton();
     input.CleaveAll = FClvAll->isChecked();
     return input;
 }

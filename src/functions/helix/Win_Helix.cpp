@@ -137,7 +137,7 @@ TmWin_Helix::TmWin_Helix(QWidget* parent)
     FResidues->FitVisibleColumns();
     base->adjustSize();
     base->setFixedSize(base->sizeHint());
-    setMinimumSize(base->size());
+    SetScrollingPanel(base, TnPanelFit::Centred);
     resize(base->size());
 
     // Typing starts in the first residue cell, not in the row's label.

@@ -82,14 +82,9 @@ TmWin_HPLC::TmWin_HPLC(QWidget* parent)
     FAminoAcids->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const double scale = UiServices::Get().ScreenPixelsPerInch() / 96.0;
     const int widths[] = { 44, 61, 61 };
-    int gridWidth = FAminoAcids->verticalScrollBar()->sizeHint().width() + 2 * FAminoAcids->frameWidth() + 2;
-    for (int col = 0; col < 3; ++col) {
+    for (int col = 0; col < 3; ++col)
         FAminoAcids->SetColWidths(col, static_cast<int>(widths[col] * scale));
-        gridWidth += FAminoAcids->ColWidths(col);
-    }
-    FAminoAcids->setFixedWidth(gridWidth);
-    FAminoAcids->setFixedHeight(FAminoAcids->horizontalHeader()->sizeHint().height()
-        + VisibleGridRows * FAminoAcids->verticalHeader()->defaultSectionSize() + 2 * FAminoAcids->frameWidth());
+    FitGrid(FAminoAcids, VisibleGridRows);
 
     FPeptides = new QListWidget(peptide);
     FPeptides->setObjectName(QStringLiteral("lstPeptide"));
@@ -223,7 +218,7 @@ TmWin_HPLC::TmWin_HPLC(QWidget* parent)
     LmFormHelper::UseNormalFontInside({ peptide, pH, wave });
     base->adjustSize();
     base->setFixedSize(base->sizeHint());
-    setMinimumSize(base->size());
+    SetScrollingPanel(base, TnPanelFit::Centred);
     resize(base->size());
 
     btnClearClick();

@@ -65,25 +65,6 @@ bool TmIsoInput::FromSequence(
     return true;
 }
 
-std::vector<TmIsotopeEntry> ParseIsotopeList(const QString& sIsotopes)
-{
-    std::vector<TmIsotopeEntry> entries;
-    qsizetype from = 0;
-    for (;;) {
-        const qsizetype open = sIsotopes.indexOf(u'[', from);
-        const qsizetype close = open < 0 ? -1 : sIsotopes.indexOf(u']', open);
-        const qsizetype colon = close < 0 ? -1 : sIsotopes.indexOf(u':', close);
-        const qsizetype percent = colon < 0 ? -1 : sIsotopes.indexOf(u'%', colon);
-        if (percent < 0)
-            break;
-        entries.push_back(
-            { sIsotopes.mid(open, close - open + 1), sIsotopes.mid(close + 1, colon - close - 1).trimmed().toDouble(),
-                sIsotopes.mid(colon + 1, percent - colon - 1).trimmed().toDouble() });
-        from = percent + 1;
-    }
-    return entries;
-}
-
 namespace {
 
 struct TmCheckedIsotopes
@@ -146,8 +127,9 @@ bool TmIsoData::CollectInput(const TmIsoInput& aInput, bool bShowErrors)
             aInput.SampleCount.trimmed(), { TnSign::sgnPositive });
     PercentThresh
         = TryParseDouble(QStringLiteral("Threshold"), QStringLiteral("Freqency%"), aInput.Threshold.trimmed());
-    const TmMSMode mode = CollectMSMode(*this, aInput.Resolution, aInput.Negative);
+    const TmMSMode mode = CollectMSMode(*this, aInput.Resolution, aInput.Negative, aInput.ExactProton);
     ChargeSign = mode.ChargeSign;
+    Proton = mode.Proton;
     Resolution = mode.Resolution;
     DeciWidth = mode.DeciWidth;
 
@@ -336,8 +318,8 @@ void TmIsoProcessor::Process(bool bPrune)
     if (Corvane::LmStopFlag::IsSet())
         return;
     if (FIsoData.FMWFreqSeqZList.Count() > 0)
-        MergeSortSample(
-            FIsoData.FMWFreqSeqZList, FIsoData.ChargeSign, FIsoData.RatioFreq123Seq123MarkedList, FIsoData.DeciWidth);
+        MergeSortSample(FIsoData.FMWFreqSeqZList, FIsoData.ChargeSign, FIsoData.RatioFreq123Seq123MarkedList,
+            FIsoData.DeciWidth, FIsoData.Proton);
     if (!Corvane::LmStopFlag::IsSet())
         Summarize();
 }

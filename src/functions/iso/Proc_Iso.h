@@ -5,6 +5,7 @@
 #include "base/SeqTrans_Def.h"
 #include "engine/UniqueRNDVarInfo.h"
 #include "notation/MSSpectraData.h"
+#include "notation/MonoMass.h"
 #include "notation/Proc_Mass.h"
 
 #include <QList>
@@ -43,6 +44,8 @@ struct TmIsoInput
     QList<TmIsoLabelRow> Isotopes;
     QString Resolution = QStringLiteral("0.1");
     bool Negative = false;
+    /** @brief Charges add the proton, not the hydrogen atom. */
+    bool ExactProton = false;
     QString Threshold = QStringLiteral("0.001");
     TmRandomProcType Method = TmRandomProcType::rndCombinatorial;
     QString SampleCount = QStringLiteral("10000");
@@ -56,16 +59,6 @@ struct TmIsoInput
         const QString& ASeq, TmIsoInput& aInput, std::int32_t& amideBridges, std::int32_t& disulfideBridges);
 };
 
-/** @brief One isotope of an isotope list: "[C13]13.00335:1.11%". */
-struct TmIsotopeEntry
-{
-    QString Name;
-    double MW = 0.0;
-    double Percent = 0.0;
-};
-
-/** @return the entries of an isotope list that passed the isotope-formula check, in list order. */
-[[nodiscard]] std::vector<TmIsotopeEntry> ParseIsotopeList(const QString& sIsotopes);
 /** @return an isotope name marked as labelled: "[C13]" becomes "[C13*]"; a name with a "*" stays. */
 [[nodiscard]] QString LabelledIsotopeName(const QString& sName);
 
@@ -85,6 +78,8 @@ public:
 
     std::uint8_t ProcessingMethod = 0;
     std::uint8_t ChargeSign = 0;
+    /** @brief The mass each charge adds or removes. */
+    double Proton = ProtonMW;
     double Resolution = 0.0;
     int DeciWidth = 0;
     int BinCodeWidth = 6;

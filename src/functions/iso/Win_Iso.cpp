@@ -96,6 +96,7 @@ TmWin_Iso::TmWin_Iso(QWidget* parent)
     FElements->SetColWidths(1, digit * 7 + 10);
     FElements->SetColWidths(2, digit * 7 + 10);
     FElements->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FitColumnsToCaptions(FElements);
     FElements->setFixedWidth(FElements->ColWidths(0) + FElements->ColWidths(1) + FElements->ColWidths(2)
         + FElements->verticalScrollBar()->sizeHint().width() + 2 * FElements->frameWidth() + 2);
     FIsotopes->SetColWidths(0, digit * 7 + 10);
@@ -104,14 +105,14 @@ TmWin_Iso::TmWin_Iso(QWidget* parent)
     const int rowHeight = FIsotopes->verticalHeader()->defaultSectionSize();
     FIsotopes->setFixedHeight(
         FIsotopes->horizontalHeader()->sizeHint().height() + 5 * rowHeight + 2 * FIsotopes->frameWidth());
+    FitColumnsToCaptions(FIsotopes);
     FIsotopes->setMinimumWidth(FIsotopes->ColWidths(0) + FIsotopes->ColWidths(1) + FIsotopes->ColWidths(2)
         + FIsotopes->verticalScrollBar()->sizeHint().width() + 2 * FIsotopes->frameWidth() + 2);
     FIsotopes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FElements->setMinimumHeight(FElements->horizontalHeader()->sizeHint().height() + 14 * rowHeight);
     base->adjustSize();
     base->setFixedSize(base->sizeHint());
-    // Cascading the windows for a new spectrum must not squeeze the entries out of sight.
-    setMinimumSize(base->size());
+    SetScrollingPanel(base, TnPanelFit::Centred);
     resize(base->size());
 
     SetEntriesEnabled(true);
@@ -128,6 +129,7 @@ Logic::TmIsoInput TmWin_Iso::Input() const
         input.Isotopes.append({ FIsotopes->Cells(0, row), FIsotopes->Cells(1, row), FIsotopes->Cells(2, row) });
     input.Resolution = FMSMode->cboResolution()->currentText();
     input.Negative = FMSMode->optNegMode()->isChecked();
+    input.ExactProton = FMSMode->ExactProton();
     input.Threshold = FThreshold->currentText();
     input.Method
         = FMethods->IsMonteCarlo() ? Logic::TmRandomProcType::rndMonteCarlo : Logic::TmRandomProcType::rndCombinatorial;

@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace Quillon::Logic {
@@ -89,8 +90,9 @@ bool TmLibData::CollectInput(const TmLibInput& aInput, bool bShowErrors)
             ValidationErrorList.AddValidationError(
                 QStringLiteral("Methods"), QStringLiteral("Sample Count: Is Above %1").arg(MaxSampleCount));
     }
-    const TmMSMode mode = CollectMSMode(*this, aInput.Resolution, aInput.Negative);
+    const TmMSMode mode = CollectMSMode(*this, aInput.Resolution, aInput.Negative, aInput.ExactProton);
     ChargeSign = mode.ChargeSign;
+    Proton = mode.Proton;
     Resolution = mode.Resolution;
     DeciWidth = mode.DeciWidth;
 
@@ -101,6 +103,12 @@ bool TmLibData::CollectInput(const TmLibInput& aInput, bool bShowErrors)
     if (aInput.Disulfide)
         DisulfideBridgeCount = TryParseInteger(sectionCyclic, QStringLiteral("Disulfide Bridge Count"),
             aInput.DisulfideCount.trimmed(), { TnSign::sgnPositive });
+    // Six digits at most, as the composition search takes: a count near the 32-bit limit made nonsense masses.
+    for (const auto& [count, field] : { std::pair { AmideBridgeCount, QStringLiteral("Amide Bridge Count") },
+             std::pair { DisulfideBridgeCount, QStringLiteral("Disulfide Bridge Count") } })
+        if (count > MaxSites)
+            ValidationErrorList.AddValidationError(
+                sectionCyclic, field + QStringLiteral(": Is Above %1").arg(MaxSites));
 
     CollectVariants(aInput);
     if (ValidationErrorList.IsEmpty() && FUniqueRNDVarInfo.RNDVarParaList.Count() == 0)
@@ -273,7 +281,8 @@ void TmLibProcessor::Process()
     ConvertBins();
     if (Corvane::LmStopFlag::IsSet())
         return;
-    MergeSortSample(data.FMWFreqSeqZList, data.ChargeSign, data.RatioFreq123Seq123MarkedList, data.DeciWidth);
+    MergeSortSample(
+        data.FMWFreqSeqZList, data.ChargeSign, data.RatioFreq123Seq123MarkedList, data.DeciWidth, data.Proton);
     if (Corvane::LmStopFlag::IsSet())
         return;
     SummarizeSample(data.FMWFreqSeqZList, data.RatioFreq123Seq123MarkedList, data.SumFreq,

@@ -40,6 +40,8 @@ struct TmLibInput
     QString DisulfideCount;
     QString Resolution = QStringLiteral("0.1");
     bool Negative = false;
+    /** @brief Charges add the proton, not the hydrogen atom. */
+    bool ExactProton = false;
     TmRandomProcType Method = TmRandomProcType::rndCombinatorial;
     QString SampleCount = QStringLiteral("10000");
 };
@@ -69,6 +71,8 @@ public:
     std::uint8_t ProcessingMethod = 0;
     /** @brief 0 positive mode, 1 negative mode. */
     std::uint8_t ChargeSign = 0;
+    /** @brief The mass each charge adds or removes. */
+    double Proton = ProtonMW;
     double Resolution = 0.0;
     int DeciWidth = 0;
     std::int32_t AmideBridgeCount = 0;

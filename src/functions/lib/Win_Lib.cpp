@@ -107,9 +107,7 @@ TmWin_Lib::TmWin_Lib(QWidget* parent)
     layout->addWidget(random, 1);
     layout->addLayout(right);
     // The panel fills the window, so a larger window shows more of the random sites.
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(base);
+    SetScrollingPanel(base, TnPanelFit::Filling);
 
     // The captions of the boxes stay bold; what is inside uses the normal font.
     LmFormHelper::UseNormalFontInside({ fixed, random, cyclic, msMode, methodBox });
@@ -120,6 +118,7 @@ TmWin_Lib::TmWin_Lib(QWidget* parent)
     FFixed->SetColWidths(1, digit * 7 + 10);
     FFixed->SetColWidths(2, digit * 5 + 10);
     FFixed->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FitColumnsToCaptions(FFixed);
     FFixed->setFixedWidth(FFixed->ColWidths(0) + FFixed->ColWidths(1) + FFixed->ColWidths(2)
         + FFixed->verticalScrollBar()->sizeHint().width() + 2 * FFixed->frameWidth() + 2);
     // A variant cell holds a residue or group abbreviation of a few letters; the two-digit site numbers
@@ -167,6 +166,7 @@ Logic::TmLibInput TmWin_Lib::Input() const
     input.DisulfideCount = FBridge->edtDisulfideBridgeCount()->text();
     input.Resolution = FMSMode->cboResolution()->currentText();
     input.Negative = FMSMode->optNegMode()->isChecked();
+    input.ExactProton = FMSMode->ExactProton();
     input.Method
         = FMethods->IsMonteCarlo() ? Logic::TmRandomProcType::rndMonteCarlo : Logic::TmRandomProcType::rndCombinatorial;
     input.SampleCount = FMethods->cboRNDSampleCount()->currentText();

@@ -143,6 +143,7 @@ TmWin_Motif::TmWin_Motif(QWidget* parent)
     FSequences->SetColWidths(1, static_cast<int>(122 * scale));
     FSequences->SetColWidths(2, static_cast<int>(413 * scale));
     const int rowHeight = FSequences->verticalHeader()->defaultSectionSize();
+    FitColumnsToCaptions(FSequences);
     FSequences->setFixedWidth(FSequences->ColWidths(0) + FSequences->ColWidths(1) + FSequences->ColWidths(2)
         + FSequences->verticalScrollBar()->sizeHint().width() + 2 * FSequences->frameWidth() + 2);
     FSequences->setMinimumHeight(
@@ -151,7 +152,7 @@ TmWin_Motif::TmWin_Motif(QWidget* parent)
     ModeChanged();
     base->adjustSize();
     base->setFixedSize(base->sizeHint());
-    setMinimumSize(base->size());
+    SetScrollingPanel(base, TnPanelFit::Centred);
     resize(base->size());
 
     SetEntriesEnabled(true);

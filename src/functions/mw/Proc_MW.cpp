@@ -14,6 +14,10 @@ namespace {
 
 const QChar quote = u'"';
 
+// The six-digit limit of a count elsewhere (the count codes of the mass engines): a larger count is a typing
+// error, and one near the 32-bit limit gave a mass of the wrong sign.
+constexpr std::int32_t maxCount = 999999;
+
 QString rowText(int iRow)
 {
     return QStringLiteral("Row ") + QString::number(iRow);
@@ -50,6 +54,7 @@ TmMWInput TmMWInput::FromSequence(const QString& ASeq)
 
 TmMWData::TmMWData(const Database::TmAEDB& aDB)
     : FDB(aDB)
+    , FMono(aDB)
     , FAminoMWCol(aDB.tblAmino.FindField(QStringLiteral("MW")))
     , FGroupAddOnCol(aDB.tblFrag.FindField(QStringLiteral("Add_On")))
     , FElementAWCol(aDB.tblElement.FindField(QStringLiteral("AW")))
@@ -133,6 +138,15 @@ void TmMWData::CollectResidue(int iRow, const QString& sName, const QString& sCo
     // The field's name is made only for an error line: most counts parse.
     if (!ParseInteger(sCount, info.Count))
         info.Count = TryParseInteger(section, rowText(iRow) + QStringLiteral(" Count"), sCount);
+    CheckCountLimit(section, rowText(iRow) + QStringLiteral(" Count"), info.Count);
+}
+
+void TmMWData::CheckCountLimit(const QString& sSection, const QString& sField, std::int32_t iCount)
+{
+    if (iCount > maxCount)
+        ValidationErrorList.AddValidationError(sSection, sField + QStringLiteral(": Is Above %1").arg(maxCount));
+    else if (iCount < -maxCount)
+        ValidationErrorList.AddValidationError(sSection, sField + QStringLiteral(": Is Below -%1").arg(maxCount));
 }
 
 void TmMWData::CollectElement(int iRow, const QString& sName, const QString& sCount)
@@ -150,6 +164,7 @@ void TmMWData::CollectElement(int iRow, const QString& sName, const QString& sCo
     }
     if (!ParseInteger(sCount, info.Count))
         info.Count = TryParseInteger(section, rowText(iRow) + QStringLiteral(" Count"), sCount);
+    CheckCountLimit(section, rowText(iRow) + QStringLiteral(" Count"), info.Count);
 }
 
 void TmMWData::CollectBridge(TmBridgeType bridgeType, const QString& sBridgeCount)
@@ -161,6 +176,10 @@ void TmMWData::CollectBridge(TmBridgeType bridgeType, const QString& sBridgeCoun
     else
         DisulfideBridgeCount
             = TryParseInteger(section, QStringLiteral("Disulfide Bridge Count"), sBridgeCount, { TnSign::sgnPositive });
+    CheckCountLimit(section,
+        bridgeType == TmBridgeType::bgAmide ? QStringLiteral("Amide Bridge Count")
+                                            : QStringLiteral("Disulfide Bridge Count"),
+        bridgeType == TmBridgeType::bgAmide ? AmideBridgeCount : DisulfideBridgeCount);
 }
 
 bool TmMWData::CollectInput(const TmMWInput& aInput, bool bShowErrors)
@@ -204,7 +223,7 @@ std::int64_t TmMWData::GetGroupCount() const
     return count;
 }
 
-QString TmMWProcessor::GetMWString(const TmMWData& _MWData) const
+double TmMWProcessor::GetMW(const TmMWData& _MWData) const
 {
     double sum = 0;
     for (const TmResidueInfo& info : _MWData.ResidueInfoList)
@@ -217,10 +236,43 @@ QString TmMWProcessor::GetMWString(const TmMWData& _MWData) const
         sum -= _MWData.DisulfideBridgeCount * HydrogenMoleculeMW;
     for (const TmElementInfo& info : _MWData.ElementInfoList)
         sum += info.Count * info.AW;
-    QString text = Corvane::LmStringHelper::FormatFixed(sum, 4, 10);
-    if (residues == 0 && _MWData.ElementInfoList.Count() == 0)
+    return sum;
+}
+
+QString TmMWProcessor::GetMWString(const TmMWData& _MWData) const
+{
+    QString text = Corvane::LmStringHelper::FormatFixed(GetMW(_MWData), 4, 10);
+    if (_MWData.GetAminoCount() == 0 && _MWData.ElementInfoList.Count() == 0)
         text.prepend(QStringLiteral("Add On : "));
     return text;
+}
+
+bool TmMWProcessor::GetMonoMW(const TmMWData& _MWData, double& mass, QString& sError) const
+{
+    const TmMonoMasses& mono = _MWData.MonoMasses();
+    double sum = 0.0;
+    std::int64_t residues = 0;
+    for (const TmResidueInfo& info : _MWData.ResidueInfoList) {
+        double tokenMass = 0.0;
+        bool residue = false;
+        if (!mono.Token(info.Name, tokenMass, residue, sError))
+            return false;
+        sum += info.Count * tokenMass;
+        if (residue)
+            residues += info.Count;
+    }
+    for (const TmElementInfo& info : _MWData.ElementInfoList) {
+        double elementMass = 0.0;
+        if (!mono.Element(info.Name, elementMass, sError))
+            return false;
+        sum += info.Count * elementMass;
+    }
+    return mono.Peptide(sum, residues, _MWData.AmideBridgeCount, _MWData.DisulfideBridgeCount, mass, sError);
+}
+
+QString TmMWProcessor::MassText(double mass)
+{
+    return Corvane::LmStringHelper::FormatFixed(mass, 4);
 }
 
 } // namespace Quillon::Logic

@@ -3,6 +3,7 @@
 #include "EntityList.h"
 #include "base/DataCollector.h"
 #include "base/SeqTrans_Def.h"
+#include "notation/MonoMass.h"
 
 #include <QHash>
 #include <QList>
@@ -58,6 +59,8 @@ public:
     [[nodiscard]] std::int64_t GetAminoCount() const;
     /** @return the sum of the counts of group rows (ID 0). */
     [[nodiscard]] std::int64_t GetGroupCount() const;
+    /** @return the monoisotopic masses of the collector's database. */
+    [[nodiscard]] const TmMonoMasses& MonoMasses() const { return FMono; }
 
     Corvane::TmEntityList<TmResidueInfo> ResidueInfoList;
     Corvane::TmEntityList<TmElementInfo> ElementInfoList;
@@ -69,6 +72,8 @@ private:
     void CollectResidue(int iRow, const QString& sName, const QString& sCount);
     /** @brief An element row, filed under "Exceptions". */
     void CollectElement(int iRow, const QString& sName, const QString& sCount);
+    /** @brief Files "Is Above 999999" (or below −999999) for a count beyond six digits. */
+    void CheckCountLimit(const QString& sSection, const QString& sField, std::int32_t iCount);
     /** @brief A bridge count, which must be above 0, filed under "Bridge". */
     void CollectBridge(TmBridgeType bridgeType, const QString& sBridgeCount);
 
@@ -83,6 +88,7 @@ private:
     [[nodiscard]] const TmNameLookup& LookUp(const QString& sName);
 
     const Database::TmAEDB& FDB;
+    TmMonoMasses FMono;
     // Names looked up so far, kept while neither table changes: a batch looks up the same few names
     // again and again. One-character names go by their code, without hashing.
     std::array<std::optional<TmNameLookup>, 128> FCharLookups;
@@ -104,6 +110,16 @@ public:
      * separator ("  146.1455"); "Add On : " in front when there are neither residues nor elements.
      */
     [[nodiscard]] QString GetMWString(const TmMWData& _MWData) const;
+    /** @return the average molecular weight (g/mol) that GetMWString shows. */
+    [[nodiscard]] double GetMW(const TmMWData& _MWData) const;
+    /**
+     * @brief The monoisotopic mass of the collected input, from the formulas of its residues and groups and the
+     * most abundant isotope of each element (the element rows' too).
+     * @return false with an error naming the token without a formula or the element without isotopes.
+     */
+    [[nodiscard]] bool GetMonoMW(const TmMWData& _MWData, double& mass, QString& sError) const;
+    /** @return a mass or m/z with 4 decimals, "." as separator, unpadded. */
+    [[nodiscard]] static QString MassText(double mass);
 };
 
 } // namespace Quillon::Logic

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace Quillon::Presentation {
@@ -101,6 +102,40 @@ TmWin_MW::TmWin_MW(QWidget* parent)
     outputPalette.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0x80));
     FOutput->setPalette(outputPalette);
 
+    // The monoisotopic side: off by default, so the result and its copy stay the average mass alone.
+    QGroupBox* monoBox
+        = LmFormHelper::BoldGroupBox(QStringLiteral("Monoisotopic"), QStringLiteral("grpMonoisotopic"), base);
+    FMonoCheck = new QCheckBox(QStringLiteral("Monoisotopic"), monoBox);
+    FMonoCheck->setObjectName(QStringLiteral("chkMono"));
+    FMono = new QLineEdit(monoBox);
+    FMono->setObjectName(QStringLiteral("edtMono"));
+    FMono->setReadOnly(true);
+    FMono->setMinimumWidth(FMono->fontMetrics().horizontalAdvance(QStringLiteral("0000000.0000")) + 12);
+    auto* chargeLabel = new QLabel(QStringLiteral("Charges up to"), monoBox);
+    FChargeCount = new QSpinBox(monoBox);
+    FChargeCount->setObjectName(QStringLiteral("spnCharges"));
+    FChargeCount->setRange(1, 20);
+    FChargeCount->setValue(4);
+    chargeLabel->setBuddy(FChargeCount);
+    FNegative = new QCheckBox(QStringLiteral("Negative"), monoBox);
+    FNegative->setObjectName(QStringLiteral("chkNegative"));
+    FCharges = new TmStringGrid(monoBox);
+    FCharges->setObjectName(QStringLiteral("grdCharges"));
+    FCharges->SetFixedCols(0);
+    FCharges->SetColCount(2);
+    FCharges->SetRowCount(5);
+    FCharges->SetEditable(false);
+    auto* monoLayout = new QGridLayout(monoBox);
+    monoLayout->addWidget(FMonoCheck, 0, 0, 1, 2);
+    monoLayout->addWidget(FMono, 1, 0, 1, 2);
+    monoLayout->addWidget(chargeLabel, 2, 0);
+    monoLayout->addWidget(FChargeCount, 2, 1);
+    monoLayout->addWidget(FNegative, 3, 0, 1, 2);
+    monoLayout->addWidget(FCharges, 4, 0, 1, 2);
+    for (QCheckBox* check : { FMonoCheck, FNegative })
+        connect(check, &QCheckBox::toggled, this, &TmWin_MW::ShowMonoisotopic);
+    connect(FChargeCount, &QSpinBox::valueChanged, this, &TmWin_MW::ShowMonoisotopic);
+
     FExec = new QPushButton(QStringLiteral("="), base);
     FExec->setObjectName(QStringLiteral("btnExec"));
     FClear = new QPushButton(QStringLiteral("CE"), base);
@@ -110,7 +145,9 @@ TmWin_MW::TmWin_MW(QWidget* parent)
         font.setBold(true);
         font.setPointSize(font.pointSize() + 2);
         button->setFont(font);
-        button->setFixedSize(56, 34);
+        // At least the usual size; a larger font makes the buttons larger.
+        button->setMinimumSize(56, 34);
+        button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
     connect(FExec, &QPushButton::clicked, this, &TmWin_MW::btnExecClick);
     SetCalculationButtons(FExec, FClear, nullptr);
@@ -120,9 +157,13 @@ TmWin_MW::TmWin_MW(QWidget* parent)
     right->addWidget(exceptions);
     right->addWidget(cyclic);
     right->addStretch(1);
+    auto* monoColumn = new QVBoxLayout;
+    monoColumn->addWidget(monoBox);
+    monoColumn->addStretch(1);
     auto* top = new QHBoxLayout;
     top->addWidget(residues);
     top->addLayout(right);
+    top->addLayout(monoColumn);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(FOutput, 1);
     bottom->addWidget(FExec);
@@ -139,19 +180,19 @@ TmWin_MW::TmWin_MW(QWidget* parent)
     FElements->SetColWidths(1, static_cast<int>(53 * scale));
     SetGridHeader(FResidues, QStringLiteral("Name||Count"));
     SetGridHeader(FElements, QStringLiteral("Element||Count"));
-    // A header caption is never cut: a column is at least as wide as its bold caption.
+    SetGridHeader(FCharges, QStringLiteral("z||") + ChargeHeader());
+    FCharges->SetColWidths(0, FCharges->fontMetrics().horizontalAdvance(QStringLiteral("000")) + 12);
+    FCharges->SetColWidths(1, FCharges->fontMetrics().horizontalAdvance(QStringLiteral("[M+zH]z+ 0000000.0000")));
+    // A header caption is never cut, and a count shows whole up to the largest one a cell takes.
     for (TmStringGrid* grid : { FResidues, FElements }) {
-        QFont bold = grid->horizontalHeader()->font();
-        bold.setBold(true);
-        const QFontMetrics metrics(bold);
-        for (int col = 0; col < grid->ColCount(); ++col)
-            grid->SetColWidths(
-                col, std::max(grid->ColWidths(col), metrics.horizontalAdvance(grid->Cells(col, 0)) + 12));
+        FitColumnsToCaptions(grid);
+        const int widest = grid->fontMetrics().horizontalAdvance(QStringLiteral("2147483647")) + 12;
+        grid->SetColWidths(1, std::max(grid->ColWidths(1), widest));
     }
     // The bold captions of the boxes stay theirs; the controls inside use the normal font.
     QFont normal = font();
     normal.setBold(false);
-    for (QGroupBox* box : { residues, exceptions, cyclic })
+    for (QGroupBox* box : { residues, exceptions, cyclic, monoBox })
         for (QWidget* inner : box->findChildren<QWidget*>())
             inner->setFont(normal);
     FitGrids();
@@ -160,6 +201,7 @@ TmWin_MW::TmWin_MW(QWidget* parent)
             + 2 * grid->frameWidth() + 2);
     base->adjustSize();
     base->setFixedSize(base->sizeHint());
+    SetScrollingPanel(base, TnPanelFit::Centred);
 
     btnClearClick();
     SetEntriesEnabled(true);
@@ -219,13 +261,59 @@ void TmWin_MW::btnExecClick()
         TrimEntries();
         if (FMWData->CollectInput(Input(), true))
             FOutput->setText(Logic::TmMWProcessor().GetMWString(*FMWData));
+        ShowMonoisotopic();
     });
+}
+
+QString TmWin_MW::ChargeHeader() const
+{
+    return FNegative->isChecked() ? QStringLiteral("[M\u2212zH]z\u2212") : QStringLiteral("[M+zH]z+");
+}
+
+void TmWin_MW::ShowMonoisotopic()
+{
+    FMono->clear();
+    FMono->setToolTip(QString());
+    FCharges->SetCells(1, 0, ChargeHeader());
+    FCharges->SetRowCount(1);
+    FCharges->SetRowCount(FChargeCount->value() + 1);
+    // Only a shown result has collected input behind it.
+    if (!FMonoCheck->isChecked() || FOutput->text().isEmpty())
+        return;
+    double mass = 0.0;
+    QString error;
+    if (!Logic::TmMWProcessor().GetMonoMW(*FMWData, mass, error)) {
+        // The average result stands; the field names what has no monoisotopic mass.
+        FMono->setText(error);
+        FMono->setToolTip(error);
+        FMono->setCursorPosition(0);
+        return;
+    }
+    FMono->setText(Logic::TmMWProcessor::MassText(mass));
+    for (int z = 1; z <= FChargeCount->value(); ++z) {
+        FCharges->SetCells(0, z, QString::number(z));
+        FCharges->SetCells(
+            1, z, Logic::TmMWProcessor::MassText(Logic::IonMZ(mass, z, FNegative->isChecked(), Logic::ProtonMass)));
+    }
 }
 
 void TmWin_MW::btnClearClick()
 {
+    // The monoisotopic choices are display options, not entries: clearing keeps them.
+    const bool mono = FMonoCheck->isChecked();
+    const bool negative = FNegative->isChecked();
+    const int charges = FChargeCount->value();
     ClearEntries();
     FOutput->clear();
+    const QSignalBlocker blockMono(FMonoCheck);
+    const QSignalBlocker blockNegative(FNegative);
+    const QSignalBlocker blockCharges(FChargeCount);
+    FMonoCheck->setChecked(mono);
+    FNegative->setChecked(negative);
+    // Clearing emptied the spin box's text; a change of value writes it again.
+    FChargeCount->setValue(charges == FChargeCount->minimum() ? charges + 1 : charges - 1);
+    FChargeCount->setValue(charges);
+    ShowMonoisotopic();
 }
 
 void TmWin_MW::SeqDnLoad(const QString& /*AName*/, const QString& ASeq)
@@ -267,14 +355,35 @@ void TmWin_MW::Toggle123()
     }
 }
 
+QString TmWin_MW::CopyText() const
+{
+    QString text = FOutput->text();
+    if (!FMonoCheck->isChecked() || FMono->text().isEmpty())
+        return text;
+    text += QStringLiteral("\r\nMonoisotopic\t") + FMono->text();
+    if (FCharges->Cells(0, 1).isEmpty())
+        return text;
+    text += QStringLiteral("\r\nz\t") + ChargeHeader();
+    for (int z = 1; z < FCharges->RowCount(); ++z)
+        text += QStringLiteral("\r\n") + FCharges->Cells(0, z) + u'\t' + FCharges->Cells(1, z);
+    return text;
+}
+
 void TmWin_MW::CopyResult()
 {
-    QApplication::clipboard()->setText(FOutput->text());
+    QApplication::clipboard()->setText(CopyText());
 }
 
 void TmWin_MW::PrintResult()
 {
-    LmFormHelper::PrintText(QStringLiteral("The molecular weight is ") + FOutput->text(), UiServices::Printer());
+    QString html = QStringLiteral("The molecular weight is ") + FOutput->text();
+    if (FMonoCheck->isChecked() && !FMono->text().isEmpty()) {
+        html += QStringLiteral("<br>The monoisotopic mass is ") + FMono->text().toHtmlEscaped();
+        for (int z = 1; z < FCharges->RowCount() && !FCharges->Cells(0, z).isEmpty(); ++z)
+            html += QStringLiteral("<br>") + ChargeHeader().replace(u'z', FCharges->Cells(0, z)).toHtmlEscaped()
+                + QStringLiteral(" ") + FCharges->Cells(1, z);
+    }
+    LmFormHelper::PrintText(html, UiServices::Printer());
 }
 
 } // namespace Quillon::Presentation

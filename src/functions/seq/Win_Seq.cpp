@@ -441,7 +441,7 @@ TmWin_Seq::TmWin_Seq(QWidget* parent)
     FResidues->FitVisibleColumns();
     base->adjustSize();
     base->setFixedSize(base->sizeHint());
-    setMinimumSize(base->size());
+    SetScrollingPanel(base, TnPanelFit::Centred);
     resize(base->size());
 
     connect(FSingle, &QRadioButton::toggled, this, [this](bool on) {

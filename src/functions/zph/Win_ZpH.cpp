@@ -278,7 +278,7 @@ TmWin_ZpH::TmWin_ZpH(QWidget* parent)
     FitGrid(FCTerm, 4);
     base->adjustSize();
     base->setFixedSize(base->sizeHint());
-    setMinimumSize(base->size());
+    SetScrollingPanel(base, TnPanelFit::Centred);
     resize(base->size());
 
     BlankChart();

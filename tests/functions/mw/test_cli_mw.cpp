@@ -55,3 +55,38 @@ TEST_F(CliTest, MolecularWeightInputErrorsGoToStandardError)
     EXPECT_EQ(r.Exit, 1);
     EXPECT_EQ(r.Err, QByteArray("Unbalanced enclosing character count: Ala)-(Gly\n"));
 }
+
+// A result that never reached standard output (a full disk) used to exit 0 as if it had been printed.
+TEST_F(CliTest, MolecularWeightIntoAFullDeviceIsAnError)
+{
+    const Result r = RunToFile({ "mw", "AG" }, QStringLiteral("/dev/full"));
+    EXPECT_EQ(r.Exit, 1);
+    EXPECT_EQ(r.Err, QByteArray("Cannot write to standard output: No space left on device\n"));
+}
+
+// A bridge count near the 32-bit limit printed a mass of the wrong sign with exit 0; counts keep to six digits.
+TEST_F(CliTest, MolecularWeightCountsBeyondSixDigitsAreInputErrors)
+{
+    const QString rows = FDir.filePath(QStringLiteral("rows.txt"));
+    Quillon::Test::WriteBytes(rows, "Ala\t1000000\n");
+    struct Case
+    {
+        QStringList Args;
+        const char* Err;
+    };
+    const Case cases[] = {
+        { { "mw", "AGK", "--bridge", "disulfide=2147483647" },
+            "Section: Bridge\nDisulfide Bridge Count: Is Above 999999\n" },
+        { { "mw", "AGK", "--bridge", "amide=1000000" }, "Section: Bridge\nAmide Bridge Count: Is Above 999999\n" },
+        { { "mw", "--rows", rows }, "Section: Residues\nRow 1 Count: Is Above 999999\n" },
+        { { "mw", "AG", "--element", "C=1000000" }, "Section: Exceptions\nRow 1 Count: Is Above 999999\n" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Args.join(u' ').toStdString());
+        const Result r = Run(c.Args);
+        EXPECT_EQ(r.Exit, 1);
+        EXPECT_TRUE(r.Out.isEmpty()) << r.Out.toStdString();
+        EXPECT_EQ(r.Err, QByteArray(c.Err));
+    }
+    EXPECT_EQ(Run({ "mw", "[Cys-Cys]", "--bridge", "disulfide=999999" }).Exit, 0) << "six digits are allowed";
+}

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
 
@@ -230,4 +231,51 @@ TEST_F(WinMWTest, LongSequencesAddRows)
     EXPECT_GE(FResidues->RowCount(), 1202);
     EXPECT_EQ(FResidues->Cells(0, 1200), QStringLiteral("P1199"));
     EXPECT_EQ(FResidues->Cells(0, 1201), QStringLiteral("A"));
+}
+
+TEST_F(WinMWTest, MonoisotopicMassAndChargeStatesOnRequest)
+{
+    auto* mono = FWindow->findChild<QCheckBox*>(QStringLiteral("chkMono"));
+    auto* field = FWindow->findChild<QLineEdit*>(QStringLiteral("edtMono"));
+    auto* count = FWindow->findChild<QSpinBox*>(QStringLiteral("spnCharges"));
+    auto* negative = FWindow->findChild<QCheckBox*>(QStringLiteral("chkNegative"));
+    auto* charges = FWindow->findChild<TmStringGrid*>(QStringLiteral("grdCharges"));
+    ASSERT_TRUE(mono && field && count && negative && charges);
+    EXPECT_EQ(count->value(), 4);
+
+    // Off by default: the result and its copy are the average mass alone.
+    FWindow->SeqDnLoad(QString(), QStringLiteral("DRVYIHPF"));
+    Calculate();
+    EXPECT_TRUE(field->text().isEmpty());
+    EXPECT_EQ(FWindow->CopyText(), FOutput->text());
+
+    mono->setChecked(true);
+    EXPECT_EQ(field->text(), QStringLiteral("1045.5344"));
+    EXPECT_EQ(charges->Cells(1, 0), QStringLiteral("[M+zH]z+"));
+    EXPECT_EQ(charges->RowCount(), 5);
+    EXPECT_EQ(charges->Cells(1, 1), QStringLiteral("1046.5417"));
+    EXPECT_EQ(charges->Cells(1, 3), QStringLiteral("349.5187"));
+
+    count->setValue(2);
+    negative->setChecked(true);
+    EXPECT_EQ(charges->Cells(1, 0), QString::fromUtf8("[M\u2212zH]z\u2212"));
+    EXPECT_EQ(FWindow->CopyText(),
+        FOutput->text()
+            + QString::fromUtf8("\r\nMonoisotopic\t1045.5344\r\nz\t[M\u2212zH]z\u2212\r\n1\t1044.5271\r\n2\t521.7599"));
+
+    // A new sequence keeps the choices; "=" fills the field again.
+    FWindow->SeqDnLoad(QString(), QStringLiteral("YGGFL"));
+    EXPECT_TRUE(mono->isChecked());
+    EXPECT_EQ(count->value(), 2);
+    EXPECT_EQ(count->text(), QStringLiteral("2"));
+    EXPECT_TRUE(field->text().isEmpty());
+    Calculate();
+    EXPECT_EQ(field->text(), QStringLiteral("555.2692"));
+
+    QTest::mouseClick(FMain->findChild<QToolButton*>(QStringLiteral("btnPrint")), Qt::LeftButton);
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), { FUi->PdfPath, "-" });
+    ASSERT_TRUE(pdftotext.waitForFinished(30000));
+    const QString printed = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    EXPECT_TRUE(printed.contains(QStringLiteral("The monoisotopic mass is 555.2692"))) << printed.toStdString();
 }
