@@ -59,3 +59,30 @@ void BM_WeighBatchOf20mers(benchmark::State& state)
 BENCHMARK(BM_WeighBatchOf20mers)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+namespace {
+
+// The same batch weighed by monoisotopic masses, as quillon-cli mw --mono - does it.
+void BM_WeighBatchOf20mersMonoisotopic(benchmark::State& state)
+{
+    using namespace Quillon::Logic;
+    const QStringList peptides = randomPeptides(static_cast<int>(state.range(0)), 20);
+    const Quillon::Database::TmAEDB& db = mwDatabase();
+    TmMWData data(db);
+    const TmMWProcessor processor;
+    for (auto _ : state) {
+        for (const QString& raw : peptides) {
+            const QString seq = SeqUtility::CleanEntryText(raw);
+            QString error;
+            if (!SeqUtility::SeqCheck(seq, error))
+                continue;
+            double mass = 0.0;
+            if (data.CollectInput(TmMWInput::FromSequence(seq), false) && processor.GetMonoMW(data, mass, error))
+                benchmark::DoNotOptimize(TmMWProcessor::MassText(mass));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_WeighBatchOf20mersMonoisotopic)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+} // namespace

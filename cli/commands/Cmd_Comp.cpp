@@ -1,6 +1,7 @@
 #include "BridgeOption.h"
 #include "CommandDecl.h"
 #include "Console.h"
+#include "MassOption.h"
 #include "Progress.h"
 #include "SeedOption.h"
 #include "Session.h"
@@ -33,6 +34,7 @@ int run(TmCommandContext& context)
         input.Method = Logic::TmRandomProcType::rndMonteCarlo;
         input.SampleCount = *samples;
     }
+    input.Mono = TmMassOptions::Mono(context.Args);
     if (!TmSeedOption::Read(context.Args))
         return context.UsageError(TmSeedOption::UsageText);
 
@@ -60,6 +62,8 @@ TmCommandDecl Comp()
             "Find the compositions of building blocks whose mass lies within a threshold of a target mass and print "
             "them grouped by mass, as the Building Block Composition function lists them."),
         .Options = {
+            TmMassOptions::MonoDecl(
+                QStringLiteral("weigh the blocks by the monoisotopic masses of their formulas (the target likewise)")),
             {.Name = QStringLiteral("target"),
              .ValueName = QStringLiteral("MW"),
              .Help = QStringLiteral("the target mass"),

@@ -1,6 +1,7 @@
 #include "BatchInput.h"
 #include "CommandDecl.h"
 #include "Console.h"
+#include "MassOption.h"
 #include "Session.h"
 #include "data/AEDB.h"
 #include "functions/digest/Proc_Digest.h"
@@ -17,6 +18,8 @@ QString rowsText(const Corvane::TmStringGridCells& aCells, int iFirstRow, const 
         if (row > iFirstRow)
             text += u'\n' + sLead;
         text += aCells.Cells(0, row) + u'\t' + aCells.Cells(1, row);
+        if (aCells.ColCount() > 2)
+            text += u'\t' + aCells.Cells(2, row);
     }
     return text;
 }
@@ -41,6 +44,7 @@ int run(TmCommandContext& context)
     }
     Logic::TmDigestInput input;
     input.Pattern = *pattern;
+    input.Mono = TmMassOptions::Mono(context.Args);
     if (const auto precision = context.Args.Value(QStringLiteral("precision")))
         input.Precision = *precision;
 
@@ -86,6 +90,8 @@ TmCommandDecl Digest()
             {.Name = QStringLiteral("precision"),
              .ValueName = QStringLiteral("P"),
              .Help = QStringLiteral("the weights' precision; its decimals are theirs (default 0.1)")},
+            TmMassOptions::MonoDecl(
+                QStringLiteral("add each fragment's monoisotopic mass (4 decimals), from its formula, as a last column")),
         },
         .NeedsDatabase = true,
         .Run = run,

@@ -18,6 +18,9 @@ int run(TmCommandContext& context)
     const bool compositions = context.Args.Has(QStringLiteral("compositions"));
     if (grid && compositions)
         return context.UsageError(QStringLiteral("--grid and --compositions print different things; give one."));
+    const bool ions = context.Args.Has(QStringLiteral("ions"));
+    if (ions && !grid)
+        return context.UsageError(QStringLiteral("--ions adds a column to --grid; give both."));
 
     Logic::TmFragInput input;
     QString error;
@@ -30,6 +33,7 @@ int run(TmCommandContext& context)
     input.Negative = context.Args.Has(QStringLiteral("negative"));
     input.ExactProton = TmMassOptions::Proton(context.Args, false) == Logic::ProtonMass;
     input.CleaveAll = context.Args.Has(QStringLiteral("all"));
+    input.Mono = TmMassOptions::Mono(context.Args);
 
     Logic::TmFragData data(context.Session.Database());
     if (!data.CollectInput(input, false)) {
@@ -45,7 +49,7 @@ int run(TmCommandContext& context)
     if (compositions)
         WriteCompositions(context.Out, data.FMWFreqSeqZList);
     else if (grid)
-        context.Out.WriteGrid(Logic::TmFragProcessor::ResultGrid(data));
+        context.Out.WriteGrid(Logic::TmFragProcessor::ResultGrid(data, ions));
     else
         WriteSpectrum(context.Out, Logic::TmFragProcessor::SpectrumResult(data));
     return ExitOk;
@@ -73,6 +77,10 @@ TmCommandDecl Frag()
             {.Name = QStringLiteral("negative"), .Help = QStringLiteral("negative mode")},
             TmMassOptions::ProtonDecl(QStringLiteral("atom by default")),
             {.Name = QStringLiteral("grid"), .Help = QStringLiteral("print the result grid (m/Z, Fragment) instead")},
+            {.Name = QStringLiteral("ions"),
+             .Help = QStringLiteral("with --grid: a last column Ion, the ions as chemists name them (b2, y1, yb(2-4), M)")},
+            TmMassOptions::MonoDecl(QStringLiteral(
+                "monoisotopic masses from the fragments' formulas, every charge the proton (--proton is then exact)")),
             {.Name = QStringLiteral("compositions"),
              .Help = QStringLiteral("print the fragments instead: mass<TAB>weight<TAB>fragment, one a line")},
         },

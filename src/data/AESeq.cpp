@@ -113,7 +113,9 @@ bool TmAESeq::CreateSampleSeqGroup(const QString& sSeqDataDirectory)
 
 bool TmAESeq::CreateSampleSeqGroup(const TmDataContext& aContext)
 {
-    return aContext.SeqGroupsFolderCreated && CreateSampleSeqGroup(aContext.SeqDataDirectory);
+    const bool created = aContext.SeqGroupsFolderCreated && CreateSampleSeqGroup(aContext.SeqDataDirectory);
+    aContext.ReleaseNewGroupsFolder();
+    return created;
 }
 
 QString TmAESeq::NewSeqGroupText()

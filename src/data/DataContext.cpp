@@ -1,6 +1,7 @@
 #include "DataContext.h"
 
 #include "Definition.h"
+#include "FileHelper.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -102,10 +103,24 @@ TmDataContext::TmDataContext(const TcProgramFolderSet& aFolders)
     SeqDataDirectory = TcFilePathBuilder::Create(ConfigDirectory).n(QStringLiteral("SeqGroups")).ToFilePathName();
     QuillonDatabasePathName = TcFilePathBuilder::Create(ConfigDirectory).n(QuillonDatabaseName).ToFilePathName();
 
+    // Programs starting at once on a new data folder: the one that makes the SeqGroups folder holds a lock beside
+    // it until the sample group is written, and the others wait for it before they look, so none of them finds
+    // the folder empty. With groups in the folder there is nothing to wait for.
+    std::unique_ptr<Corvane::TmFileLock> lock;
+    if (QDir(SeqDataDirectory).entryList({ QStringLiteral("*.Seq") }, QDir::Files | QDir::Hidden).isEmpty()) {
+        QDir().mkpath(ConfigDirectory);
+        try {
+            lock = std::make_unique<Corvane::TmFileLock>(SeqDataDirectory);
+        } catch (const std::exception&) {
+            // Another program held it past the wait: go on as before, without it.
+        }
+    }
     // A folder that cannot be created leaves the groups without a home; the group list then shows none.
     const bool hadGroupsFolder = QFileInfo(SeqDataDirectory).isDir();
     QDir().mkpath(SeqDataDirectory);
     SeqGroupsFolderCreated = !hadGroupsFolder && QFileInfo(SeqDataDirectory).isDir();
+    if (SeqGroupsFolderCreated)
+        FNewGroupsFolderLock = std::move(lock);
 
     if (!TcProgramFolderSet::IsDataDirectoryOverridden() && ConfigDirectory != FProgramFolderSet.FProgInstallDirectory
         && !QFileInfo::exists(QuillonDatabasePathName)) {
@@ -126,6 +141,11 @@ TmDataContext::TmDataContext()
 TmDataContext::~TmDataContext()
 {
     instances.removeAll(this);
+}
+
+void TmDataContext::ReleaseNewGroupsFolder() const
+{
+    FNewGroupsFolderLock.reset();
 }
 
 TmDataContext& DataContext()

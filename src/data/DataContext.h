@@ -3,6 +3,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+namespace Corvane {
+class TmFileLock;
+}
+
 namespace Quillon::Database {
 
 /** @brief Builds file paths with "/" between parts, never ending in "/". */
@@ -74,8 +80,15 @@ public:
     /** @brief Whether this start created the SeqGroups folder: a first start. */
     bool SeqGroupsFolderCreated = false;
 
+    /**
+     * @brief Lets other programs go on once this one, which created the SeqGroups folder, has written the sample
+     * group into it (they wait for that at their start; see the constructor).
+     */
+    void ReleaseNewGroupsFolder() const;
+
 private:
     TcProgramFolderSet FProgramFolderSet;
+    mutable std::unique_ptr<Corvane::TmFileLock> FNewGroupsFolderLock;
 };
 
 /** @return the data context of the run. @throws Corvane::Exception when none exists. */

@@ -34,6 +34,7 @@ void TmBigLoop_RandomRowRangeScanner::Prepare(int iBinCodeWidth,
 
     FMW.clear();
     FID.clear();
+    FWater = aUniqueRNDVarInfo.Water;
     for (const TmRNDVarPara& para : aUniqueRNDVarInfo.RNDVarParaList) {
         FMW.push_back(para.MW);
         FID.push_back(para.ID);
@@ -59,7 +60,7 @@ void TmBigLoop_RandomRowRangeScanner::TestCombination()
 {
     const double mass = EngineDetail::MassOfCounts(
         FSerialAllRNDVarCountArray.data(), static_cast<int>(std::min(FSerialAllRNDVarCountArray.size(), FMW.size())),
-        [this](int i) { return FMW[i]; }, [this](int i) { return FID[i]; });
+        [this](int i) { return FMW[i]; }, [this](int i) { return FID[i]; }, FWater);
     if (!(std::abs(mass - FTargetMW) <= FTargetThreshold))
         return;
     for (std::size_t f = 0; f < FValues.size(); ++f)

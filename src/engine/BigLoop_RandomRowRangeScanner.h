@@ -70,6 +70,7 @@ private:
     // so that a repeated hit is recognised without writing its text.
     std::vector<double> FMW;
     std::vector<std::int8_t> FID;
+    double FWater = WaterMW;
     std::vector<std::int64_t> FFieldLow;
     EngineDetail::TmCountPacker FPacker;
     std::optional<EngineDetail::TmPackedKeyTable> FAccepted;

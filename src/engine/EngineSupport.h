@@ -22,11 +22,13 @@ namespace Quillon::Logic::EngineDetail {
 }
 
 /**
- * @brief Mass of a count vector: sum of count × MW in list order, less (N − 1) waters for N > 1 residues.
+ * @brief Mass of a count vector: sum of count × MW in list order, less (N − 1) waters for N > 1 residues (the
+ * average water unless monoisotopic masses give their own).
  * Every mass of the engine goes through this one expression, so a scan and a later decoding agree to the bit.
  */
 template <class MWAt, class IDAt>
-[[nodiscard]] inline double MassOfCounts(const std::int32_t* aCounts, int iCount, MWAt mwAt, IDAt idAt)
+[[nodiscard]] inline double MassOfCounts(
+    const std::int32_t* aCounts, int iCount, MWAt mwAt, IDAt idAt, double water = WaterMW)
 {
     double sum = 0.0;
     std::int64_t residues = 0;
@@ -34,7 +36,7 @@ template <class MWAt, class IDAt>
         residues += static_cast<std::int64_t>(idAt(i)) * aCounts[i];
         sum = AddMassTerm(sum, aCounts[i], mwAt(i));
     }
-    return sum - PeptideBondWaterMW(residues);
+    return sum - (residues > 1 ? static_cast<double>(residues - 1) * water : 0.0);
 }
 
 /**

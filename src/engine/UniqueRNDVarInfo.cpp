@@ -280,7 +280,7 @@ double TmUniqueRNDVarInfo::CountArrayToMW(std::span<const std::int32_t> aCountAr
     const int count = std::min(RNDVarParaList.Count(), static_cast<int>(aCountArray.size()));
     const auto& items = RNDVarParaList.EntityItems();
     return EngineDetail::MassOfCounts(
-        aCountArray.data(), count, [&](int i) { return items[i]->MW; }, [&](int i) { return items[i]->ID; });
+        aCountArray.data(), count, [&](int i) { return items[i]->MW; }, [&](int i) { return items[i]->ID; }, Water);
 }
 
 double TmUniqueRNDVarInfo::FullBinSerialToMW(const QString& sBinSerial, int iBinCodeWidth) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EntityList.h"
+#include "base/Constants.h"
 
 #include <QString>
 #include <QStringList>
@@ -149,6 +150,8 @@ public:
 
     /** @brief The variables; callers append to it directly. */
     Corvane::TmEntityList<TmRNDVarPara> RNDVarParaList;
+    /** @brief The water each peptide bond between residues releases: average, or monoisotopic masses' own. */
+    double Water = WaterMW;
 
     /**
      * @brief Refills the owned name list from RNDVarParaList and returns it. A list obtained earlier is the

@@ -69,6 +69,8 @@ void TmMonoMasses::Refresh() const
     FCharTokens.fill(std::nullopt);
     FTokens.clear();
     FElements.clear();
+    FWater.reset();
+    FHydrogen.reset();
 }
 
 const TmMonoMasses::TmEntry& TmMonoMasses::ElementEntry(const QString& sSymbol) const
@@ -169,16 +171,27 @@ bool TmMonoMasses::Token(const QString& sName, double& mass, bool& bResidue, QSt
 
 bool TmMonoMasses::Water(double& mass, QString& sError) const
 {
-    return Formula(QStringLiteral("H2O"), mass, sError);
+    Refresh();
+    if (!FWater) {
+        TmEntry entry;
+        if (!Formula(QStringLiteral("H2O"), entry.Mass, entry.Error) && entry.Error.isEmpty())
+            entry.Error = QStringLiteral("Water has no monoisotopic mass.");
+        FWater = entry;
+    }
+    mass = FWater->Mass;
+    sError = FWater->Error;
+    return sError.isEmpty();
 }
 
 bool TmMonoMasses::Peptide(double tokenSum, std::int64_t iResidues, std::int32_t iAmide, std::int32_t iDisulfide,
     double& mass, QString& sError) const
 {
     double water = 0.0;
-    double hydrogen = 0.0;
-    if (!Water(water, sError) || !Element(QStringLiteral("H"), hydrogen, sError))
+    if (!Water(water, sError))
         return false;
+    if (!FHydrogen)
+        FHydrogen = ElementEntry(QStringLiteral("H"));
+    const double hydrogen = FHydrogen->Mass;
     mass = tokenSum;
     if (iResidues > 1)
         mass -= static_cast<double>(iResidues - 1) * water;

@@ -89,6 +89,9 @@ private:
     mutable std::array<std::optional<TmEntry>, 128> FCharTokens;
     mutable QHash<QString, TmEntry> FTokens;
     mutable QHash<QString, TmEntry> FElements;
+    // Water and hydrogen, which every peptide needs: weighed once per table state.
+    mutable std::optional<TmEntry> FWater;
+    mutable std::optional<TmEntry> FHydrogen;
 };
 
 } // namespace Quillon::Logic

@@ -3,6 +3,7 @@
 #include "shell/CTL_Progress.h"
 #include "shell/EntryLine.h"
 #include "shell/FormHelper.h"
+#include "shell/Icons.h"
 #include "shell/Splash.h"
 #include "shell/StringGrid.h"
 #include "shell/TabSet.h"
@@ -15,6 +16,7 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -305,6 +307,20 @@ TEST_F(MainWindowTest, CodeTogglesConvertTheEntryLineAndAskTheWindow)
         QTest::mouseClick(Button("btn321"), Qt::LeftButton);
         EXPECT_EQ(w.StatusText(1), QLatin1String(c.Notice));
     }
+}
+
+// The main window and every child window carry the program's icon, not the toolkit's logo.
+TEST_F(MainWindowTest, EveryWindowCarriesTheProgramsIcon)
+{
+    TmWin_MDI& w = Window();
+    Open(TnFuncIndex::FNC_MW);
+    Open(TnFuncIndex::FNC_DB);
+    const QImage program = TmIcons::Program().pixmap(32, 32).toImage();
+    EXPECT_EQ(w.windowIcon().pixmap(32, 32).toImage(), program);
+    const QList<QMdiSubWindow*> subs = w.MdiArea()->subWindowList();
+    ASSERT_EQ(subs.size(), 2);
+    for (const QMdiSubWindow* sub : subs)
+        EXPECT_EQ(sub->windowIcon().pixmap(32, 32).toImage(), program) << sub->windowTitle().toStdString();
 }
 
 TEST_F(MainWindowTest, PrintAsksForThePrinterFirst)

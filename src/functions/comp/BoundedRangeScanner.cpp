@@ -20,9 +20,9 @@ namespace {
 constexpr double RelativeMargin = 1e-9;
 
 /** The water part of a composition's mass, water·min(N, 1): one water for any chain, none without residues. */
-double waterTerm(std::int64_t iResidues)
+double waterTerm(std::int64_t iResidues, double water)
 {
-    return WaterMW * static_cast<double>(std::min<std::int64_t>(iResidues, 1));
+    return water * static_cast<double>(std::min<std::int64_t>(iResidues, 1));
 }
 
 } // namespace
@@ -31,12 +31,13 @@ void TmBoundedRangeScanner::Prepare(const Corvane::TmEntityList<TmRNDVarPara_Ran
     TmUniqueRNDVarInfo& aUniqueRNDVarInfo)
 {
     FUniqueRNDVarInfo = &aUniqueRNDVarInfo;
+    FWater = aUniqueRNDVarInfo.Water;
     const QStringList& names = aUniqueRNDVarInfo.GetRNDVarList();
     const auto& variables = aUniqueRNDVarInfo.RNDVarParaList;
     const int entries = aRNDVarPara_RangeScanList.Count();
 
     FBlocks.clear();
-    double scale = WaterMW + std::abs(FTargetMW) + std::abs(FTargetThreshold);
+    double scale = FWater + std::abs(FTargetMW) + std::abs(FTargetThreshold);
     for (int i = 0; i < entries; ++i) {
         const TmRNDVarPara_RangeScan& para = aRNDVarPara_RangeScanList[i];
         const auto field = static_cast<int>(names.indexOf(para.Name));
@@ -50,10 +51,10 @@ void TmBoundedRangeScanner::Prepare(const Corvane::TmEntityList<TmRNDVarPara_Ran
         block.Min = para.RangeMin;
         block.Max = para.RangeMax;
         block.ID = variable.ID;
-        block.Adjusted = variable.MW - static_cast<double>(variable.ID) * WaterMW;
+        block.Adjusted = variable.MW - static_cast<double>(variable.ID) * FWater;
         FBlocks.push_back(block);
         scale += static_cast<double>(std::max(std::abs(block.Min), std::abs(block.Max)))
-            * (std::abs(variable.MW) + std::abs(static_cast<double>(variable.ID)) * WaterMW);
+            * (std::abs(variable.MW) + std::abs(static_cast<double>(variable.ID)) * FWater);
     }
     // The heaviest blocks first: a partial choice overshoots the target soonest, and the last, lightest
     // block is the one whose counts are looked at one by one.
@@ -106,8 +107,8 @@ void TmBoundedRangeScanner::BuildTail()
     const auto first = static_cast<std::size_t>(FTailStart);
     const std::size_t width = FBlocks.size() - first;
     // A tail combination heavier or lighter than any branch can take is never looked up.
-    const double usefulHigh = FHigh - (FRestMin[0] - FRestMin[first]) - waterTerm(FRestResiduesMin[0]);
-    const double usefulLow = FLow - (FRestMax[0] - FRestMax[first]) - waterTerm(FRestResiduesMax[0]);
+    const double usefulHigh = FHigh - (FRestMin[0] - FRestMin[first]) - waterTerm(FRestResiduesMin[0], FWater);
+    const double usefulLow = FLow - (FRestMax[0] - FRestMax[first]) - waterTerm(FRestResiduesMax[0], FWater);
     std::vector<std::int32_t> counts(width);
     // The sums and residues of the first k tail blocks, so that a change of block k redoes only the levels below.
     std::vector<double> sums(width + 1, 0.0);
@@ -152,13 +153,13 @@ bool TmBoundedRangeScanner::VisitTail(double fPartial, std::int64_t iResidues)
     if (!FProgressCounter.Step())
         return false;
     const auto first = static_cast<std::size_t>(FTailStart);
-    const double waterLow = waterTerm(iResidues + FRestResiduesMin[first]);
-    const double waterHigh = waterTerm(iResidues + FRestResiduesMax[first]);
+    const double waterLow = waterTerm(iResidues + FRestResiduesMin[first], FWater);
+    const double waterHigh = waterTerm(iResidues + FRestResiduesMax[first], FWater);
     const double low = FLow - fPartial - waterHigh;
     const double high = FHigh - fPartial - waterLow;
     const auto from = std::lower_bound(FTailSums.begin(), FTailSums.end(), low) - FTailSums.begin();
     for (auto it = FTail.begin() + from; it != FTail.end() && it->Sum <= high; ++it) {
-        const double nearMass = fPartial + it->Sum + waterTerm(iResidues + it->Residues);
+        const double nearMass = fPartial + it->Sum + waterTerm(iResidues + it->Residues, FWater);
         if (nearMass < FLow || nearMass > FHigh)
             continue;
         if (!FProgressCounter.Step())
@@ -202,8 +203,8 @@ void TmBoundedRangeScanner::CountWindow(
     if (!FPrune)
         return;
     // The water part of any completion lies between its values at the fewest and the most residues possible.
-    const double waterLow = waterTerm(iResidues + FRestResiduesMin[iDepth]);
-    const double waterHigh = waterTerm(iResidues + FRestResiduesMax[iDepth]);
+    const double waterLow = waterTerm(iResidues + FRestResiduesMin[iDepth], FWater);
+    const double waterHigh = waterTerm(iResidues + FRestResiduesMax[iDepth], FWater);
     // A count c can lead into the window only if below ≤ c·Adjusted ≤ above.
     const double above = FHigh - fPartial - FRestMin[iDepth + 1] - waterLow;
     const double below = FLow - fPartial - FRestMax[iDepth + 1] - waterHigh;
@@ -250,7 +251,7 @@ bool TmBoundedRangeScanner::Visit(int iDepth, double fPartial, std::int64_t iRes
             continue;
         }
         // A quick look first; only a combination near the window is weighed with the exact formula.
-        const double nearMass = partial + waterTerm(residues);
+        const double nearMass = partial + waterTerm(residues, FWater);
         if (FPrune && (nearMass < FLow || nearMass > FHigh))
             continue;
         TestLeaf();

@@ -87,6 +87,8 @@ private:
     TmHashedStringList Collect(int iBinCodeWidth);
 
     const TmUniqueRNDVarInfo* FUniqueRNDVarInfo = nullptr;
+    // The water of a peptide bond, as the variables' masses have it.
+    double FWater = WaterMW;
     std::vector<TmBlock> FBlocks; // in visiting order
     std::vector<double> FRestMin; // bounds of Σ c·Adjusted over blocks from depth d on
     std::vector<double> FRestMax;

@@ -6,6 +6,7 @@
 #include "base/Constants.h"
 #include "data/AEDB.h"
 #include "notation/MSSpectraData.h"
+#include "notation/MonoMass.h"
 #include "notation/SeqTransFacade.h"
 
 #include <algorithm>
@@ -61,6 +62,7 @@ std::int32_t TmCompData::CollectCount(int iRow, const QString& sField, const QSt
 
 void TmCompData::CollectBlocks(const TmCompInput& aInput)
 {
+    const TmMonoMasses mono(FDB);
     const int aminoMW = FDB.tblAmino.FindField(QStringLiteral("MW"));
     const int groupAddOn = FDB.tblFrag.FindField(QStringLiteral("Add_On"));
     for (int i = 0; i < aInput.Blocks.size(); ++i) {
@@ -84,8 +86,16 @@ void TmCompData::CollectBlocks(const TmCompInput& aInput)
             continue;
         }
         const bool residue = aminoRow >= 0;
-        const double mw = residue ? (aminoMW < 0 ? 0.0 : FDB.tblAmino.AsFloat(aminoRow, aminoMW))
-                                  : (groupAddOn < 0 ? 0.0 : FDB.tblFrag.AsFloat(groupRow, groupAddOn));
+        double mw = residue ? (aminoMW < 0 ? 0.0 : FDB.tblAmino.AsFloat(aminoRow, aminoMW))
+                            : (groupAddOn < 0 ? 0.0 : FDB.tblFrag.AsFloat(groupRow, groupAddOn));
+        if (aInput.Mono) {
+            bool isResidue = false;
+            QString error;
+            if (!mono.Token(name, mw, isResidue, error)) {
+                ValidationErrorList.AddValidationError(sectionBlocks, error);
+                continue;
+            }
+        }
         const std::int8_t id = residue ? 1 : 0;
         FUniqueRNDVarInfo.RNDVarParaList.Emplace(name, mw, id);
         FRNDVarPara_RangeScanList.Emplace(name, mw, id, rangeMin, rangeMax);
@@ -122,12 +132,22 @@ bool TmCompData::CollectInput(const TmCompInput& aInput, bool bShowErrors)
     FTargetMW = TryParseDouble(sectionTarget, QStringLiteral("MW"), aInput.TargetMW.trimmed());
     FTargetThreshold = TryParseDouble(sectionTarget, QStringLiteral("Threshold"), aInput.Threshold.trimmed());
 
+    // Monoisotopic masses release their own water and hydrogen.
+    double water = WaterMW;
+    double hydrogenMolecule = HydrogenMoleculeMW;
+    if (aInput.Mono) {
+        const TmMonoMasses mono(FDB);
+        QString error;
+        if (!mono.Water(water, error) || !mono.Formula(QStringLiteral("H2"), hydrogenMolecule, error))
+            ValidationErrorList.AddValidationError(sectionBlocks, error);
+    }
+    FUniqueRNDVarInfo.Water = water;
     CollectBlocks(aInput);
     if (aInput.Amide)
         CollectBridge(
-            QStringLiteral("AmideBridge"), -WaterMW, QStringLiteral("Amide Bridge Count"), aInput.AmideCount.trimmed());
+            QStringLiteral("AmideBridge"), -water, QStringLiteral("Amide Bridge Count"), aInput.AmideCount.trimmed());
     if (aInput.Disulfide)
-        CollectBridge(QStringLiteral("DisulfideBridge"), -HydrogenMoleculeMW, QStringLiteral("Disulfide Bridge Count"),
+        CollectBridge(QStringLiteral("DisulfideBridge"), -hydrogenMolecule, QStringLiteral("Disulfide Bridge Count"),
             aInput.DisulfideCount.trimmed());
 
     if (ValidationErrorList.IsEmpty() && FUniqueRNDVarInfo.RNDVarParaList.Count() == 0)

@@ -46,6 +46,8 @@ struct TmCompInput
     QString Precision = QStringLiteral("0.1");
     TmRandomProcType Method = TmRandomProcType::rndCombinatorial;
     QString SampleCount = QStringLiteral("10000");
+    /** @brief Blocks weighed by the monoisotopic masses of their formulas, in place of average ones. */
+    bool Mono = false;
 };
 
 /** @brief The compositions that share one mass text. */

@@ -95,8 +95,12 @@ TmWin_Comp::TmWin_Comp(QWidget* parent)
     FMethods = new TmCTL_Methods({ "1000000", "750000", "500000", "250000", "100000", "75000", "50000", "25000",
                                      "10000", "7500", "5000", "2500", "1000" },
         QStringLiteral("10000"), methods);
+    FMono = new QCheckBox(QStringLiteral("Monoisotopic"), methods);
+    FMono->setObjectName(QStringLiteral("chkMono"));
+    FMono->setToolTip(QStringLiteral("Weigh the blocks by the monoisotopic masses of their formulas"));
     auto* methodLayout = new QVBoxLayout(methods);
     methodLayout->addLayout(precisionRow);
+    methodLayout->addWidget(FMono);
     methodLayout->addWidget(FMethods);
 
     QHBoxLayout* buttons = LmFormHelper::CalculationButtonRow(base, FExec, FClear, FStop);
@@ -161,6 +165,7 @@ Logic::TmCompInput TmWin_Comp::Input() const
     input.Method
         = FMethods->IsMonteCarlo() ? Logic::TmRandomProcType::rndMonteCarlo : Logic::TmRandomProcType::rndCombinatorial;
     input.SampleCount = FMethods->cboRNDSampleCount()->currentText();
+    input.Mono = FMono->isChecked();
     return input;
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -57,6 +58,7 @@ private:
     TmCTL_CyclicBridge* FBridge = nullptr;
     TmStringGrid* FResult = nullptr;
     QComboBox* FPrecision = nullptr;
+    QCheckBox* FMono = nullptr;
     TmCTL_Methods* FMethods = nullptr;
     QPushButton* FExec = nullptr;
     QPushButton* FClear = nullptr;

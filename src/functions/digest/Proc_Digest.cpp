@@ -5,6 +5,7 @@
 #include "base/Constants.h"
 #include "data/AEDB.h"
 #include "engine/Sorter.h"
+#include "notation/MonoMass.h"
 #include "notation/SeqTransFacade.h"
 #include "notation/SeqUtility.h"
 
@@ -32,6 +33,7 @@ struct TmTokenKind
     /** A group that replaces a hydrogen: an N-terminal one keeps "H-" off. */
     bool ReplacesH = false;
     double Mass = 0.0;
+    double MonoMass = 0.0;
 };
 
 /** A term made ready for the scan: its residue positions as token ids and where its cuts fall. */
@@ -103,6 +105,7 @@ void TmDigestData::Reset()
     PatternListCollection.Clear();
     lstFragments.clear();
     lstMW.clear();
+    lstMono.clear();
     Sequence.clear();
     // The tables may have changed since: the code base and the tokens are read afresh.
     FChainSequence = QString();
@@ -112,6 +115,24 @@ void TmDigestData::Reset()
 bool TmDigestData::CollectInput(const TmDigestInput& aInput, bool bShowErrors)
 {
     CollectData(aInput.Sequence, aInput.Pattern, aInput.Precision);
+    Mono = aInput.Mono;
+    if (Mono && ValidationErrorList.IsEmpty()) {
+        const TmMonoMasses mono(FDB);
+        int codeBase = 1;
+        QSet<QString> looked;
+        double mass = 0.0;
+        bool residue = false;
+        QString error;
+        if (!mono.Water(mass, error))
+            ValidationErrorList.AddValidationError(sectionSequence, error);
+        for (const QString& token : ChainTokens(codeBase)) {
+            if (looked.contains(token))
+                continue;
+            looked.insert(token);
+            if (!mono.Token(token, mass, residue, error))
+                ValidationErrorList.AddValidationError(sectionSequence, error);
+        }
+    }
     return Validate(bShowErrors);
 }
 
@@ -316,6 +337,7 @@ void TmDigestProcessor::Process()
     const int mwCol = amino.FindField(QStringLiteral("MW"));
     const int addOnCol = groups.FindField(QStringLiteral("Add_On"));
     QHash<QString, int> idOf;
+    const TmMonoMasses mono(db);
     std::vector<TmTokenKind> kinds;
     std::vector<int> ids;
     ids.reserve(tokens.size());
@@ -331,6 +353,11 @@ void TmDigestProcessor::Process()
             if (groupRow >= 0)
                 kind.Mass += groups.AsFloat(groupRow, addOnCol);
             kind.ReplacesH = SeqUtility::IsAcid(token, groups);
+            if (data.Mono) {
+                bool residue = false;
+                QString error;
+                (void)mono.Token(token, kind.MonoMass, residue, error);
+            }
             it = idOf.insert(token, static_cast<int>(kinds.size()));
             kinds.push_back(kind);
         }
@@ -365,9 +392,15 @@ void TmDigestProcessor::Process()
     const bool threeLetter = codeBase == 3;
     data.lstFragments.reserve(static_cast<qsizetype>(fragments.size()));
     data.lstMW.reserve(static_cast<qsizetype>(fragments.size()));
+    double water = 0.0;
+    if (data.Mono) {
+        QString error;
+        (void)mono.Water(water, error);
+    }
     for (const TmRange& fragment : fragments) {
         QString text;
         double mass = 0.0;
+        double monoMass = 0.0;
         std::int64_t residues = 0;
         bool oneToken = true;
         for (int t = fragment.First; t < fragment.End; ++t) {
@@ -378,6 +411,7 @@ void TmDigestProcessor::Process()
             text += token;
             const TmTokenKind& kind = kinds[ids[t]];
             mass += kind.Mass;
+            monoMass += kind.MonoMass;
             if (kind.Amino)
                 ++residues;
             oneToken = oneToken && ids[t] == ids[fragment.First];
@@ -388,6 +422,13 @@ void TmDigestProcessor::Process()
         // A group cut off on its own is weighed as the free molecule it becomes.
         if (oneToken && !first.Amino)
             mass += HydrogenAtomMW + HydroxylMW;
+        if (data.Mono) {
+            if (residues > 1)
+                monoMass -= static_cast<double>(residues - 1) * water;
+            if (oneToken && !first.Amino)
+                monoMass += water;
+            data.lstMono.append(Corvane::LmStringHelper::FormatFixed(monoMass, 4));
+        }
         if (threeLetter) {
             if (first.Amino || !first.ReplacesH)
                 text.prepend(QStringLiteral("H-"));
@@ -402,15 +443,24 @@ void TmDigestProcessor::Process()
 Corvane::TmStringGridCells TmDigestProcessor::ResultGrid(const TmDigestData& aData)
 {
     const int rows = static_cast<int>(aData.lstFragments.size());
-    Corvane::TmStringGridCells cells(2, rows + 1);
+    const bool mono = aData.Mono && aData.lstMono.size() == rows;
+    Corvane::TmStringGridCells cells(mono ? 3 : 2, rows + 1);
     cells.SetCells(0, 0, QStringLiteral("MW"));
     cells.SetCells(1, 0, QStringLiteral("Sequence"));
+    if (mono)
+        cells.SetCells(2, 0, QStringLiteral("Monoisotopic"));
     for (int i = 0; i < rows; ++i) {
         cells.SetCells(0, i + 1, aData.lstMW[i].trimmed());
         cells.SetCells(1, i + 1, aData.lstFragments[i]);
+        if (mono)
+            cells.SetCells(2, i + 1, aData.lstMono[i]);
     }
-    if (rows > 1)
-        Sorter::HeapSort_NumStr1(rows, cells);
+    if (rows > 1) {
+        if (mono)
+            Sorter::HeapSort_NumStr2(rows, cells);
+        else
+            Sorter::HeapSort_NumStr1(rows, cells);
+    }
     return cells;
 }
 

@@ -31,6 +31,8 @@ struct TmDigestInput
     QString Pattern;
     /** @brief The precision of the weights, taken as given: its decimals are theirs. */
     QString Precision = QStringLiteral("0.1");
+    /** @brief Each fragment's monoisotopic mass too, from its formula. */
+    bool Mono = false;
 };
 
 /**
@@ -48,7 +50,7 @@ public:
      * @brief Stores the inputs (the sequence and the pattern trimmed, the sequence made linear) and checks
      * them: the sequence under "Sequence" (empty, brackets left, residues in neither table), the pattern
      * under "Pattern" (none, no "/", a term without a cut or without a residue before its first cut), the
-     * precision under "Precision".
+     * precision under "Precision"; with Mono every residue and group must have a monoisotopic mass.
      * @return false when an input error was filed (shown in the "Input Error" box when asked).
      */
     [[nodiscard]] bool CollectInput(const TmDigestInput& aInput, bool bShowErrors);
@@ -74,6 +76,9 @@ public:
     QStringList lstFragments;
     /** @brief The weight text of each fragment, right-aligned in 9 characters. */
     QStringList lstMW;
+    /** @brief Whether the monoisotopic masses are asked for, and then each fragment's with 4 decimals. */
+    bool Mono = false;
+    QStringList lstMono;
 
 private:
     void CollectData(const QString& sequence, const QString& pattern, const QString& precision);

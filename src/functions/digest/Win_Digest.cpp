@@ -10,6 +10,7 @@
 #include "shell/UiServices.h"
 #include "shell/Win_MDI.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -72,6 +73,11 @@ TmWin_Digest::TmWin_Digest(QWidget* parent)
     form->addRow(QStringLiteral("Method"), FMethod);
     form->addRow(QStringLiteral("Pattern"), FPattern);
     form->addRow(QStringLiteral("Precision"), FPrecision);
+    // A column of monoisotopic masses on request; the grid is as specified without it.
+    FMono = new QCheckBox(QStringLiteral("Monoisotopic"), cleavage);
+    FMono->setObjectName(QStringLiteral("chkMono"));
+    FMono->setToolTip(QStringLiteral("Add each fragment's monoisotopic mass, from its formula"));
+    form->addRow(QString(), FMono);
     connect(FMethod, &QComboBox::currentIndexChanged, this, &TmWin_Digest::MethodChanged);
 
     FChromatogram
@@ -206,6 +212,7 @@ Logic::TmDigestInput TmWin_Digest::Input() const
     input.Pattern = FPattern->text();
     // An editable list is left alone when the entries are trimmed: its text is trimmed here.
     input.Precision = FPrecision->currentText().trimmed();
+    input.Mono = FMono->isChecked();
     return input;
 }
 

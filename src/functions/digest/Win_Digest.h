@@ -5,6 +5,7 @@
 
 #include <memory>
 
+class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -64,6 +65,7 @@ private:
     QComboBox* FMethod = nullptr;
     QLineEdit* FPattern = nullptr;
     QComboBox* FPrecision = nullptr;
+    QCheckBox* FMono = nullptr;
     TmStringGrid* FResult = nullptr;
     QPlainTextEdit* FSelected = nullptr;
     QPushButton* FChromatogram = nullptr;

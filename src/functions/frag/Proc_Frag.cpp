@@ -6,6 +6,7 @@
 #include "base/Constants.h"
 #include "data/AEDB.h"
 #include "engine/Sorter.h"
+#include "notation/MonoMass.h"
 #include "notation/SeqTransFacade.h"
 #include "notation/SeqUtility.h"
 
@@ -34,8 +35,14 @@ constexpr double WaterCorrection = HydrogenAtomMW + HydroxylMW;
 class TmPieceWeigher
 {
 public:
-    TmPieceWeigher(const QStringList& aTokens, int iCodeBase, const Database::TmAEDB& aDB)
+    /** With aMono the tokens weigh their formulas' monoisotopic masses (the collector has checked them). */
+    TmPieceWeigher(
+        const QStringList& aTokens, int iCodeBase, const Database::TmAEDB& aDB, const TmMonoMasses* aMono = nullptr)
     {
+        if (aMono) {
+            QString error;
+            (void)aMono->Water(FWater, error);
+        }
         const Database::TmMemoryData& amino = aDB.tblAmino;
         const Database::TmMemoryData& groups = aDB.tblFrag;
         const int mwCol = amino.FindField(QStringLiteral("MW"));
@@ -54,6 +61,14 @@ public:
                 kind.Group = groupRow >= 0;
                 if (kind.Group)
                     kind.AddOn = groups.AsFloat(groupRow, addOnCol);
+                if (aMono) {
+                    double mass = 0.0;
+                    bool residue = false;
+                    QString error;
+                    (void)aMono->Token(token, mass, residue, error);
+                    kind.AminoMW = kind.Amino ? mass : 0.0;
+                    kind.AddOn = kind.Group ? mass : 0.0;
+                }
                 // The stacker lists a one-letter text's group pieces (several letters) before its residues.
                 kind.ListedFirst = iCodeBase != 3 && token.size() > 1;
                 it = ids.insert(token, static_cast<int>(FKinds.size()));
@@ -91,7 +106,8 @@ public:
                 sum += kind.AddOn * FCounts[id];
             FCounts[id] = 0;
         }
-        return sum - PeptideBondWaterMW(residues);
+        // The average water keeps the average masses exactly as PeptideBondWaterMW gives them.
+        return sum - (residues > 1 ? static_cast<double>(residues - 1) * FWater : 0.0);
     }
 
 private:
@@ -107,7 +123,20 @@ private:
     std::vector<int> FTokenIds;
     std::vector<std::int32_t> FCounts;
     std::vector<int> FOrder;
+    double FWater = WaterMW;
 };
+
+// The residues among tokens 0 … t − 1, for t = 0 … n: the ion numbers.
+std::vector<int> residuesBefore(const QStringList& aTokens, const Database::TmAEDB& aDB)
+{
+    std::vector<int> before(static_cast<std::size_t>(aTokens.size()) + 1, 0);
+    for (qsizetype t = 0; t < aTokens.size(); ++t)
+        before[t + 1] = before[t] + (aDB.tblAmino.FindKey(aTokens[t]) >= 0 ? 1 : 0);
+    return before;
+}
+
+const QChar nLetters[3] = { u'b', u'a', u'c' };
+const QChar cLetters[3] = { u'y', u'x', u'z' };
 
 /**
  * The text of tokens i … j: concatenated, with "-" between tokens in three-letter code; in one-letter
@@ -139,6 +168,7 @@ void TmFragData::Reset()
     TmDataCollectorBase::Reset();
     strSequence.clear();
     FMWFreqSeqZList.Clear();
+    IonNames.clear();
     lstSequence.clear();
     RatioFreq123Seq123MarkedList.Clear();
 }
@@ -150,7 +180,9 @@ bool TmFragData::CollectInput(const TmFragInput& aInput, bool bShowErrors)
     if (sequence.isEmpty())
         ValidationErrorList.AddValidationError(sectionSequence, QStringLiteral("No sequence is entered."));
     CleaveMode = aInput.CleaveAll ? 1 : 0;
-    const TmMSMode mode = CollectMSMode(*this, aInput.Resolution, aInput.Negative, aInput.ExactProton);
+    Mono = aInput.Mono;
+    // Exact masses are charged with the proton.
+    const TmMSMode mode = CollectMSMode(*this, aInput.Resolution, aInput.Negative, aInput.ExactProton || aInput.Mono);
     ChargeSign = mode.ChargeSign;
     Proton = mode.Proton;
     Resolution = mode.Resolution;
@@ -182,6 +214,20 @@ bool TmFragData::CollectInput(const TmFragInput& aInput, bool bShowErrors)
         if (FDB.tblAmino.FindKey(token) < 0 && FDB.tblFrag.FindKey(token) < 0)
             ValidationErrorList.AddValidationError(
                 sectionSequence, quote + token + quote + QStringLiteral(" is not in Amino Acid or Fragment database."));
+    if (Mono && ValidationErrorList.IsEmpty()) {
+        const TmMonoMasses mono(FDB);
+        double mass = 0.0;
+        bool residue = false;
+        QString error;
+        if (!mono.Water(mass, error))
+            ValidationErrorList.AddValidationError(sectionSequence, error);
+        QStringList named;
+        for (const QString& token : std::as_const(tokens))
+            if (!named.contains(token) && !mono.Token(token, mass, residue, error)) {
+                ValidationErrorList.AddValidationError(sectionSequence, error);
+                named.append(token);
+            }
+    }
     const int limit = CleaveMode == 1 ? MaxAllResidues : MaxPrimaryResidues;
     if (tokens.isEmpty())
         ValidationErrorList.AddValidationError(sectionSequence, QStringLiteral("No residue is found in the sequence."));
@@ -209,8 +255,41 @@ void TmFragProcessor::Tokenize(const QString& strSequence, QStringList& aTokens,
     SeqTransFacade::LinearSeqToList(s, aTokens, iCodeBase);
 }
 
-void TmFragProcessor::AddEntry(const QString& sText, double fMW, long double fFreq, std::int32_t iZ)
+void TmFragProcessor::SetCorrections()
 {
+    for (int s = 0; s < 3; ++s) {
+        FNCorrection[s] = NTerminalSeries[s].Correction;
+        FCCorrection[s] = CTerminalSeries[s].Correction;
+    }
+    FWaterCorrection = WaterCorrection;
+    if (!FFragData.Mono)
+        return;
+    // An ion carries its charge as a proton: b = M − H2O + p, a = b − CO, c = b + NH3; y = M + p, x = y + CO − H2,
+    // z = y − NH3. A cut at a group adds back a water.
+    const TmMonoMasses mono(FFragData.DB());
+    const auto mass = [&mono](const char* formula) {
+        double m = 0.0;
+        QString error;
+        (void)mono.Formula(QLatin1String(formula), m, error);
+        return m;
+    };
+    const double water = mass("H2O");
+    const double co = mass("CO");
+    const double ammonia = mass("NH3");
+    const double hydrogen2 = mass("H2");
+    FNCorrection[0] = -water + ProtonMass;
+    FNCorrection[1] = -water - co + ProtonMass;
+    FNCorrection[2] = -water + ammonia + ProtonMass;
+    FCCorrection[0] = ProtonMass;
+    FCCorrection[1] = co - hydrogen2 + ProtonMass;
+    FCCorrection[2] = -ammonia + ProtonMass;
+    FWaterCorrection = water;
+}
+
+void TmFragProcessor::AddEntry(
+    const QString& sText, double fMW, long double fFreq, std::int32_t iZ, const QString& sIon)
+{
+    FFragData.IonNames.append(sIon);
     TmMWFreqSeqZ& entry = FFragData.FMWFreqSeqZList.Instantiate_n_AppendEntityItem();
     entry.Seq = sText;
     entry.MW = fMW;
@@ -222,8 +301,10 @@ void TmFragProcessor::Process()
 {
     TmFragData& data = FFragData;
     data.FMWFreqSeqZList.Clear();
+    data.IonNames.clear();
     data.RatioFreq123Seq123MarkedList.Clear();
     Tokenize(data.strSequence, data.lstSequence, data.CodeBase);
+    SetCorrections();
 
     Corvane::LmProgress::InitProgress(QStringLiteral("Fragmenting ..."), 0, static_cast<int>(data.lstSequence.size()));
     if (data.CleaveMode == 1)
@@ -248,7 +329,9 @@ void TmFragProcessor::GeneratePrimary()
     const QStringList& tokens = data.lstSequence;
     const int n = static_cast<int>(tokens.size());
     const bool threeLetter = data.CodeBase == 3;
-    TmPieceWeigher weigher(tokens, data.CodeBase, data.DB());
+    const TmMonoMasses mono(data.DB());
+    TmPieceWeigher weigher(tokens, data.CodeBase, data.DB(), data.Mono ? &mono : nullptr);
+    const std::vector<int> before = residuesBefore(tokens, data.DB());
     data.FMWFreqSeqZList.Reserve(6 * std::max(n - 1, 0) + 1);
 
     for (int r = 0; r < n - 1; ++r) {
@@ -262,11 +345,12 @@ void TmFragProcessor::GeneratePrimary()
             nText.prepend(QStringLiteral("H-"));
         const double nMass = weigher.Mass(0, r);
         const bool cutAtResidue = weigher.IsAmino(r);
-        for (const TmIonSeries& series : NTerminalSeries) {
-            double mass = nMass + series.Correction;
+        const QString nNumber = QString::number(before[r + 1]);
+        for (int s = 0; s < 3; ++s) {
+            double mass = nMass + FNCorrection[s];
             if (!cutAtResidue)
-                mass += WaterCorrection;
-            AddEntry(nText + QString::fromUtf16(series.Label), mass, 1.0L, 1);
+                mass += FWaterCorrection;
+            AddEntry(nText + QString::fromUtf16(NTerminalSeries[s].Label), mass, 1.0L, 1, nLetters[s] + nNumber);
         }
 
         QString cText = pieceText(tokens, r + 1, n - 1, data.CodeBase);
@@ -279,12 +363,13 @@ void TmFragProcessor::GeneratePrimary()
             if (!startsWithResidue && s == 2)
                 continue;
             const double mass
-                = startsWithResidue ? cMass + series.Correction : cMass + series.Correction + WaterCorrection;
-            AddEntry(QString::fromUtf16(series.Label) + cText, mass, 1.0L, 1);
+                = startsWithResidue ? cMass + FCCorrection[s] : cMass + FCCorrection[s] + FWaterCorrection;
+            AddEntry(QString::fromUtf16(series.Label) + cText, mass, 1.0L, 1,
+                cLetters[s] + QString::number(before[n] - before[r + 1]));
         }
     }
     // The whole molecule closes the list, also after a stop.
-    AddEntry(data.strSequence.trimmed(), n > 0 ? weigher.Mass(0, n - 1) : 0.0, 6.0L, 0);
+    AddEntry(data.strSequence.trimmed(), n > 0 ? weigher.Mass(0, n - 1) : 0.0, 6.0L, 0, QStringLiteral("M"));
 }
 
 void TmFragProcessor::GenerateAll()
@@ -293,7 +378,9 @@ void TmFragProcessor::GenerateAll()
     const QStringList& tokens = data.lstSequence;
     const int n = static_cast<int>(tokens.size());
     const bool threeLetter = data.CodeBase == 3;
-    TmPieceWeigher weigher(tokens, data.CodeBase, data.DB());
+    const TmMonoMasses mono(data.DB());
+    TmPieceWeigher weigher(tokens, data.CodeBase, data.DB(), data.Mono ? &mono : nullptr);
+    const std::vector<int> before = residuesBefore(tokens, data.DB());
     data.FMWFreqSeqZList.Reserve(9 * n * (n + 1) / 2);
 
     bool stopped = false;
@@ -326,54 +413,77 @@ void TmFragProcessor::GenerateAll()
                 const TmIonSeries& cSeries = CTerminalSeries[c];
                 if (cutBefore && !startsWithResidue && c == 2)
                     continue;
-                for (const TmIonSeries& nSeries : NTerminalSeries) {
+                for (int s = 0; s < 3; ++s) {
+                    const TmIonSeries& nSeries = NTerminalSeries[s];
                     QString text = piece;
                     double mass = pieceMass;
                     std::int32_t z = 0;
                     if (cutBefore) {
                         text.prepend(QString::fromUtf16(cSeries.Label));
-                        mass = startsWithResidue ? mass + cSeries.Correction
-                                                 : mass + cSeries.Correction + WaterCorrection;
+                        mass = startsWithResidue ? mass + FCCorrection[c] : mass + FCCorrection[c] + FWaterCorrection;
                         ++z;
                     }
                     if (cutAfter) {
                         text.append(QString::fromUtf16(nSeries.Label));
-                        mass += nSeries.Correction;
+                        mass += FNCorrection[s];
                         if (!endsWithResidue)
-                            mass += WaterCorrection;
+                            mass += FWaterCorrection;
                         ++z;
                     }
-                    AddEntry(text, mass, weight, z);
+                    QString ion;
+                    if (cutBefore && cutAfter)
+                        ion = QString(cLetters[c]) + nLetters[s] + QStringLiteral("(%1-%2)").arg(r + 1).arg(d + 1);
+                    else if (cutBefore)
+                        ion = cLetters[c] + QString::number(before[n] - before[r]);
+                    else if (cutAfter)
+                        ion = nLetters[s] + QString::number(before[d + 1]);
+                    else
+                        ion = QStringLiteral("M");
+                    AddEntry(text, mass, weight, z, ion);
                 }
             }
         }
     }
 }
 
-Corvane::TmStringGridCells TmFragProcessor::ResultGrid(const TmFragData& aData)
+Corvane::TmStringGridCells TmFragProcessor::ResultGrid(const TmFragData& aData, bool bIons)
 {
     const int decimals = std::clamp(aData.DeciWidth, 0, 100);
     std::vector<QStringList> rows;
+    std::vector<QStringList> ions;
     QHash<QString, int> rowOfRatio;
-    for (const TmMWFreqSeqZ& entry : aData.FMWFreqSeqZList) {
+    for (int e = 0; e < aData.FMWFreqSeqZList.Count(); ++e) {
+        const TmMWFreqSeqZ& entry = aData.FMWFreqSeqZList[e];
         if (entry.Z == 0)
             continue;
+        const QString ion = bIons && e < aData.IonNames.size() ? aData.IonNames[e] : QString();
         const QString ratio = Corvane::LmStringHelper::FormatFixed(entry.MW / entry.Z, decimals, 7);
         const auto it = rowOfRatio.constFind(ratio);
         if (it == rowOfRatio.cend()) {
             rowOfRatio.insert(ratio, static_cast<int>(rows.size()));
             rows.push_back({ ratio, entry.Seq });
+            ions.push_back({ ion });
             continue;
         }
+        if (bIons && !ions[*it].contains(ion))
+            ions[*it].append(ion);
         QString& fragments = rows[*it][1];
         if (!fragments.contains(entry.Seq))
             fragments += QStringLiteral("; ") + entry.Seq;
     }
-    Corvane::TmStringGridCells cells(2, static_cast<int>(rows.size()) + 1);
-    cells.SetRows(0, { QStringLiteral("m/Z"), QStringLiteral("Fragment") });
+    if (!bIons) {
+        Corvane::TmStringGridCells cells(2, static_cast<int>(rows.size()) + 1);
+        cells.SetRows(0, { QStringLiteral("m/Z"), QStringLiteral("Fragment") });
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            cells.SetRows(static_cast<int>(i) + 1, rows[i]);
+        Sorter::HeapSort_NumStr1(static_cast<int>(rows.size()), cells);
+        return cells;
+    }
+    Corvane::TmStringGridCells cells(3, static_cast<int>(rows.size()) + 1);
+    cells.SetRows(0, { QStringLiteral("m/Z"), QStringLiteral("Fragment"), QStringLiteral("Ion") });
     for (std::size_t i = 0; i < rows.size(); ++i)
-        cells.SetRows(static_cast<int>(i) + 1, rows[i]);
-    Sorter::HeapSort_NumStr1(static_cast<int>(rows.size()), cells);
+        cells.SetRows(static_cast<int>(i) + 1, rows[i] + QStringList { ions[i].join(QStringLiteral("; ")) });
+    Sorter::HeapSort_NumStr2(static_cast<int>(rows.size()), cells);
     return cells;
 }
 

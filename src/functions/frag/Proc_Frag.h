@@ -29,6 +29,8 @@ struct TmFragInput
     bool ExactProton = false;
     /** @brief The "All" protocol (one or two cleavages) instead of the primary one ("1'"). */
     bool CleaveAll = false;
+    /** @brief Monoisotopic masses from the fragments' formulas, charged with the proton, in place of average ones. */
+    bool Mono = false;
 };
 
 /** @brief The collector of the fragmentation function: the linear sequence, the protocol and the MS mode. */
@@ -68,6 +70,10 @@ public:
     std::uint8_t ChargeSign = 0;
     /** @brief The mass each charge adds or removes. */
     double Proton = ProtonMW;
+    /** @brief Monoisotopic masses (the proton then charges every ion). */
+    bool Mono = false;
+    /** @brief The ion name of each entry of FMWFreqSeqZList, as chemists write it: b2, y1, yb(2-4), M. */
+    QStringList IonNames;
     double WeightedAverageFormulaWeight = 0.0;
     double XMin = 0.0;
     double XMax = 0.0;
@@ -116,9 +122,10 @@ public:
     /**
      * @return the result grid of a finished run: header "m/Z", "Fragment"; one row per m/Z text (mass / Z
      * with DeciWidth decimals, right-aligned in 7 characters) of the entries with a Z above 0, the texts
-     * reaching it joined by "; "; rows in ascending m/Z.
+     * reaching it joined by "; "; rows in ascending m/Z. With bIons a last column "Ion" names their ions
+     * the same way.
      */
-    [[nodiscard]] static Corvane::TmStringGridCells ResultGrid(const TmFragData& aData);
+    [[nodiscard]] static Corvane::TmStringGridCells ResultGrid(const TmFragData& aData, bool bIons = false);
     /** @return "    Actual n occurrences out of total s with weighted average formula weight w". */
     [[nodiscard]] static QString SummaryText(const TmFragData& aData);
     /** @return what a new spectrum window of this run is given: a copy of the peaks, range and summary. */
@@ -127,7 +134,13 @@ public:
 private:
     void GeneratePrimary();
     void GenerateAll();
-    void AddEntry(const QString& sText, double fMW, long double fFreq, std::int32_t iZ);
+    void AddEntry(const QString& sText, double fMW, long double fFreq, std::int32_t iZ, const QString& sIon);
+    /** @brief The corrections of the series and of a cut at a group, average or monoisotopic. */
+    void SetCorrections();
+
+    double FNCorrection[3] = {};
+    double FCCorrection[3] = {};
+    double FWaterCorrection = 0.0;
 
     TmFragData& FFragData;
 };

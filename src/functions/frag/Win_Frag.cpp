@@ -29,9 +29,10 @@ namespace Quillon::Presentation {
 
 namespace {
 
-// Widths of the m/Z and fragment columns at 96 pixels per inch.
+// Widths of the m/Z, fragment and ion columns at 96 pixels per inch.
 constexpr int MZWidth = 70;
 constexpr int FragmentWidth = 278;
+constexpr int IonWidth = 70;
 
 QPushButton* button(const QString& text, const char* name, QWidget* parent)
 {
@@ -59,6 +60,9 @@ TmWin_Frag::TmWin_Frag(QWidget* parent)
 
     QGroupBox* result = LmFormHelper::BoldGroupBox(QStringLiteral("Result"), QStringLiteral("grpResult"), base);
     FResult = CreatePieceGrid(QStringLiteral("m/Z||Fragment"), result);
+    // The ions as chemists name them, beside the label texts.
+    FResult->SetColCount(3);
+    FResult->SetCells(2, 0, QStringLiteral("Ion"));
     FSelected = CreateMemo("memSelected", 2, result);
     FSelected->setReadOnly(true);
     auto* resultLayout = new QVBoxLayout(result);
@@ -82,6 +86,18 @@ TmWin_Frag::TmWin_Frag(QWidget* parent)
     protocolLayout->addWidget(FClvAll);
     protocolLayout->addStretch(1);
 
+    QGroupBox* masses = LmFormHelper::BoldGroupBox(QStringLiteral("Masses"), QStringLiteral("grpMasses"), base);
+    FMassAverage = new QRadioButton(QStringLiteral("Average"), masses);
+    FMassAverage->setObjectName(QStringLiteral("optMassAverage"));
+    FMassAverage->setChecked(true);
+    FMassMono = new QRadioButton(QStringLiteral("Monoisotopic"), masses);
+    FMassMono->setObjectName(QStringLiteral("optMassMono"));
+    FMassMono->setToolTip(QStringLiteral("Masses from the fragments' formulas, each charge the proton"));
+    auto* massesLayout = new QHBoxLayout(masses);
+    massesLayout->addWidget(FMassAverage);
+    massesLayout->addWidget(FMassMono);
+    massesLayout->addStretch(1);
+
     FSpectra = button(QStringLiteral("      Mass Spectra"), "btnSpectra", base);
     FSpectra->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     FSpectra->hide();
@@ -102,6 +118,7 @@ TmWin_Frag::TmWin_Frag(QWidget* parent)
     auto* right = new QVBoxLayout;
     right->addWidget(msMode);
     right->addWidget(protocol);
+    right->addWidget(masses);
     right->addSpacing(12);
     right->addWidget(FSpectra);
     right->addStretch(1);
@@ -117,12 +134,12 @@ TmWin_Frag::TmWin_Frag(QWidget* parent)
     // The captions of the boxes stay bold; what is inside uses the normal font.
     QFont normal = font();
     normal.setBold(false);
-    for (QGroupBox* box : { sequence, result, protocol })
+    for (QGroupBox* box : { sequence, result, protocol, masses })
         for (QWidget* inner : box->findChildren<QWidget*>())
             inner->setFont(normal);
 
     FitResultColumns();
-    const int gridWidth = FResult->ColWidths(0) + FResult->ColWidths(1)
+    const int gridWidth = FResult->ColWidths(0) + FResult->ColWidths(1) + FResult->ColWidths(2)
         + FResult->verticalScrollBar()->sizeHint().width() + 2 * FResult->frameWidth() + 2;
     FResult->setFixedWidth(gridWidth);
     FSequence->setFixedWidth(gridWidth);
@@ -147,9 +164,9 @@ void TmWin_Frag::FitResultColumns()
 {
     // The usual texts fit the base widths; a longer m/Z or fragment widens its column instead of being cut.
     const double scale = UiServices::Get().ScreenPixelsPerInch() / 96.0;
-    const int widths[] = { MZWidth, FragmentWidth };
+    const int widths[] = { MZWidth, FragmentWidth, IonWidth };
     const QAbstractItemView* view = FResult;
-    for (int col = 0; col < 2; ++col) {
+    for (int col = 0; col < 3; ++col) {
         const int needed = std::max(view->sizeHintForColumn(col), FResult->horizontalHeader()->sectionSizeHint(col));
         FResult->SetColWidths(col, std::max(static_cast<int>(widths[col] * scale), needed));
     }
@@ -163,6 +180,7 @@ Logic::TmFragInput TmWin_Frag::Input() const
     input.Negative = FMSMode->optNegMode()->isChecked();
     input.ExactProton = FMSMode->ExactProton();
     input.CleaveAll = FClvAll->isChecked();
+    input.Mono = FMassMono->isChecked();
     return input;
 }
 
@@ -193,10 +211,14 @@ void TmWin_Frag::btnExecClick()
         Logic::TmFragProcessor(*FFragData).Process();
         if (Corvane::LmStopFlag::IsSet())
             return;
-        FResult->ShowCells(Logic::TmFragProcessor::ResultGrid(*FFragData));
-        for (int row = 1; row < FResult->RowCount(); ++row)
+        FResult->ShowCells(Logic::TmFragProcessor::ResultGrid(*FFragData, true));
+        for (int row = 1; row < FResult->RowCount(); ++row) {
             if (QTableWidgetItem* cell = FResult->item(row - 1, 0))
                 cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            // The ion names annotate a row; choosing a row chooses its m/Z and fragments, as it always has.
+            if (QTableWidgetItem* ion = FResult->item(row - 1, 2))
+                ion->setFlags(ion->flags() & ~Qt::ItemIsSelectable);
+        }
         FitResultColumns();
         FResult->scrollToTop();
         // A fresh grid has no row chosen yet.
@@ -241,14 +263,24 @@ void TmWin_Frag::Toggle123()
     ToggleSequenceCode(FSequence, false);
 }
 
+Corvane::TmStringGridCells TmWin_Frag::SpecifiedCells() const
+{
+    const Corvane::TmStringGridCells all = FResult->GridCells();
+    Corvane::TmStringGridCells cells(std::min(all.ColCount(), 2), all.RowCount());
+    for (int row = 0; row < all.RowCount(); ++row)
+        for (int col = 0; col < cells.ColCount(); ++col)
+            cells.SetCells(col, row, all.Cells(col, row));
+    return cells;
+}
+
 void TmWin_Frag::CopyResult()
 {
-    LmFormHelper::CopyGridToClipboard(*FResult, true);
+    LmFormHelper::CopyGridToClipboard(SpecifiedCells(), true);
 }
 
 void TmWin_Frag::PrintResult()
 {
-    LmFormHelper::PrintGrid(*FResult, UiServices::Printer());
+    LmFormHelper::PrintGrid(SpecifiedCells(), UiServices::Printer());
 }
 
 } // namespace Quillon::Presentation

@@ -50,6 +50,8 @@ private:
     void ClearResult();
     void ShowSelectedRow(int iRow);
     void FitResultColumns();
+    /** @return the result grid's m/Z and Fragment columns, which copy and print give as they always have. */
+    [[nodiscard]] Corvane::TmStringGridCells SpecifiedCells() const;
 
     QPlainTextEdit* FSequence = nullptr;
     TmStringGrid* FResult = nullptr;
@@ -57,6 +59,8 @@ private:
     TmCTL_MSMode* FMSMode = nullptr;
     QRadioButton* FClvPrimary = nullptr;
     QRadioButton* FClvAll = nullptr;
+    QRadioButton* FMassAverage = nullptr;
+    QRadioButton* FMassMono = nullptr;
     QPushButton* FSpectra = nullptr;
     QPushButton* FExec = nullptr;
     QPushButton* FClear = nullptr;

@@ -246,3 +246,13 @@ TEST_F(WinCompTest, SentSequencesBecomeBlocksAndTheCodeToggles)
     EXPECT_EQ(FEntry->Cells(0, 1), QStringLiteral("1"));
     EXPECT_FALSE(FWindow->findChild<QCheckBox*>(QStringLiteral("chkAmideBridge"))->isChecked());
 }
+
+TEST_F(WinCompTest, MonoisotopicIsAnOptionOffByDefault)
+{
+    auto* mono = FWindow->findChild<QCheckBox*>(QStringLiteral("chkMono"));
+    ASSERT_NE(mono, nullptr);
+    EXPECT_FALSE(mono->isChecked());
+    EXPECT_FALSE(FWindow->Input().Mono);
+    mono->setChecked(true);
+    EXPECT_TRUE(FWindow->Input().Mono);
+}

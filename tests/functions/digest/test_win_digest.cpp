@@ -5,6 +5,7 @@
 #include "support/FunctionWindowTestSupport.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
@@ -185,4 +186,20 @@ TEST_F(WinDigestTest, BadInputShowsTheErrorsAndKeepsTheEntries)
     ASSERT_EQ((*FBoxes)->Boxes.size(), 1);
     EXPECT_TRUE(
         (*FBoxes)->Boxes.front().Text.contains(QStringLiteral("Precision \"abc\" is not a number such as 0.1.")));
+}
+
+TEST_F(WinDigestTest, MonoisotopicColumnOnRequest)
+{
+    auto* mono = FWindow->findChild<QCheckBox*>(QStringLiteral("chkMono"));
+    ASSERT_NE(mono, nullptr);
+    EXPECT_FALSE(mono->isChecked());
+    mono->setChecked(true);
+    Run(QStringLiteral("GASPVTLNDKAGR"), QStringLiteral("Trypsin"));
+    ASSERT_EQ(FGrid->ColCount(), 3);
+    EXPECT_EQ(FGrid->Cells(2, 0), QStringLiteral("Monoisotopic"));
+    // AGR: 71.03711 + 57.02146 + 156.10111 + 18.01056; GASPVTLNDK: its residues and a water.
+    EXPECT_EQ(FGrid->Cells(1, 1), QStringLiteral("AGR"));
+    EXPECT_EQ(FGrid->Cells(2, 1), QStringLiteral("302.1702"));
+    EXPECT_EQ(FGrid->Cells(1, 2), QStringLiteral("GASPVTLNDK"));
+    EXPECT_EQ(FGrid->Cells(2, 2), QStringLiteral("1000.5188"));
 }

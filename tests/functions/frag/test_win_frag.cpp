@@ -297,3 +297,30 @@ TEST_F(WinFragTest, OneResidueHasOnlyTheMoleculeInItsSpectrum)
     EXPECT_TRUE(FSequence->toPlainText().isEmpty());
     EXPECT_TRUE((*FBoxes)->Boxes.isEmpty());
 }
+
+TEST_F(WinFragTest, IonNamesAndMonoisotopicMasses)
+{
+    auto* average = FWindow->findChild<QRadioButton*>(QStringLiteral("optMassAverage"));
+    auto* mono = FWindow->findChild<QRadioButton*>(QStringLiteral("optMassMono"));
+    ASSERT_TRUE(average && mono);
+    EXPECT_TRUE(average->isChecked());
+    EXPECT_EQ(FGrid->Cells(2, 0), QStringLiteral("Ion"));
+
+    // Average masses, as specified, with the ions named in the last column.
+    Run(QStringLiteral("AGK"));
+    ASSERT_EQ(GridRows(), AGKRows);
+    EXPECT_EQ(FGrid->Cells(1, 5), QStringLiteral("AG(-CO/)"));
+    EXPECT_EQ(FGrid->Cells(2, 5), QStringLiteral("b2"));
+    EXPECT_EQ(FGrid->Cells(2, 8), QStringLiteral("y1"));
+
+    // Monoisotopic: b2 of AG is 71.03711 + 57.02146 + 1.007276, y1 of K 128.09496 + 18.010565 + 1.007276.
+    QTest::mouseClick(mono, Qt::LeftButton, {}, QPoint(6, 6));
+    FWindow->findChild<QComboBox*>(QStringLiteral("cboResolution"))->setCurrentText(QStringLiteral("0.0001"));
+    EXPECT_TRUE(FWindow->Input().Mono);
+    Run(QStringLiteral("AGK"));
+    QStringList ions;
+    for (int row = 1; row < FGrid->RowCount(); ++row)
+        ions << FGrid->Cells(2, row) + u' ' + FGrid->Cells(0, row).trimmed();
+    EXPECT_TRUE(ions.contains(QStringLiteral("b2 129.0658"))) << ions.join(u',').toStdString();
+    EXPECT_TRUE(ions.contains(QStringLiteral("y1 147.1128"))) << ions.join(u',').toStdString();
+}
