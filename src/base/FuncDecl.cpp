@@ -55,14 +55,25 @@ bool TmFuncDecl::IsPublished() const
     return PublishedByDefault || PublishesAll();
 }
 
+namespace {
+// The user's "Show All Functions" choice, set by the main window from the program's settings.
+bool publishAllChosen = false;
+} // namespace
+
 bool PublishesAll()
 {
-    // The build's choice, which the environment can widen (the tests run the hidden functions that way).
+    // The build's choice, which the environment (the tests run the hidden functions that way) or the user's
+    // setting can widen.
 #ifdef QUILLON_PUBLISH_ALL
     return true;
 #else
-    return qEnvironmentVariable("QUILLON_PUBLISH_ALL") == QLatin1String("1");
+    return publishAllChosen || qEnvironmentVariable("QUILLON_PUBLISH_ALL") == QLatin1String("1");
 #endif
+}
+
+void SetPublishAllChosen(bool isChosen)
+{
+    publishAllChosen = isChosen;
 }
 
 QString TmFuncDecl::MenuName() const

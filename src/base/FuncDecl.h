@@ -51,10 +51,12 @@ public:
 };
 
 /**
- * @return whether every function is offered: in a build with QUILLON_PUBLISH_ALL, or when the environment
- * variable QUILLON_PUBLISH_ALL is "1" (read at each call).
+ * @return whether every function is offered: in a build with QUILLON_PUBLISH_ALL, when the environment
+ * variable QUILLON_PUBLISH_ALL is "1" (read at each call), or when the user chose to show all functions.
  */
 [[nodiscard]] bool PublishesAll();
+/** @brief Records the user's "Show All Functions" choice for this run (the main window keeps it in the settings). */
+void SetPublishAllChosen(bool isChosen);
 
 /** @return the declarations of the calculation functions, in the order the build lists their folders. */
 [[nodiscard]] std::vector<TmFuncDecl> DeclaredFunctions();

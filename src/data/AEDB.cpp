@@ -115,6 +115,27 @@ void TmAEDB::ReloadAllTable()
     OpenAllTable();
 }
 
+void TmAEDB::UpdatePublication(const TmPublication& isPublished)
+{
+    // Changes go to the file first: the reload below must not drop them, and a table that is hidden keeps
+    // them in the file for when it is offered again.
+    PostModifiedTable();
+    using enum Logic::TnFuncIndex;
+    const std::pair<TmMemoryData*, Logic::TnFuncIndex> owned[]
+        = { { &tblHPLC, FNC_HPLC }, { &tblpKa, FNC_ZpH }, { &tblSeqPara, FNC_Seq } };
+    bool offeredNow = false;
+    for (const auto& [table, index] : owned) {
+        if (!isPublished(index)) {
+            table->SetChangeMark(-1);
+        } else if (table->ChangeMark() == -1) {
+            table->SetChangeMark(0);
+            offeredNow = true;
+        }
+    }
+    if (offeredNow)
+        OpenAllTable();
+}
+
 void TmAEDB::OpenAllTable()
 {
     QString writeError;

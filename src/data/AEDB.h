@@ -67,6 +67,12 @@ public:
      */
     void OpenAllTable();
     /**
+     * @brief Follows a change of which functions are offered: the tables of newly offered functions are
+     * completed in the file and loaded; those of hidden ones are no longer loaded, but stay in the file.
+     * Changed tables are written first. @throws as PostModifiedTable and OpenAllTable.
+     */
+    void UpdatePublication(const TmPublication& isPublished = &Logic::TmFuncCatalog::IsPublished);
+    /**
      * @brief Reads every table again from the database file, as a start of the program would (after the
      * file was put back from a backup): changes that waited to be written are dropped, and grids bound to
      * the tables show the file's rows. @throws Corvane::EFileError as OpenAllTable.

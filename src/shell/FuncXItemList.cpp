@@ -26,19 +26,26 @@ TmFuncXItemList::TmFuncXItemList()
         item.ShowOnTab = !decl.TabString.isEmpty();
         item.TabString = decl.TabString;
         item.Caption = decl.Caption;
-        item.IsPublished = decl.IsPublished();
         FItems.emplace(decl.FuncIndex, std::move(item));
     }
-    for (const auto& [index, item] : FItems) {
+    UpdatePublication();
+    AttachFunctionWindows(*this);
+    SetFuncClass(TnFuncIndex::FNC_DB, [](QWidget* parent) { return new TmWin_DB(parent); });
+    SetFuncClass(TnFuncIndex::FNC_Help, [](QWidget* parent) { return new TmWin_Help(parent); });
+}
+
+void TmFuncXItemList::UpdatePublication()
+{
+    FFuncTabSet = {};
+    FFuncMenuSet = {};
+    for (auto& [index, item] : FItems) {
+        item.IsPublished = Logic::TmFuncCatalog::IsPublished(index);
         if (!item.IsPublished)
             continue;
         FFuncMenuSet.Include(index);
         if (item.ShowOnTab)
             FFuncTabSet.Include(index);
     }
-    AttachFunctionWindows(*this);
-    SetFuncClass(TnFuncIndex::FNC_DB, [](QWidget* parent) { return new TmWin_DB(parent); });
-    SetFuncClass(TnFuncIndex::FNC_Help, [](QWidget* parent) { return new TmWin_Help(parent); });
 }
 
 const TmFuncXItem& TmFuncXItemList::Item(TnFuncIndex nIndex) const

@@ -53,6 +53,8 @@ class TmFuncXItemList
 {
 public:
     TmFuncXItemList();
+    /** @brief Takes the functions' publication afresh (after the user's choice changed). */
+    void UpdatePublication();
 
     [[nodiscard]] const TmFuncXItem& Item(Logic::TnFuncIndex nIndex) const;
     [[nodiscard]] bool IsItemPublished(Logic::TnFuncIndex nIndex) const;

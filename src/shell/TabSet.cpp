@@ -33,6 +33,16 @@ void TmTabSet::AddTab(const QString& sText)
     });
     FTabs.append(tab);
     FLayout->insertWidget(FLayout->count() - 1, tab);
+    // A tab added to a set on the screen shows at once, not after the next event loop turn.
+    if (isVisible())
+        tab->show();
+}
+
+void TmTabSet::Clear()
+{
+    for (QToolButton* tab : FTabs)
+        delete tab;
+    FTabs.clear();
 }
 
 int TmTabSet::TabCount() const

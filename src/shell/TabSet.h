@@ -17,6 +17,8 @@ public:
     explicit TmTabSet(QWidget* parent = nullptr);
 
     void AddTab(const QString& sText);
+    /** @brief Removes every tab. */
+    void Clear();
     [[nodiscard]] int TabCount() const;
     [[nodiscard]] QString TabText(int iIndex) const;
     void SetTabText(int iIndex, const QString& sText);

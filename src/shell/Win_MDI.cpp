@@ -33,6 +33,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
@@ -63,6 +64,8 @@ private:
 };
 
 const QColor teal(0x00, 0x80, 0x80);
+// The program's settings key of "Options > Show All Functions".
+const QString showAllFunctionsKey = QStringLiteral("ShowAllFunctions");
 QList<TmWin_MDI*> mainWindows;
 
 // Suspends painting of a widget for one operation, also when it fails.
@@ -264,6 +267,10 @@ TmWin_MDI::TmWin_MDI(QWidget* parent)
     QApplication::setWindowIcon(TmIcons::Program());
     setWindowIcon(QApplication::windowIcon());
 
+    // The user's choice to show every function decides which tables the reference database loads.
+    Logic::SetPublishAllChosen(ShowAllFunctionsSetting());
+    FFuncXItemList.UpdatePublication();
+
     // The stores, in the order the reference database needs them.
     FDataContext = std::make_unique<Database::TmDataContext>();
     Database::TmAESeq::CreateSampleSeqGroup(*FDataContext);
@@ -399,6 +406,16 @@ void TmWin_MDI::BuildMenus()
         TmWin_OptGraphics dialog(this);
         UiServices::Get().ExecDialog(dialog);
     });
+    FShowAllFunctionsAction = FOptionsMenu->addAction(QStringLiteral("Show All Functions"));
+    FShowAllFunctionsAction->setObjectName(QStringLiteral("mnuShowAllFunctions"));
+    FShowAllFunctionsAction->setCheckable(true);
+    FShowAllFunctionsAction->setChecked(ShowAllFunctionsSetting());
+    connect(FShowAllFunctionsAction, &QAction::toggled, this, &TmWin_MDI::SetShowAllFunctions);
+    // The Options menu stays hidden as the menu bar is laid out; its switch is reached with its keys, which the
+    // main window itself listens to (a hidden menu's shortcuts would not fire).
+    FShowAllFunctionsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
+    FShowAllFunctionsAction->setShortcutContext(Qt::WindowShortcut);
+    addAction(FShowAllFunctionsAction);
     FOptionsMenu->menuAction()->setVisible(false);
 
     FSponsorsMenu = bar->addMenu(QStringLiteral("&Sponsors"));
@@ -575,6 +592,44 @@ void TmWin_MDI::FormatTabTexts()
         if (QToolButton* tab = FTabSet->TabButton(i))
             tab->setStyleSheet(
                 small ? QStringLiteral("padding: 2px 3px 2px 1px;") : QStringLiteral("padding: 2px 5px 2px 3px;"));
+    }
+}
+
+bool TmWin_MDI::ShowAllFunctionsSetting()
+{
+    return QSettings(QStringLiteral("Corvane"), QStringLiteral("Quillon")).value(showAllFunctionsKey, false).toBool();
+}
+
+void TmWin_MDI::SetShowAllFunctions(bool bOn)
+{
+    QSettings(QStringLiteral("Corvane"), QStringLiteral("Quillon")).setValue(showAllFunctionsKey, bOn);
+    Logic::SetPublishAllChosen(bOn);
+    FFuncXItemList.UpdatePublication();
+
+    // Windows of functions that are no longer offered close; the others stay as they are.
+    for (TmWin_FuncXChildTemplate* window : FunctionWindows()) {
+        const TnFuncIndex shown
+            = window->mFuncIndex != TnFuncIndex::FNC_None ? window->mFuncIndex : window->mCreatorFuncIndex;
+        if (shown != TnFuncIndex::FNC_None && !Logic::TmFuncCatalog::IsPublished(shown))
+            if (QMdiSubWindow* sub = SubWindowOf(window))
+                sub->close();
+    }
+    FlushClosedWindows();
+
+    FTabSet->Clear();
+    for (const TnFuncIndex index : FFuncXItemList.FuncTabSet().Members())
+        FTabSet->AddTab(FFuncXItemList.Item(index).TabString);
+    FormatTabTexts();
+    if (TmWin_FuncXChildTemplate* active = ActiveFunctionWindow())
+        ChildActivateCallBack(active);
+    for (QAction* action : FModulesMenu->actions())
+        if (action->data().isValid())
+            action->setVisible(FFuncXItemList.FuncMenuSet().Contains(static_cast<TnFuncIndex>(action->data().toInt())));
+
+    try {
+        FAEDB->UpdatePublication();
+    } catch (const Corvane::Exception& e) {
+        Corvane::MessageBox::Error(e.Message());
     }
 }
 

@@ -114,6 +114,13 @@ public:
     [[nodiscard]] const Logic::TmMainWinInitSizeInfo& MDIWinInitSizeInfo() const { return FMDIWinInitSizeInfo; }
     /** @brief The menu item of a function in the "Modules" menu (mnuFuncAAA … mnuFuncZpH). */
     [[nodiscard]] QAction* ModuleAction(const QString& sObjectName) const;
+    /** @return the user's "Show All Functions" choice as the program's settings keep it (off when never made). */
+    [[nodiscard]] static bool ShowAllFunctionsSetting();
+    /**
+     * @brief "Options > Show All Functions": offers the functions that are hidden by default (tabs, Modules
+     * items, tables) or hides them again, and remembers the choice for later starts.
+     */
+    void SetShowAllFunctions(bool bOn);
 
     /**
      * @brief Key preview: every key pressed anywhere in the main window (its panes and function windows
@@ -167,6 +174,7 @@ private:
     TmCTL_Progress* FCTL_Progress = nullptr;
     QMenu* FModulesMenu = nullptr;
     QMenu* FOptionsMenu = nullptr;
+    QAction* FShowAllFunctionsAction = nullptr;
     QMenu* FSponsorsMenu = nullptr;
     QAction* FSequenceLoaderAction = nullptr;
     /** @brief The window that was active when the loader pane hid the function windows. */
