@@ -37,51 +37,42 @@ QStringList randomPeptides(int iCount, int iLength)
     return peptides;
 }
 
-void BM_WeighBatchOf20mers(benchmark::State& state)
+// Cleans, checks and collects each of a batch of random 20-mers as quillon-cli mw - does, then weighs it.
+template <class Weigh> void weighBatchOf20mers(benchmark::State& state, Weigh weigh)
 {
     using namespace Quillon::Logic;
     const QStringList peptides = randomPeptides(static_cast<int>(state.range(0)), 20);
-    const Quillon::Database::TmAEDB& db = mwDatabase();
-    TmMWData data(db);
-    const TmMWProcessor processor;
+    TmMWData data(mwDatabase());
     for (auto _ : state) {
         for (const QString& raw : peptides) {
             const QString seq = SeqUtility::CleanEntryText(raw);
             QString error;
-            if (!SeqUtility::SeqCheck(seq, error))
-                continue;
-            if (data.CollectInput(TmMWInput::FromSequence(seq), false))
-                benchmark::DoNotOptimize(processor.GetMWString(data));
+            if (SeqUtility::SeqCheck(seq, error) && data.CollectInput(TmMWInput::FromSequence(seq), false))
+                weigh(data);
         }
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
+
+void BM_WeighBatchOf20mers(benchmark::State& state)
+{
+    const Quillon::Logic::TmMWProcessor processor;
+    weighBatchOf20mers(state,
+        [&processor](const Quillon::Logic::TmMWData& data) { benchmark::DoNotOptimize(processor.GetMWString(data)); });
+}
 BENCHMARK(BM_WeighBatchOf20mers)->Arg(10000)->Unit(benchmark::kMillisecond);
-
-} // namespace
-
-namespace {
 
 // The same batch weighed by monoisotopic masses, as quillon-cli mw --mono - does it.
 void BM_WeighBatchOf20mersMonoisotopic(benchmark::State& state)
 {
-    using namespace Quillon::Logic;
-    const QStringList peptides = randomPeptides(static_cast<int>(state.range(0)), 20);
-    const Quillon::Database::TmAEDB& db = mwDatabase();
-    TmMWData data(db);
+    using Quillon::Logic::TmMWProcessor;
     const TmMWProcessor processor;
-    for (auto _ : state) {
-        for (const QString& raw : peptides) {
-            const QString seq = SeqUtility::CleanEntryText(raw);
-            QString error;
-            if (!SeqUtility::SeqCheck(seq, error))
-                continue;
-            double mass = 0.0;
-            if (data.CollectInput(TmMWInput::FromSequence(seq), false) && processor.GetMonoMW(data, mass, error))
-                benchmark::DoNotOptimize(TmMWProcessor::MassText(mass));
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    weighBatchOf20mers(state, [&processor](const Quillon::Logic::TmMWData& data) {
+        double mass = 0.0;
+        QString error;
+        if (processor.GetMonoMW(data, mass, error))
+            benchmark::DoNotOptimize(TmMWProcessor::MassText(mass));
+    });
 }
 BENCHMARK(BM_WeighBatchOf20mersMonoisotopic)->Arg(10000)->Unit(benchmark::kMillisecond);
 
